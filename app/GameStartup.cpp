@@ -1,0 +1,21 @@
+#include "app/GameStartup.h"
+
+namespace app {
+
+// The creation step of the manager, in its fixed order. Steps 1 ("gm awake") and 2 (GM::ins) are
+// the manager's own; each later step is one line here, numbered as the sequence numbers it.
+void GameStartup::Awake(game::GM& gm) {
+    // 12. the two owner-held flags
+    gm.hideHud = std::make_unique<game::MultiBool>();
+    gm.hideInputCanvas = std::make_unique<game::MultiBool>();
+    // 22. running in the background is switched off
+    engine::Application::SetRunInBackground(false);
+}
+
+// The start of play, after the "StartGame" line.
+void GameStartup::StartGame(game::GM& gm) {
+    // 3. play starts
+    gm.ChangeGameState(game::GameState::Gaming);
+}
+
+}  // namespace app

@@ -1,0 +1,131 @@
+#include "app/Program.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/DemoLevel.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Engine.h"
+#include "game/core/GM.h"
+
+namespace app {
+namespace {
+
+const char* StateName(game::GameState s) {
+    switch (s) {
+        case game::GameState::Null: return "Null";
+        case game::GameState::Title: return "Title";
+        case game::GameState::Gaming: return "Gaming";
+        case game::GameState::Pause: return "Pause";
+    }
+    return "?";
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: daynight [options]\n"
+           "  --frames N      frames to run (default 600)\n"
+           "  --fps F         simulated frame rate (default 60)\n"
+           "  --data-dir DIR  folder for the game's persistent data (default " +
+           DefaultDataDir() +
+           ")\n"
+           "  --help          show this text\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/daynight";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/daynight";
+    return "./daynight-data";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    o.dataDir = DefaultDataDir();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number of 0 or more, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--fps") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.fps) || !(o.fps > 0) || o.fps > 10000) {
+                error = "--fps needs a number above 0, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+            o.dataDir = *v;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::vector<std::pair<std::string, std::string>> Summary(int frames) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const game::GM* gm = game::GM::ins;
+    out.emplace_back("state", gm ? StateName(gm->currentGameState) : "none");
+    out.emplace_back("frames", std::to_string(frames));
+    return out;
+}
+
+int Run(const Options& options) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        engine::Log::Error("cannot create the data folder \"" + options.dataDir + "\": " + ec.message());
+        return 1;
+    }
+    engine::Application::SetPersistentDataPath(options.dataDir);
+    engine::Application::SetPlaying(true);
+
+    RegisterScenes();
+    if (!engine::SceneManager::LoadNow(kMainSceneIndex)) return 1;
+
+    const auto delta = static_cast<float>(1.0 / options.fps);
+    for (int i = 0; i < options.frames; ++i) engine::Engine::Step(delta);
+
+    std::string line = "summary:";
+    for (const auto& [key, value] : Summary(options.frames)) line += " " + key + "=" + value;
+    std::cout << line << std::endl;
+
+    engine::Application::SetPlaying(false);
+    engine::SceneManager::Reset();
+    return 0;
+}
+
+}  // namespace app

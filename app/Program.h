@@ -1,0 +1,28 @@
+#pragma once
+// The daynight program: options, the run loop and the summary line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    int frames = 600;
+    double fps = 60;
+    std::string dataDir;
+    bool help = false;
+};
+
+// Parses argv (without the program name). On a bad option returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string Usage();
+std::string DefaultDataDir();
+
+// The state of the game as "key=value" pairs, in order.
+std::vector<std::pair<std::string, std::string>> Summary(int frames);
+
+// Runs the game headless; returns the exit code.
+int Run(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#pragma once
+// Scene: owns its objects and runs their lifecycle. The frame function (engine/time) drives the
+// per-frame steps; tests may call them directly.
+//
+// A scene is "live" once built: components added to active objects wake at once. A scene that is
+// never made live is an inert store, which is how object templates (prototypes) are kept.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene", int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    bool IsLive() const { return live_; }
+
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Copies `original` (from this scene, another scene or a template store) with its components and
+    // child tree; handles inside the copy that referred into the original refer to the copy.
+    SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    // Ends the object and its children now; removed at the end of the frame. With a delay (seconds of
+    // scaled time) the destroy happens at the first frame end at or past it.
+    void Destroy(SceneObject& object, float delaySeconds = 0);
+    void Destroy(Component& component);
+
+    std::vector<SceneObject*> RootObjects() const;
+    // First live object with this name, active or not.
+    SceneObject* Find(std::string_view name) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    // Makes the scene live: every object built so far wakes, the highest ExecutionPriority first.
+    void Activate();
+
+    // Frame steps, in the order the frame function calls them.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    // Destroys delayed objects whose time has come (scaledNow: seconds of scaled time) and frees
+    // everything destroyed.
+    void EndFrame(double scaledNow);
+    // Destroys every object (scene unload).
+    void DestroyAll();
+
+    // Scaled time as the scene last saw it; delayed destroys count from it.
+    void SetScaledNow(double now) { scaledNow_ = now; }
+
+private:
+    friend class SceneObject;
+    friend class Transform;
+    friend class Component;
+
+    void Register(Component& c);
+    void Wake(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void EndComponent(Component& c);
+    void EndObject(SceneObject& o);
+    void RefreshActive(SceneObject& o, bool parentActive);
+    SceneObject& CloneTree(const SceneObject& original, Transform* parent, detail::CloneRemap& remap,
+                           std::vector<SceneObject*>& made);
+    void WakeTree(SceneObject& o);
+    void Free();
+
+    std::string name_;
+    int buildIndex_;
+    bool live_ = false;
+    int holdWake_ = 0;
+    double scaledNow_ = 0;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // registration order; nulls are compacted at frame end
+    struct Delayed {
+        Handle<SceneObject> object;
+        double at;
+    };
+    std::vector<Delayed> delayed_;
+    bool hasDead_ = false;
+};
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (!c || !c->IsAlive()) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (!c || !c->IsAlive()) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+// A template: an object tree kept in an inert store, copied into a scene by Instantiate.
+class Prototype {
+public:
+    explicit Prototype(std::string name) : store_("prototype:" + name), root_(&store_.CreateObject(std::move(name))) {}
+    SceneObject& Root() { return *root_; }
+    const SceneObject& Root() const { return *root_; }
+    // Builds a template by running `build` on its root object.
+    static std::shared_ptr<Prototype> Make(std::string name, const std::function<void(SceneObject&)>& build) {
+        auto p = std::make_shared<Prototype>(std::move(name));
+        build(p->Root());
+        return p;
+    }
+
+private:
+    Scene store_;
+    SceneObject* root_;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// GM: the game manager, one component on one object of the main scene, and the single road from any
+// code to the managers (GM::ins). It holds the game state and is the only writer of the global time
+// scale.
+//
+// The start-up sequence touches every subsystem, so it is written above them all (GameBoot, given to
+// the manager by the scene that creates it). Fields whose types live in higher subsystems are declared
+// here with those types forward-declared.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/Application.h"
+#include "engine/render/CameraRig.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Routine.h"
+#include "game/core/MultiBool.h"
+#include "game/core/OwnerMap.h"
+
+namespace game {
+
+enum class GameState { Null = 0, Title = 1, Gaming = 2, Pause = 3 };
+
+struct SpeedControlSetting {
+    float speed = 1;   // the time scale asked for
+    int priority = 0;  // higher wins
+    SpeedControlSetting() = default;
+    SpeedControlSetting(float speed_, int priority_) : speed(speed_), priority(priority_) {}
+};
+
+class GM;
+
+// The game's start-up, implemented above every subsystem.
+class GameBoot {
+public:
+    virtual ~GameBoot() = default;
+    // The creation steps that follow "gm awake" and setting GM::ins.
+    virtual void Awake(GM& gm) = 0;
+    // The start of play after the "StartGame" line.
+    virtual void StartGame(GM& gm) = 0;
+};
+
+class GM : public engine::Component {
+public:
+    static constexpr int kNotDetermined = 100;
+
+    // The scene's game manager, from its creation step until the scene is replaced.
+    static GM* ins;
+
+    std::shared_ptr<GameBoot> boot;  // (editor) the start-up sequence
+
+    engine::Handle<engine::CameraRig> gameCameraVC;               // (editor)
+    std::vector<engine::Handle<engine::CameraRig>> virtualCameras;  // (editor) no code reads it
+
+    std::unique_ptr<MultiBool> hideInputCanvas;  // on-screen controls hidden while held
+    std::unique_ptr<MultiBool> hideHud;          // HUD hidden while held
+
+    VoidNullFunction OnUpdate;           // every frame, in every state
+    VoidNullFunction OnGameStateChange;  // after each change of the game state
+    VoidNullFunction OnSettingChange;    // when settings are applied
+    VoidNullFunction OnGameStart, OnRefreshValue, OnHit, OnUnlockActorOrWeapon;
+
+    GameState currentGameState = GameState::Title;
+
+    int ExecutionPriority() const override { return 1'000'000; }
+
+    // Game state and time scale.
+    void ChangeGameState(GameState state);
+    void RefreshTimeScale();
+    void SetTimeSale(float scale, int priority, const engine::OwnerToken& setter);
+    void SetTimeSale(float scale, int priority, const engine::Trackable& setter) {
+        SetTimeSale(scale, priority, setter.Token());
+    }
+    void RemoveTimeScaleControll(const engine::OwnerToken& setter);
+    void RemoveTimeScaleControll(const engine::Trackable& setter) { RemoveTimeScaleControll(setter.Token()); }
+    // Hit-stop: the time scale is 0 for `time` seconds of real time.
+    void SetfreezeFrame(float time);
+    // Shakes the game camera for `time` seconds of real time.
+    void ShakeCamera(float power, float rate, float time);
+
+    // Start-up and play.
+    void StartGame();
+    void EnterTitle();
+    void GameOver();
+    void QuitGame(bool openTitle);
+    void Restart();
+
+    void SetResolution(int res);
+    void SetTargetFrame(int targetFps);
+
+    // Hosts a routine on the manager, resumed as long as the scene lives.
+    engine::RoutineHandle StartRoutine(engine::Routine routine);
+
+    engine::RuntimePlatform GetPlatformType();
+    bool IsMobileDevice();
+    bool IsWindows();
+
+    // Read-only views for tests and the program's summary.
+    float FreezeFrameTimer() const { return freezeFrameTimer; }
+    int TitleLoadCount() const { return titleLoadCount; }
+    const OwnerMap<SpeedControlSetting>& TimeScaleRequests() const { return controTimeDic; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void TitleLoadComplate();
+    static engine::Routine ShakeRoutine(GM* gm, float power, float rate, float time);
+
+    int titleLoadCount = 0;
+    bool isGameOver = false;
+    engine::Handle<engine::CameraNoise> _shakeObj;
+    float freezeFrameTimer = 0;
+    OwnerMap<SpeedControlSetting> controTimeDic;
+    int platform = kNotDetermined;
+};
+
+}  // namespace game

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/SceneManager.h"
+#include "tests/engine/scene/Probe.h"
+
+using namespace engine;
+using namespace testsupport;
+using ::testing::ElementsAre;
+
+namespace {
+
+class SceneTest : public EngineTest {};
+
+struct Marker : Component {
+    int value = 0;
+};
+
+TEST_F(SceneTest, LoadWakesHighestPriorityFirstThenRunsTheFrameOrder) {
+    // Probes are woken only after the probes exist, so the recorder sees the load order.
+    LoadScene([&](Scene& s) {
+        AddProbe(s.CreateObject("a"), rec, "a");
+        AddProbe(s.CreateObject("gm"), rec, "gm", 1000);
+        AddProbe(s.CreateObject("b"), rec, "b");
+    });
+    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"gm.Awake", "gm.OnEnable", "a.Awake", "a.OnEnable", "b.Awake",
+                                                       "b.OnEnable"}));
+    rec.Clear();
+    Frame();
+    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"a.Start", "gm.Start", "b.Start", "a.Update", "gm.Update",
+                                                       "b.Update", "a.LateUpdate", "gm.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(SceneTest, DeactivationDisablesAndInactiveObjectsWakeLater) {
+    Scene& s = LoadScene();
+    SceneObject& parent = s.CreateObject("parent");
+    parent.SetActive(false);
+    SceneObject& child = s.CreateObject("child", &parent.transform());
+    AddProbe(child, rec, "c");
+    EXPECT_TRUE(rec.Events().empty()) << "nothing wakes under an inactive parent";
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+
+    parent.SetActive(true);
+    EXPECT_THAT(rec.Events(), ElementsAre("c.Awake", "c.OnEnable"));
+    rec.Clear();
+    parent.SetActive(false);
+    Frame();
+    EXPECT_THAT(rec.Events(), ElementsAre("c.OnDisable"));
+    rec.Clear();
+    parent.SetActive(true);
+    Frame();
+    EXPECT_THAT(rec.Events(), ElementsAre("c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"));
+}
+
+TEST_F(SceneTest, DestroyDuringUpdateIsVisibleAtOnceAndFreedAtFrameEnd) {
+    Scene& s = LoadScene();
+    SceneObject& victim = s.CreateObject("victim");
+    SceneObject& child = s.CreateObject("child", &victim.transform());
+    AddProbe(child, rec, "child");
+    Handle<SceneObject> victimHandle = &victim;
+    Handle<Probe> childProbe = child.GetComponent<Probe>();
+
+    SceneObject& killer = s.CreateObject("killer");
+    Probe& k = AddProbe(killer, rec, "killer");
+    bool armed = false;
+    k.onUpdate = [&](Probe&) {
+        if (SceneObject* v = victimHandle.Get(); v && armed) {
+            s.Destroy(*v);
+            EXPECT_FALSE(victimHandle) << "handles read empty as soon as Destroy is called";
+            EXPECT_FALSE(childProbe);
+            EXPECT_EQ(s.Find("victim"), nullptr);
+        }
+    };
+    Frame();
+    armed = true;
+    rec.Clear();
+    const std::size_t before = s.ObjectCount();
+    Frame();
+    EXPECT_THAT(rec.Events(), ElementsAre("child.Update", "killer.Update", "child.OnDisable", "child.OnDestroy",
+                                          "killer.LateUpdate"));
+    Frame();
+    EXPECT_EQ(rec.Events().back(), "killer.LateUpdate") << "a destroyed object gets no further callbacks";
+    EXPECT_EQ(s.ObjectCount(), before - 2);
+}
+
+TEST_F(SceneTest, DestroyAfterDelayUsesScaledTime) {
+    Scene& s = LoadScene();
+    SceneObject& o = s.CreateObject("o");
+    Handle<SceneObject> h = &o;
+    s.Destroy(o, 0.5f);
+    Frames(31);  // 31/64 s
+    EXPECT_TRUE(h);
+    Time::SetTimeScale(0);
+    Frames(10);
+    EXPECT_TRUE(h) << "a paused clock holds the delayed destroy";
+    Time::SetTimeScale(1);
+    Frame();  // 32/64 s
+    EXPECT_FALSE(h);
+}
+
+TEST_F(SceneTest, LookupsSkipInactiveUnlessAskedAndSkipDestroyed) {
+    Scene& s = LoadScene();
+    SceneObject& root = s.CreateObject("root");
+    SceneObject& hidden = s.CreateObject("hidden", &root.transform());
+    hidden.SetActive(false);
+    SceneObject& leaf = s.CreateObject("leaf", &hidden.transform());
+    leaf.AddComponent<Marker>().value = 1;
+    SceneObject& other = s.CreateObject("other", &root.transform());
+    other.AddComponent<Marker>().value = 2;
+
+    EXPECT_EQ(root.GetComponentInChildren<Marker>()->value, 2);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true)->value, 1);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
+    EXPECT_EQ(leaf.GetComponentInParent<Marker>(), nullptr);
+    EXPECT_EQ(leaf.GetComponentInParent<Marker>(true)->value, 1);
+    EXPECT_EQ(s.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(s.FindObjectsOfType<Marker>(true).size(), 2u);
+
+    s.Destroy(*other.GetComponent<Marker>());
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(s.FindObjectsOfType<Marker>(true).size(), 1u);
+}
+
+TEST_F(SceneTest, ReloadRebuildsTheSceneAndEndsTheOldOne) {
+    int builds = 0;
+    SceneManager::Register(3, "Level", [&](Scene& s) {
+        ++builds;
+        AddProbe(s.CreateObject("o"), rec, "o" + std::to_string(builds));
+    });
+    ASSERT_TRUE(SceneManager::LoadNow(3));
+    Handle<Probe> first = SceneManager::Active()->FindObjectOfType<Probe>();
+    SceneManager::ReloadActive();
+    Frame();
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(first);
+    EXPECT_NE(std::find(rec.Events().begin(), rec.Events().end(), "o1.OnDestroy"), rec.Events().end());
+    EXPECT_EQ(SceneManager::Active()->buildIndex(), 3);
+}
+
+}  // namespace
