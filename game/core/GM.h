@@ -15,6 +15,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
+#include "game/core/ISettingView.h"
 #include "game/core/MultiBool.h"
 #include "game/core/OwnerMap.h"
 
@@ -52,6 +53,10 @@ public:
 
     engine::Handle<engine::CameraRig> gameCameraVC;               // (editor)
     std::vector<engine::Handle<engine::CameraRig>> virtualCameras;  // (editor) no code reads it
+
+    // The player's settings (the save system's record); absent during start-up until they are loaded
+    // or made, so readers fall back to "cn" and volume 1 meanwhile.
+    std::shared_ptr<ISettingView> settingData;
 
     std::unique_ptr<MultiBool> hideInputCanvas;  // on-screen controls hidden while held
     std::unique_ptr<MultiBool> hideHud;          // HUD hidden while held
