@@ -16,6 +16,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && IsAlive() && object_ && object_->activeInHierarchy();
 }
 
+void Component::Update() { hasUpdate_ = false; }
+void Component::LateUpdate() { hasLateUpdate_ = false; }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -201,7 +204,11 @@ SceneObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::Register(Component& c) { components_.push_back(&c); }
+void Scene::Register(Component& c) {
+    components_.push_back(&c);
+    updates_.push_back(&c);
+    lateUpdates_.push_back(&c);
+}
 
 void Scene::Wake(Component& c) {
     if (!live_ || holdWake_ > 0 || c.awoken_ || !c.IsAlive() || !c.gameObject().activeInHierarchy()) return;
@@ -213,6 +220,7 @@ void Scene::Wake(Component& c) {
 void Scene::Enable(Component& c) {
     if (c.enableCalled_) return;
     c.enableCalled_ = true;
+    if (!c.started_) startQueue_.push_back(&c);
     c.OnEnable();
 }
 
@@ -391,7 +399,11 @@ void Scene::DestroyAll() {
 void Scene::Free() {
     if (!hasDead_) return;
     hasDead_ = false;
-    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    auto dead = [](Component* c) { return !c->IsAlive(); };
+    std::erase_if(components_, dead);
+    std::erase_if(updates_, dead);
+    std::erase_if(lateUpdates_, dead);
+    std::erase_if(startQueue_, dead);
     for (auto& o : objects_) {
         if (o->IsAlive()) {
             std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });
@@ -404,29 +416,43 @@ void Scene::Free() {
 }
 
 void Scene::RunStarts() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    if (startQueue_.empty()) return;
+    // Components enabled by a Start wait for the next frame.
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (Component* c : queue) {
+        if (c->started_ || !c->enableCalled_) continue;
         c->started_ = true;
         c->Start();
     }
 }
 
+// enableCalled_ is true exactly while the component is alive, awake, enabled and active in the
+// hierarchy, so one flag stands for all of those here.
 void Scene::RunUpdates() {
-    const std::size_t n = components_.size();
+    bool drop = false;
+    const std::size_t n = updates_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+        Component* c = updates_[i];
+        if (c->started_ && c->enableCalled_) {
+            c->Update();
+            drop |= !c->hasUpdate_;
+        }
     }
+    if (drop) std::erase_if(updates_, [](Component* c) { return !c->hasUpdate_; });
 }
 
 void Scene::RunLateUpdates() {
-    const std::size_t n = components_.size();
+    bool drop = false;
+    const std::size_t n = lateUpdates_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        Component* c = lateUpdates_[i];
+        if (c->started_ && c->enableCalled_) {
+            c->LateUpdate();
+            drop |= !c->hasLateUpdate_;
+        }
     }
+    if (drop) std::erase_if(lateUpdates_, [](Component* c) { return !c->hasLateUpdate_; });
 }
 
 }  // namespace engine

@@ -84,7 +84,12 @@ private:
     int holdWake_ = 0;
     double scaledNow_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // registration order; nulls are compacted at frame end
+    std::vector<Component*> components_;  // registration order
+    // Per-frame lists, in registration order: components that have Update / LateUpdate, and those
+    // enabled but not yet started.
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
+    std::vector<Component*> startQueue_;
     struct Delayed {
         Handle<SceneObject> object;
         double at;

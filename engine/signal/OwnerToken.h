@@ -18,15 +18,18 @@ public:
     std::uint64_t Id() const { return id_; }
     bool Empty() const { return id_ == 0; }
     // The owner's text form, for log lines.
-    const std::string& Name() const { return name_; }
-    void SetName(std::string_view name) { name_ = name; }
+    const std::string& Name() const { return *name_; }
+    void SetName(std::string_view name);
 
     friend bool operator==(const OwnerToken& a, const OwnerToken& b) { return a.id_ == b.id_; }
     friend auto operator<=>(const OwnerToken& a, const OwnerToken& b) { return a.id_ <=> b.id_; }
 
 private:
     std::uint64_t id_ = 0;
-    std::string name_;
+    // Names are interned: a token stays two words, which keeps every component's hot fields in the
+    // first cache line of the object.
+    const std::string* name_ = &kNoName;
+    static const std::string kNoName;
 };
 
 }  // namespace engine

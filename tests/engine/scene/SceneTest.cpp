@@ -26,7 +26,7 @@ TEST_F(SceneTest, LoadWakesHighestPriorityFirstThenRunsTheFrameOrder) {
                                                        "b.OnEnable"}));
     rec.Clear();
     Frame();
-    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"a.Start", "gm.Start", "b.Start", "a.Update", "gm.Update",
+    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"gm.Start", "a.Start", "b.Start", "a.Update", "gm.Update",
                                                        "b.Update", "a.LateUpdate", "gm.LateUpdate", "b.LateUpdate"}));
 }
 

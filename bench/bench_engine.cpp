@@ -1,0 +1,115 @@
+// The frame step against a plain loop of virtual calls over the same components, and many waiting
+// routines resumed per frame. Compare the "frame" and "baseline" rows of the same size.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Engine.h"
+#include "engine/time/Routine.h"
+
+// Outside the anonymous namespace, so the compiler cannot prove the call targets and must really
+// dispatch them, as the engine does.
+struct Spinner : engine::Component {
+    float angle = 0;
+    // The baseline's entry: the same work as Update, through a virtual call.
+    virtual void Spin() { angle += 0.5f; }
+
+protected:
+    void Update() override { angle += 0.5f; }
+};
+
+namespace {
+
+void BuildSpinners(engine::Scene& scene, int objects) {
+    for (int i = 0; i < objects; ++i) {
+        engine::SceneObject& o = scene.CreateObject("o");
+        for (int c = 0; c < 3; ++c) o.AddComponent<Spinner>();
+    }
+}
+
+void LoadScene(int objects) {
+    engine::Engine::Reset();
+    engine::SceneManager::Register(0, "bench", [objects](engine::Scene& s) { BuildSpinners(s, objects); });
+    engine::SceneManager::LoadNow(0);
+    engine::Engine::Step(1.0f / 60);  // starts every component
+}
+
+void BM_FrameStep(benchmark::State& state) {
+    LoadScene(static_cast<int>(state.range(0)));
+    for (auto _ : state) engine::Engine::Step(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 3);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_FrameStep)->Name("frame")->Arg(1000)->Arg(10000);
+
+// A loop of virtual calls over the same components, in the same order.
+void BM_VirtualBaseline(benchmark::State& state) {
+    LoadScene(static_cast<int>(state.range(0)));
+    std::vector<Spinner*> spinners = engine::SceneManager::Active()->FindObjectsOfType<Spinner>();
+    for (auto _ : state) {
+        for (Spinner* s : spinners) s->Spin();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 3);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_VirtualBaseline)->Name("baseline")->Arg(1000)->Arg(10000);
+
+engine::Routine Wait(int* resumed) {
+    for (;;) {
+        co_await engine::NextFrame{};
+        ++*resumed;
+    }
+}
+
+void BM_Routines(benchmark::State& state) {
+    engine::Engine::Reset();
+    engine::SceneManager::Register(0, "bench", [](engine::Scene& s) { s.CreateObject("host").AddComponent<Spinner>(); });
+    engine::SceneManager::LoadNow(0);
+    engine::Component& host = *engine::SceneManager::Active()->FindObjectOfType<Spinner>();
+    int resumed = 0;
+    for (int i = 0; i < state.range(0); ++i) engine::StartRoutine(host, Wait(&resumed));
+    for (auto _ : state) engine::Engine::Step(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_Routines)->Name("routines_waiting")->Arg(10000);
+
+// Prints the table as usual, then the frame step's cost as a multiple of the baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* size : {"1000", "10000"}) {
+            const auto frame = times_.find(std::string("frame/") + size);
+            const auto base = times_.find(std::string("baseline/") + size);
+            if (frame != times_.end() && base != times_.end() && base->second > 0)
+                std::printf("frame step / baseline at %s objects: %.2fx (target: at most 2x)\n", size,
+                            frame->second / base->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetConsoleEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
