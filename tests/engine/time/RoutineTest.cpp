@@ -171,7 +171,8 @@ TEST_F(RoutineTest, ConditionAndEndOfFrameWaits) {
     Component& host = Host();
     bool open = false;
     auto routine = [](Recorder* r, bool* flag) -> Routine {
-        co_await WaitUntil{[flag] { return *flag; }};
+        const WaitUntil opened{[flag] { return *flag; }};
+        co_await opened;
         r->Add("open");
         co_await WaitForEndOfFrame{};
         r->Add("end of frame");
