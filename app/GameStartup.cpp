@@ -1,5 +1,7 @@
 #include "app/GameStartup.h"
 
+#include "game/world/AndroidBirge.h"
+
 namespace app {
 
 // The creation step of the manager, in its fixed order. Steps 1 ("gm awake") and 2 (GM::ins) are
@@ -8,6 +10,9 @@ void GameStartup::Awake(game::GM& gm) {
     // 12. the two owner-held flags
     gm.hideHud = std::make_unique<game::MultiBool>();
     gm.hideInputCanvas = std::make_unique<game::MultiBool>();
+    // 18. the bridge to the brightness plugin
+    gm.androidBirge = std::make_shared<game::AndroidBirge>();
+    gm.androidBirge->Init();
     // 22. running in the background is switched off
     engine::Application::SetRunInBackground(false);
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
 #include "game/core/GM.h"
+#include "game/world/AndroidLocal.h"
 
 namespace app {
 namespace {
@@ -42,6 +43,8 @@ std::string Usage() {
            "  --data-dir DIR  folder for the game's persistent data (default " +
            DefaultDataDir() +
            ")\n"
+           "  --brightness S  where the screen brightness comes from: auto (the backlight where there\n"
+           "                  is one, else fixed), script (the input script's lines), fixed (60)\n"
            "  --help          show this text\n";
 }
 
@@ -87,6 +90,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.dataDir = *v;
+        } else if (a == "--brightness") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (*v == "auto") {
+                o.brightness = game::BrightnessMode::Auto;
+            } else if (*v == "script") {
+                o.brightness = game::BrightnessMode::Script;
+            } else if (*v == "fixed") {
+                o.brightness = game::BrightnessMode::Fixed;
+            } else {
+                error = "--brightness needs auto, script or fixed, not \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -113,6 +129,7 @@ int Run(const Options& options) {
     engine::Application::SetPersistentDataPath(options.dataDir);
     engine::Application::SetPlaying(true);
 
+    game::AndroidLocal::Register({options.brightness});
     RegisterScenes();
     if (!engine::SceneManager::LoadNow(kMainSceneIndex)) return 1;
 

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "game/world/BrightnessSource.h"
+
 namespace app {
 
 struct Options {
     int frames = 600;
     double fps = 60;
     std::string dataDir;
+    game::BrightnessMode brightness = game::BrightnessMode::Auto;
     bool help = false;
 };
 

@@ -31,6 +31,8 @@ struct SpeedControlSetting {
 };
 
 class GM;
+class AndroidBirge;
+class SceneSetup;
 
 // The game's start-up, implemented above every subsystem.
 class GameBoot {
@@ -57,6 +59,9 @@ public:
     // The player's settings (the save system's record); absent during start-up until they are loaded
     // or made, so readers fall back to "cn" and volume 1 meanwhile.
     std::shared_ptr<ISettingView> settingData;
+
+    std::shared_ptr<AndroidBirge> androidBirge;  // created and owned by the start-up
+    engine::Handle<SceneSetup> sceneSetup;       // (editor) the day/night state
 
     std::unique_ptr<MultiBool> hideInputCanvas;  // on-screen controls hidden while held
     std::unique_ptr<MultiBool> hideHud;          // HUD hidden while held
