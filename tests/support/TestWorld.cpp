@@ -1,14 +1,32 @@
 #include "tests/support/TestWorld.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/Preferences.h"
+#include "engine/platform/Application.h"
+
 namespace testsupport {
 
 namespace {
 constexpr int kTestSceneIndex = 9999;
 }
 
-EngineTest::EngineTest() { engine::Engine::Reset(); }
+EngineTest::EngineTest() {
+    engine::Engine::Reset();
+    std::string pattern = (std::filesystem::temp_directory_path() / "daynight-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) dataDir = pattern;
+    engine::Application::SetPersistentDataPath(dataDir.empty() ? "." : dataDir);
+}
 
-EngineTest::~EngineTest() { engine::Engine::Reset(); }
+EngineTest::~EngineTest() {
+    engine::Engine::Reset();
+    engine::SaveStore::Reset();
+    engine::PlayerPrefs::Reset();
+    std::error_code ec;
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+}
 
 engine::Scene& EngineTest::LoadScene(const std::function<void(engine::Scene&)>& build) {
     engine::SceneManager::Register(kTestSceneIndex, "Test", [build](engine::Scene& s) {

@@ -44,6 +44,8 @@ protected:
     engine::LogCapture log;
     // Outlives the scene, so components may record into it until the engine resets.
     Recorder rec;
+    // A fresh, empty persistent data folder for this test, removed afterwards.
+    std::string dataDir;
 };
 
 

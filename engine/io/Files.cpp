@@ -1,0 +1,145 @@
+#include "engine/io/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utf8cpp/utf8.h>
+
+namespace engine::Files {
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view what, std::string_view path, const std::error_code& ec) {
+    throw IoError(std::string(what) + " \"" + std::string(path) + "\": " + ec.message());
+}
+
+[[noreturn]] void FailErrno(std::string_view what, std::string_view path) {
+    Fail(what, path, std::error_code(errno, std::generic_category()));
+}
+
+void WriteFd(int fd, std::string_view text, std::string_view path) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            FailErrno("cannot write", path);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+fs::path PathOf(std::string_view utf8) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string Utf8Of(const fs::path& path) {
+    const std::u8string s = path.u8string();
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+bool FileExists(std::string_view path) {
+    std::error_code ec;
+    return fs::is_regular_file(PathOf(path), ec);
+}
+
+bool DirectoryExists(std::string_view path) {
+    std::error_code ec;
+    return fs::is_directory(PathOf(path), ec);
+}
+
+void CreateDirectories(std::string_view path) {
+    std::error_code ec;
+    fs::create_directories(PathOf(path), ec);
+    if (ec) Fail("cannot create the folder", path, ec);
+}
+
+std::string ReadAllText(std::string_view path) {
+    std::ifstream in(PathOf(path), std::ios::binary);
+    if (!in) FailErrno("cannot open", path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) FailErrno("cannot read", path);
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    if (!utf8::is_valid(text.begin(), text.end())) text = ToValidUtf8(text);
+    return text;
+}
+
+void WriteAllText(std::string_view path, std::string_view text) {
+    const std::string p(path);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) FailErrno("cannot open", path);
+    try {
+        WriteFd(fd, text, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0) FailErrno("cannot close", path);
+}
+
+void WriteAllTextAtomic(std::string_view path, std::string_view text) {
+    static std::atomic<unsigned> serial{0};
+    const std::string p(path);
+    const std::string tmp = p + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) FailErrno("cannot create", tmp);
+    try {
+        WriteFd(fd, text, tmp);
+        if (::fsync(fd) != 0) FailErrno("cannot flush", tmp);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        FailErrno("cannot close", tmp);
+    }
+    if (::rename(tmp.c_str(), p.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        Fail("cannot replace", path, std::error_code(err, std::generic_category()));
+    }
+    // The rename itself must reach the disk, or a power cut could bring the old name back.
+    const std::string dir = Utf8Of(PathOf(path).parent_path());
+    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+bool DeleteFile(std::string_view path) {
+    std::error_code ec;
+    const bool removed = fs::remove(PathOf(path), ec);
+    if (ec) Fail("cannot delete", path, ec);
+    return removed;
+}
+
+void DeleteDirectoryTree(std::string_view path) {
+    std::error_code ec;
+    const fs::path p = PathOf(path);
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (ec || !fs::exists(st)) return;
+    // remove_all deletes links themselves and never descends through them.
+    fs::remove_all(p, ec);
+    if (ec) Fail("cannot delete the folder", path, ec);
+}
+
+std::string ToValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(out));
+    return out;
+}
+
+}  // namespace engine::Files

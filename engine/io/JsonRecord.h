@@ -1,0 +1,210 @@
+#pragma once
+// Mapping between records and JSON values, field by field in both directions.
+//
+// Writing: a record becomes an object with one member per field, in the order the fields are listed;
+// enumerations are their integers; lists are arrays; maps with text keys are objects; a NaN or
+// infinite floating number becomes null (JSON has none).
+// Reading: a member missing from the object, or holding null, keeps the value that the record's
+// constructor gave the field; members that are not fields are ignored. A value of the wrong kind, an
+// integer out of its field's range, or a record that is not an object throws RecordError naming the
+// member. 64-bit integers and doubles come back exactly.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/io/JsonFwd.h"
+
+namespace engine::json {
+
+class RecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The kind of a JSON value in words, for error texts.
+const char* KindName(const Json& j);
+[[noreturn]] void Mismatch(const Json& j, const char* expected);
+// Throws RecordError unless `j` is an object; `type` names the record.
+void ExpectObject(const Json& j, const char* type);
+
+template <class T>
+concept Record = requires(Json& out, const Json& in, T& t, const T& ct) {
+    WriteRecord(out, ct);
+    ReadRecord(in, t);
+};
+
+template <class T>
+void Write(Json& j, const T& v);
+template <class T>
+void Read(const Json& j, T& v);
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsTextMap : std::false_type {};
+template <class T, class C, class A>
+struct IsTextMap<std::map<std::string, T, C, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {};
+
+template <class I>
+I ReadInteger(const Json& j) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) Mismatch(j, "an integer in range");
+        return static_cast<I>(u);
+    }
+    if (j.is_number_integer()) {
+        const auto n = j.get<std::int64_t>();
+        if constexpr (std::is_unsigned_v<I>) {
+            if (n < 0 || static_cast<std::uint64_t>(n) > std::numeric_limits<I>::max())
+                Mismatch(j, "an integer in range");
+        } else {
+            if (n < std::numeric_limits<I>::min() || n > std::numeric_limits<I>::max())
+                Mismatch(j, "an integer in range");
+        }
+        return static_cast<I>(n);
+    }
+    if (j.is_number_float()) {
+        // A whole number written with a fraction part (1.0) is still that number.
+        const double d = j.get<double>();
+        if (std::isfinite(d) && std::trunc(d) == d && d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+            d < std::ldexp(1.0, std::numeric_limits<I>::digits))
+            return static_cast<I>(d);
+    }
+    Mismatch(j, "an integer");
+}
+}  // namespace detail
+
+template <class T>
+void Write(Json& j, const T& v) {
+    if constexpr (std::is_same_v<T, Json>) {
+        j = v;
+    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+        j = v;
+    } else if constexpr (std::is_enum_v<T>) {
+        j = static_cast<std::underlying_type_t<T>>(v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (std::isfinite(v))
+            j = static_cast<double>(v);
+        else
+            j = nullptr;
+    } else if constexpr (std::is_integral_v<T>) {
+        j = v;
+    } else if constexpr (detail::IsVector<T>::value) {
+        j = Json::array();
+        for (const auto& e : v) Write(j.emplace_back(), e);
+    } else if constexpr (detail::IsTextMap<T>::value) {
+        j = Json::object();
+        for (const auto& [k, e] : v) Write(j[k], e);
+    } else if constexpr (detail::IsOptional<T>::value || detail::IsShared<T>::value) {
+        if (v)
+            Write(j, *v);
+        else
+            j = nullptr;
+    } else {
+        static_assert(Record<T>, "no JSON mapping for this type: declare it with DAYNIGHT_JSON_RECORD_DECLARE");
+        WriteRecord(j, v);
+    }
+}
+
+template <class T>
+void Read(const Json& j, T& v) {
+    if constexpr (std::is_same_v<T, Json>) {
+        v = j;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) Mismatch(j, "a boolean");
+        v = j.get<bool>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) Mismatch(j, "a text");
+        v = j.get_ref<const std::string&>();
+    } else if constexpr (std::is_enum_v<T>) {
+        v = static_cast<T>(detail::ReadInteger<std::underlying_type_t<T>>(j));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) Mismatch(j, "a number");
+        const double d = j.get<double>();
+        if constexpr (sizeof(T) < sizeof(double)) {
+            if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) Mismatch(j, "a number in range");
+        }
+        v = static_cast<T>(d);
+    } else if constexpr (std::is_integral_v<T>) {
+        v = detail::ReadInteger<T>(j);
+    } else if constexpr (detail::IsVector<T>::value) {
+        if (!j.is_array()) Mismatch(j, "an array");
+        T out;
+        out.reserve(j.size());
+        for (const auto& e : j) Read(e, out.emplace_back());
+        v = std::move(out);
+    } else if constexpr (detail::IsTextMap<T>::value) {
+        if (!j.is_object()) Mismatch(j, "an object");
+        T out;
+        for (const auto& [k, e] : j.items()) Read(e, out[k]);
+        v = std::move(out);
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (j.is_null()) {
+            v.reset();
+        } else {
+            typename T::value_type e{};
+            Read(j, e);
+            v = std::move(e);
+        }
+    } else if constexpr (detail::IsShared<T>::value) {
+        if (j.is_null()) {
+            v.reset();
+        } else {
+            auto e = std::make_shared<typename T::element_type>();
+            Read(j, *e);
+            v = std::move(e);
+        }
+    } else {
+        static_assert(Record<T>, "no JSON mapping for this type: declare it with DAYNIGHT_JSON_RECORD_DECLARE");
+        ReadRecord(j, v);
+    }
+}
+
+// Reads the member `name` of the object `j` into `field`; a missing or null member leaves it alone.
+template <class T>
+void ReadMember(const Json& j, const char* name, T& field) {
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return;
+    try {
+        Read(*it, field);
+    } catch (const RecordError& e) {
+        throw RecordError(std::string("member \"") + name + "\": " + e.what());
+    }
+}
+
+}  // namespace engine::json
+
+#define DAYNIGHT_JSON_WRITE_FIELD(field) ::engine::json::Write(json[#field], value.field);
+#define DAYNIGHT_JSON_READ_FIELD(field) ::engine::json::ReadMember(json, #field, value.field);
+
+// Defines the mapping declared with DAYNIGHT_JSON_RECORD_DECLARE; in the record's namespace.
+#define DAYNIGHT_JSON_RECORD(Type, ...)                                                     \
+    void WriteRecord(::engine::json::Json& json, const Type& value) {                       \
+        json = ::engine::json::Json::object();                                              \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_WRITE_FIELD, __VA_ARGS__))   \
+    }                                                                                       \
+    void ReadRecord(const ::engine::json::Json& json, Type& value) {                        \
+        ::engine::json::ExpectObject(json, #Type);                                          \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_READ_FIELD, __VA_ARGS__))    \
+    }

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/io/JsonRecord.h"
+
+namespace probe {
+
+enum class Kind { A = 0, B = 1, C = 7 };
+
+struct Inner {
+    int n = 3;
+};
+DAYNIGHT_JSON_RECORD_DECLARE(Inner);
+
+struct Sample {
+    int level = 1;
+    std::int64_t big = 0;
+    double ratio = 0.30000001192092896;
+    float f = 0.5f;
+    bool on = true;
+    std::string name = "cn";
+    Kind kind = Kind::B;
+    std::vector<std::int64_t> list;
+    std::map<std::string, Inner> inners;
+    std::shared_ptr<Inner> maybe;
+};
+DAYNIGHT_JSON_RECORD_DECLARE(Sample);
+
+DAYNIGHT_JSON_RECORD(Inner, n)
+DAYNIGHT_JSON_RECORD(Sample, level, big, ratio, f, on, name, kind, list, inners, maybe)
+
+}  // namespace probe
+
+using engine::json::Json;
+using engine::json::RecordError;
+
+namespace {
+
+probe::Sample FromText(const std::string& text) {
+    probe::Sample s;
+    engine::json::Read(Json::parse(text), s);
+    return s;
+}
+
+TEST(JsonRecordTest, WritesFieldsInOrderAndReadsThemBackExactly) {
+    probe::Sample s;
+    s.big = std::numeric_limits<std::int64_t>::min();
+    s.ratio = 0.1 + 0.2;
+    s.kind = probe::Kind::C;
+    s.list = {std::numeric_limits<std::int64_t>::max(), -1};
+    s.inners["敌人_1"].n = 9;
+    s.maybe = std::make_shared<probe::Inner>();
+    Json j;
+    engine::json::Write(j, s);
+    const std::string text = j.dump();
+    EXPECT_EQ(text.substr(0, 39), R"({"level":1,"big":-9223372036854775808,")");
+    EXPECT_NE(text.find(R"("kind":7)"), std::string::npos) << text;
+
+    const probe::Sample back = FromText(text);
+    EXPECT_EQ(back.big, s.big);
+    EXPECT_EQ(back.ratio, s.ratio);
+    EXPECT_EQ(back.f, 0.5f);
+    EXPECT_EQ(back.kind, probe::Kind::C);
+    EXPECT_EQ(back.list, s.list);
+    EXPECT_EQ(back.inners.at("敌人_1").n, 9);
+    ASSERT_TRUE(back.maybe);
+    EXPECT_EQ(back.maybe->n, 3);
+}
+
+TEST(JsonRecordTest, MissingNullAndUnknownMembersKeepDefaults) {
+    const probe::Sample s = FromText(R"({"level": 4, "name": null, "unknown": [1, 2], "inners": {"x": {}}})");
+    EXPECT_EQ(s.level, 4);
+    EXPECT_EQ(s.name, "cn");
+    EXPECT_EQ(s.ratio, 0.30000001192092896);
+    EXPECT_TRUE(s.on);
+    EXPECT_EQ(s.kind, probe::Kind::B);
+    EXPECT_EQ(s.inners.at("x").n, 3);
+    EXPECT_FALSE(s.maybe);
+    EXPECT_EQ(FromText(R"({"level": 2.0})").level, 2) << "a whole number with a fraction part";
+}
+
+TEST(JsonRecordTest, WrongKindsAreClearErrors) {
+    const struct {
+        const char* text;
+        const char* fragment;
+    } cases[] = {
+        {R"([1, 2])", "must be a JSON object"},
+        {R"("text")", "must be a JSON object"},
+        {R"({"level": "1"})", "member \"level\": expected an integer"},
+        {R"({"level": 2.5})", "member \"level\""},
+        {R"({"level": 4294967296})", "in range"},
+        {R"({"big": 9223372036854775808})", "in range"},
+        {R"({"level": 1e300})", "member \"level\""},
+        {R"({"f": 1e300})", "member \"f\""},
+        {R"({"on": 1})", "expected a boolean"},
+        {R"({"list": {"a": 1}})", "expected an array"},
+        {R"({"inners": {"x": 5}})", "member \"inners\": Inner must be a JSON object"},
+        {R"({"kind": "B"})", "member \"kind\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            FromText(c.text);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const RecordError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << c.text << ": " << e.what();
+        }
+    }
+}
+
+TEST(JsonRecordTest, NonFiniteFloatsBecomeNull) {
+    probe::Sample s;
+    s.ratio = std::numeric_limits<double>::quiet_NaN();
+    Json j;
+    engine::json::Write(j, s);
+    EXPECT_TRUE(j["ratio"].is_null());
+    EXPECT_EQ(FromText(j.dump()).ratio, 0.30000001192092896);
+}
+
+}  // namespace
