@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/DemoLevel.h"
+#include "app/InputScript.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -34,6 +35,9 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc{} && p == end;
 }
 
+// Lines of the input script applied in the run, when a script was given.
+std::optional<std::size_t> scriptLinesApplied;
+
 }  // namespace
 
 std::string Usage() {
@@ -45,6 +49,7 @@ std::string Usage() {
            ")\n"
            "  --brightness S  where the screen brightness comes from: auto (the backlight where there\n"
            "                  is one, else fixed), script (the input script's lines), fixed (60)\n"
+           "  --input FILE    feed the virtual devices from a timed input script (see README.md)\n"
            "  --help          show this text\n";
 }
 
@@ -103,6 +108,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--brightness needs auto, script or fixed, not \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--input") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--input needs a file";
+                return std::nullopt;
+            }
+            o.inputFile = *v;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -116,10 +129,27 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
     const game::GM* gm = game::GM::ins;
     out.emplace_back("state", gm ? StateName(gm->currentGameState) : "none");
     out.emplace_back("frames", std::to_string(frames));
+    if (scriptLinesApplied) out.emplace_back("inputLines", std::to_string(*scriptLinesApplied));
     return out;
 }
 
+void RegisterScriptVerbs() {
+    // Line kinds of the input script beyond the built-in ones: one line per module.
+}
+
 int Run(const Options& options) {
+    // A script that cannot be read stops the run before anything starts.
+    std::optional<InputScript> script;
+    if (!options.inputFile.empty()) {
+        RegisterScriptVerbs();
+        std::string error;
+        script = InputScript::Load(options.inputFile, error);
+        if (!script) {
+            engine::Log::Error("input script: " + error);
+            return 2;
+        }
+    }
+
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
@@ -134,8 +164,13 @@ int Run(const Options& options) {
     if (!engine::SceneManager::LoadNow(kMainSceneIndex)) return 1;
 
     const auto delta = static_cast<float>(1.0 / options.fps);
-    for (int i = 0; i < options.frames; ++i) engine::Engine::Step(delta);
+    for (int i = 0; i < options.frames; ++i) {
+        // The end of frame i + 1; the tolerance keeps "at 1.5" on the frame that ends at 1.5 s.
+        if (script) script->ApplyUntil((i + 1) / options.fps + 1e-9);
+        engine::Engine::Step(delta);
+    }
 
+    if (script) scriptLinesApplied = script->applied();
     std::string line = "summary:";
     for (const auto& [key, value] : Summary(options.frames)) line += " " + key + "=" + value;
     std::cout << line << std::endl;

@@ -14,6 +14,7 @@ struct Options {
     double fps = 60;
     std::string dataDir;
     game::BrightnessMode brightness = game::BrightnessMode::Auto;
+    std::string inputFile;  // the input script, or empty
     bool help = false;
 };
 
@@ -24,6 +25,9 @@ std::string DefaultDataDir();
 
 // The state of the game as "key=value" pairs, in order.
 std::vector<std::pair<std::string, std::string>> Summary(int frames);
+
+// Registers the extra line kinds of the input script (InputScript::RegisterVerb).
+void RegisterScriptVerbs();
 
 // Runs the game headless; returns the exit code.
 int Run(const Options& options);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
@@ -21,6 +22,7 @@ struct Hook {
 
 struct State {
     std::vector<Hook> hooks;
+    std::vector<std::function<void()>> resetHooks;
     HookId nextId = 1;
     double fixedAccumulator = 0;
 };
@@ -86,6 +88,8 @@ void Step(float realDeltaSeconds) {
     SceneManager::ApplyPending();
 }
 
+void AddResetHook(std::function<void()> hook) { S().resetHooks.push_back(std::move(hook)); }
+
 void StepFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);
 }
@@ -96,7 +100,9 @@ void Reset() {
     Time::Reset();
     Screen::Reset();
     Application::Reset();
+    Haptics::Reset();
     auto& s = S();
+    for (const auto& hook : s.resetHooks) hook();
     std::erase_if(s.hooks, [](const Hook& h) { return !h.persistent; });
     s.fixedAccumulator = 0;
 }

@@ -32,6 +32,9 @@ void StepFrames(int frames, float deltaSeconds);
 
 // Unloads the scene and resets the clocks, the screen, routines and non-persistent hooks (tests).
 void Reset();
+// Adds a step to Reset, for process-wide engine state above this layer (input devices). Kept for the
+// life of the process.
+void AddResetHook(std::function<void()> hook);
 }  // namespace Engine
 
 }  // namespace engine

@@ -1,0 +1,170 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/InputDevice.h"
+
+namespace app {
+namespace {
+
+bool ParseFloat(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end && std::isfinite(out);
+}
+
+std::vector<std::string> Words(std::string_view line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) out.emplace_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+engine::InputControl* Control(const std::string& path, std::string& error) {
+    engine::InputControl* c = engine::InputSystem::FindControl(path);
+    if (!c) error = "no control \"" + path + "\" (write DEVICE/CONTROL, as keyboard/j or gamepad/leftStick)";
+    return c;
+}
+
+bool IsButtonLike(const engine::InputControl& c) {
+    return c.kind() == engine::ControlKind::Button || c.kind() == engine::ControlKind::Axis;
+}
+
+InputScript::VerbReader ButtonVerb(bool press) {
+    return [press](const std::vector<std::string>& args, std::string& error) -> std::optional<InputScript::Action> {
+        if (args.size() != 1) {
+            error = "needs one control";
+            return std::nullopt;
+        }
+        engine::InputControl* c = Control(args[0], error);
+        if (!c) return std::nullopt;
+        if (!IsButtonLike(*c)) {
+            error = "\"" + args[0] + "\" is not a button (use stick for two-axis controls)";
+            return std::nullopt;
+        }
+        return [c, press] { press ? c->Press() : c->Release(); };
+    };
+}
+
+std::optional<InputScript::Action> StickVerb(const std::vector<std::string>& args, std::string& error) {
+    double x = 0, y = 0;
+    if (args.size() != 3 || !ParseFloat(args[1], x) || !ParseFloat(args[2], y)) {
+        error = "needs a control and two numbers";
+        return std::nullopt;
+    }
+    engine::InputControl* c = Control(args[0], error);
+    if (!c) return std::nullopt;
+    if (c->kind() != engine::ControlKind::Vector2) {
+        error = "\"" + args[0] + "\" is not a two-axis control";
+        return std::nullopt;
+    }
+    const engine::Vector2 v{static_cast<float>(x), static_cast<float>(y)};
+    return [c, v] { c->SetVector2(v); };
+}
+
+std::optional<InputScript::Action> ValueVerb(const std::vector<std::string>& args, std::string& error) {
+    double v = 0;
+    if (args.size() != 2 || !ParseFloat(args[1], v)) {
+        error = "needs a control and one number";
+        return std::nullopt;
+    }
+    engine::InputControl* c = Control(args[0], error);
+    if (!c) return std::nullopt;
+    if (!IsButtonLike(*c)) {
+        error = "\"" + args[0] + "\" is not a one-axis control (use stick)";
+        return std::nullopt;
+    }
+    const auto f = static_cast<float>(v);
+    return [c, f] { c->SetFloat(f); };
+}
+
+std::map<std::string, InputScript::VerbReader>& Verbs() {
+    static std::map<std::string, InputScript::VerbReader> verbs{
+        {"press", ButtonVerb(true)},
+        {"release", ButtonVerb(false)},
+        {"stick", StickVerb},
+        {"value", ValueVerb},
+    };
+    return verbs;
+}
+
+std::string KnownVerbs() {
+    std::string out;
+    for (const auto& [name, reader] : Verbs()) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+}  // namespace
+
+void InputScript::RegisterVerb(const std::string& verb, VerbReader reader) { Verbs()[verb] = std::move(reader); }
+
+bool InputScript::HasVerb(const std::string& verb) { return Verbs().contains(verb); }
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
+    InputScript script;
+    int number = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (const auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+
+        std::vector<std::string> words = Words(raw);
+        if (words.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        double time = 0;
+        if (words[0] != "at" || words.size() < 3) return fail("expected \"at SECONDS VERB ...\"");
+        if (!ParseFloat(words[1], time) || time < 0)
+            return fail("\"" + words[1] + "\" is not a time in seconds (0 or more)");
+        auto verb = Verbs().find(words[2]);
+        if (verb == Verbs().end()) return fail("unknown verb \"" + words[2] + "\" (known: " + KnownVerbs() + ")");
+        std::string why;
+        std::optional<Action> action = verb->second({words.begin() + 3, words.end()}, why);
+        if (!action) return fail(words[2] + ": " + (why.empty() ? "cannot be read" : why));
+        script.lines_.push_back({time, number, std::move(*action)});
+        if (end == text.size()) break;
+    }
+    std::stable_sort(script.lines_.begin(), script.lines_.end(),
+                     [](const Line& a, const Line& b) { return a.time < b.time; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::optional<InputScript> script = Parse(text.str(), error);
+    if (!script) {
+        // "line N: why" becomes "FILE:N: why".
+        constexpr std::string_view prefix = "line ";
+        error = error.starts_with(prefix) ? path + ":" + error.substr(prefix.size()) : path + ": " + error;
+    }
+    return script;
+}
+
+void InputScript::ApplyUntil(double seconds) {
+    while (next_ < lines_.size() && lines_[next_].time <= seconds) lines_[next_++].action();
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+// Scripted input for `daynight --input FILE`: a text of timed lines that feed the virtual devices as
+// the frames pass.
+//
+//   # a comment; blank lines are skipped
+//   at 1.5 press keyboard/j
+//   at 2.0 release keyboard/j
+//   at 3.0 stick gamepad/leftStick 0.7 0.0
+//   at 3.5 value gamepad/leftTrigger 0.8
+//
+// Every line is `at SECONDS VERB ARGUMENTS...`, words separated by spaces or tabs. SECONDS is real
+// (unscaled) time from the start of the run, 0 or more. A line is applied just before the first frame
+// whose end is at or after its time (frame n of a run at F frames per second ends at n / F s), so the
+// frame sees it; lines of one time apply in file order. Built-in verbs:
+//   press DEVICE/CONTROL, release DEVICE/CONTROL   a button, key, d-pad or stick direction
+//   stick DEVICE/CONTROL X Y                       a two-axis control (stick, d-pad, position, scroll)
+//   value DEVICE/CONTROL V                         a one-axis control or a button's amount
+// Devices: keyboard, gamepad, mouse, touchscreen, pen; control names as the bindings spell them
+// ("upArrow", "buttonSouth", "leftButton", "touch0/press"), in any case.
+//
+// Other modules add line kinds with RegisterVerb before the script is read (the program registers
+// them in app::RegisterScriptVerbs, Program.cpp); the reader itself needs no change.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+class InputScript {
+public:
+    using Action = std::function<void()>;
+    // Reads a line's arguments (the words after the verb). Returns what to do when the line is due,
+    // or nullopt with `error` set to a short reason ("needs one number", ...).
+    using VerbReader = std::function<std::optional<Action>(const std::vector<std::string>& args, std::string& error)>;
+
+    // Adds or replaces a line kind, process-wide.
+    static void RegisterVerb(const std::string& verb, VerbReader reader);
+    static bool HasVerb(const std::string& verb);
+
+    // Reads a script. On the first line that cannot be read returns nullopt with `error` as
+    // "line N: reason".
+    static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    // Reads a script file; errors name the file: "FILE:N: reason" (or "FILE: reason").
+    static std::optional<InputScript> Load(const std::string& path, std::string& error);
+
+    // Applies, in order, every line not yet applied whose time is at or before `seconds`.
+    void ApplyUntil(double seconds);
+    std::size_t size() const { return lines_.size(); }
+    std::size_t applied() const { return next_; }
+
+private:
+    struct Line {
+        double time;
+        int number;
+        Action action;
+    };
+    std::vector<Line> lines_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+#include "engine/input/InputDevice.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using namespace testsupport;
+using app::InputScript;
+
+namespace {
+
+class InputScriptTest : public EngineTest {};
+
+TEST_F(InputScriptTest, LinesThatCannotBeReadNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"at 1 press keyboard/j\njump", "line 2: expected \"at SECONDS VERB ...\""},
+        {"at 1", "line 1: expected \"at SECONDS VERB ...\""},
+        {"at soon press keyboard/j", "line 1: \"soon\" is not a time in seconds (0 or more)"},
+        {"at -1 press keyboard/j", "line 1: \"-1\" is not a time in seconds"},
+        {"at inf press keyboard/j", "line 1: \"inf\" is not a time"},
+        {"# c\n\nat 1 kick keyboard/j", "line 3: unknown verb \"kick\" (known: "},
+        {"at 1 press", "line 1: press: needs one control"},
+        {"at 1 press keyboard/j keyboard/k", "line 1: press: needs one control"},
+        {"at 1 press j", "line 1: press: no control \"j\""},
+        {"at 1 press gamepad/leftStick", "line 1: press: \"gamepad/leftStick\" is not a button"},
+        {"at 1 stick gamepad/leftStick 0.5", "line 1: stick: needs a control and two numbers"},
+        {"at 1 stick gamepad/leftStick 0.5 up", "line 1: stick: needs a control and two numbers"},
+        {"at 1 stick keyboard/w 0 1", "line 1: stick: \"keyboard/w\" is not a two-axis control"},
+        {"at 1 value gamepad/leftTrigger", "line 1: value: needs a control and one number"},
+        {"at 1 value mouse/scroll 1", "line 1: value: \"mouse/scroll\" is not a one-axis control"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
+        EXPECT_TRUE(error.starts_with(c.error)) << c.text << "\n  gave: " << error;
+    }
+}
+
+TEST_F(InputScriptTest, LinesApplyInTimeOrderWhenTheirTimeIsDue) {
+    std::string error;
+    auto script = InputScript::Parse("at 0.5 release keyboard/j   # out of order is fine\r\n"
+                                     "\tat 0.25 press keyboard/j\n"
+                                     "at 0.25 stick gamepad/leftStick 0.7 -0.2\n"
+                                     "at 0.5 value gamepad/rightTrigger 0.75\n"
+                                     "at 0.5 press GAMEPAD/dpad/Up\n",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->size(), 5u);
+    InputControl& j = Keyboard::current()->key(Key::J);
+
+    script->ApplyUntil(0.2);
+    Frame();
+    EXPECT_FALSE(j.isPressed());
+    script->ApplyUntil(0.25);
+    EXPECT_EQ(script->applied(), 2u);
+    Frame();
+    EXPECT_TRUE(j.wasPressedThisFrame());
+    EXPECT_EQ(Gamepad::current()->leftStick().ReadVector2(), Vector2(0.7f, -0.2f));
+    script->ApplyUntil(1);
+    Frame();
+    EXPECT_TRUE(j.wasReleasedThisFrame());
+    EXPECT_FLOAT_EQ(Gamepad::current()->rightTrigger().ReadFloat(), 0.75f);
+    EXPECT_TRUE(Gamepad::current()->dpad().isPressed());
+}
+
+TEST_F(InputScriptTest, AnotherModuleAddsALineKind) {
+    int seen = -1;
+    InputScript::RegisterVerb("level", [&seen](const std::vector<std::string>& args, std::string& error)
+                                           -> std::optional<InputScript::Action> {
+        if (args.size() != 1) {
+            error = "needs one number";
+            return std::nullopt;
+        }
+        const int n = std::stoi(args[0]);
+        return [&seen, n] { seen = n; };
+    });
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse("at 1 level", error));
+    EXPECT_EQ(error, "line 1: level: needs one number");
+    auto script = InputScript::Parse("at 1 level 42", error);
+    ASSERT_TRUE(script) << error;
+    script->ApplyUntil(1);
+    EXPECT_EQ(seen, 42);
+}
+
+}  // namespace
