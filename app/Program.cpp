@@ -37,6 +37,10 @@ bool ParseNumber(const std::string& text, T& out) {
 
 // Lines of the input script applied in the run, when a script was given.
 std::optional<std::size_t> scriptLinesApplied;
+// Whether the input script sets the brightness (its lines were read), and whether the warning that
+// they have no effect was given.
+bool scriptSetsBrightness = false;
+bool brightnessIgnoredLogged = false;
 
 }  // namespace
 
@@ -47,8 +51,9 @@ std::string Usage() {
            "  --data-dir DIR  folder for the game's persistent data (default " +
            DefaultDataDir() +
            ")\n"
-           "  --brightness S  where the screen brightness comes from: auto (the backlight where there\n"
-           "                  is one, else fixed), script (the input script's lines), fixed (60)\n"
+           "  --brightness S  where the screen brightness comes from: auto (the input script when it\n"
+           "                  has brightness lines, else the backlight where there is one, else\n"
+           "                  fixed), script (the input script's lines, 60 until the first), fixed (60)\n"
            "  --input FILE    feed the virtual devices from a timed input script (see README.md)\n"
            "  --help          show this text\n";
 }
@@ -135,11 +140,29 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
 
 void RegisterScriptVerbs() {
     // Line kinds of the input script beyond the built-in ones: one line per module.
+    // brightness N: the screen brightness (0..255) from then on.
+    InputScript::RegisterVerb("brightness", [](const std::vector<std::string>& args, std::string& error)
+                                                -> std::optional<InputScript::Action> {
+        int value = 0;
+        if (args.size() != 1 || !ParseNumber(args[0], value) || value < 0 || value > 255) {
+            error = "needs one whole number from 0 to 255";
+            return std::nullopt;
+        }
+        scriptSetsBrightness = true;
+        return [value] {
+            if (!game::AndroidLocal::SetScriptedBrightness(value) && !brightnessIgnoredLogged) {
+                engine::Log::Warning("input script: brightness lines have no effect with the brightness source " +
+                                     game::AndroidLocal::SourceDescription());
+                brightnessIgnoredLogged = true;
+            }
+        };
+    });
 }
 
 int Run(const Options& options) {
     // A script that cannot be read stops the run before anything starts.
     std::optional<InputScript> script;
+    scriptSetsBrightness = brightnessIgnoredLogged = false;
     if (!options.inputFile.empty()) {
         RegisterScriptVerbs();
         std::string error;
@@ -159,7 +182,9 @@ int Run(const Options& options) {
     engine::Application::SetPersistentDataPath(options.dataDir);
     engine::Application::SetPlaying(true);
 
-    game::AndroidLocal::Register({options.brightness});
+    // A script that sets the brightness is what the run is meant to follow, whatever the machine has.
+    const bool followScript = options.brightness == game::BrightnessMode::Auto && scriptSetsBrightness;
+    game::AndroidLocal::Register({followScript ? game::BrightnessMode::Script : options.brightness});
     RegisterScenes();
     if (!engine::SceneManager::LoadNow(kMainSceneIndex)) return 1;
 
