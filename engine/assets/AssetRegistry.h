@@ -1,0 +1,66 @@
+#pragma once
+// The asset registry: addresses mapped to assets of any kind (text assets, prototypes, sprites,
+// sound clips, ...). Text assets not registered are read from the assets folder, the address being
+// a path inside it (UTF-8). Asynchronous loads complete on a later frame, on the main thread, in
+// FramePhase::Animate; a missing address delivers none. Loads pending before an engine reset are
+// dropped. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+struct TextAsset {
+    std::string name;
+    std::string text;
+    TextAsset() = default;
+    TextAsset(std::string name_, std::string text_) : name(std::move(name_)), text(std::move(text_)) {}
+};
+
+namespace Assets {
+
+using Erased = std::shared_ptr<void>;
+
+// The assets folder: DAYNIGHT_ASSETS when set, else "assets" under the working folder.
+std::string Root();
+void SetRoot(std::string folder);
+
+void RegisterErased(std::type_index type, const std::string& address, Erased asset);
+Erased FindErased(std::type_index type, const std::string& address);
+// Starts a load; `done` gets the asset or none on a later frame. Throws std::invalid_argument for an
+// empty address.
+void LoadErased(std::type_index type, const std::string& address, std::function<void(Erased)> done);
+
+template <class T>
+void Register(const std::string& address, std::shared_ptr<T> asset) {
+    RegisterErased(typeid(T), address, std::static_pointer_cast<void>(std::move(asset)));
+}
+template <class T>
+std::shared_ptr<T> Find(const std::string& address) {
+    return std::static_pointer_cast<T>(FindErased(typeid(T), address));
+}
+template <class T>
+void LoadAsync(const std::string& address, std::function<void(std::shared_ptr<T>)> done) {
+    LoadErased(typeid(T), address, [done = std::move(done)](Erased e) {
+        if (done) done(std::static_pointer_cast<T>(std::move(e)));
+    });
+}
+
+// A text asset at `address`: registered, or the file under Root(); none when neither exists.
+std::shared_ptr<TextAsset> LoadText(const std::string& address);
+
+// Test controls: loads of `address` take `frames` frames (default 1), or fail (deliver none).
+void SetLoadFrames(const std::string& address, int frames);
+void SetFailing(const std::string& address, bool failing);
+std::size_t PendingCount();
+std::uint64_t LoadsStarted();
+// Steps pending loads (the frame hook calls this).
+void Update();
+// Forgets every registration, pending load and test control.
+void Reset();
+
+}  // namespace Assets
+}  // namespace engine
