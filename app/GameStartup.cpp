@@ -1,12 +1,23 @@
 #include "app/GameStartup.h"
 
 #include "game/world/AndroidBirge.h"
+#include "game/core/Expand.h"
 
 namespace app {
 
 // The creation step of the manager, in its fixed order. Steps 1 ("gm awake") and 2 (GM::ins) are
 // the manager's own; each later step is one line here, numbered as the sequence numbers it.
 void GameStartup::Awake(game::GM& gm) {
+    // 3. the random streams, from the clock
+    game::Expand::SetRandomSeed(static_cast<int>(game::Expand::ToTimeStamp(engine::DateTime::Now())));
+    game::Expand::SetRandomSeed2TrueRandom(static_cast<int>(game::Expand::ToTimeStamp(engine::DateTime::Now())));
+    // 4. the pools of arrays and waits, then audio
+    gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
+    gm.poolManagerForClassList->Init();
+    gm.audioManager = std::make_unique<game::AudioManager>();
+    gm.audioManager->Init();
+    // 7. the shared assets
+    gm.usefulAssets.Init();
     // 12. the two owner-held flags
     gm.hideHud = std::make_unique<game::MultiBool>();
     gm.hideInputCanvas = std::make_unique<game::MultiBool>();

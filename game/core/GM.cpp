@@ -46,7 +46,7 @@ void GM::EnterTitle() {
 
 void GM::TitleLoadComplate() {
     titleLoadCount -= 1;
-    // Background music is wired in with the audio manager.
+    if (titleLoadCount == 0) bgmAudio.Play();
 }
 
 void GM::GameOver() {

@@ -15,9 +15,13 @@
 #include "engine/render/CameraRig.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
+#include "game/core/AudioManager.h"
+#include "game/core/AudioObject.h"
 #include "game/core/ISettingView.h"
 #include "game/core/MultiBool.h"
 #include "game/core/OwnerMap.h"
+#include "game/core/PoolManagerForClassList.h"
+#include "game/core/UsefulAssets.h"
 
 namespace game {
 
@@ -53,6 +57,8 @@ public:
 
     std::shared_ptr<GameBoot> boot;  // (editor) the start-up sequence
 
+    UsefulAssets usefulAssets;  // (editor) the shared assets
+
     engine::Handle<engine::CameraRig> gameCameraVC;               // (editor)
     std::vector<engine::Handle<engine::CameraRig>> virtualCameras;  // (editor) no code reads it
 
@@ -62,6 +68,9 @@ public:
 
     std::shared_ptr<AndroidBirge> androidBirge;  // created and owned by the start-up
     engine::Handle<SceneSetup> sceneSetup;       // (editor) the day/night state
+    std::unique_ptr<AudioManager> audioManager;
+    std::unique_ptr<PoolManagerForClassList> poolManagerForClassList;
+    AudioObject bgmAudio;  // (editor) background music
 
     std::unique_ptr<MultiBool> hideInputCanvas;  // on-screen controls hidden while held
     std::unique_ptr<MultiBool> hideHud;          // HUD hidden while held

@@ -1,0 +1,68 @@
+#pragma once
+// AssetsManager: asynchronous loading by address, with a process-wide cache that only loads asking
+// for it write and read. The callback gets the asset on the main thread on a later frame, or none
+// when the load failed; a cached hit answers at once.
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/platform/Log.h"
+
+namespace game {
+
+class AssetsManager {
+public:
+    AssetsManager() = delete;
+
+    template <class T>
+    using OnAssetsLoaded = std::function<void(std::shared_ptr<T>)>;
+
+    // Cached assets by type and address; lives for the process.
+    static std::map<std::type_index, std::map<std::string, engine::Assets::Erased>> assetsCache;
+
+    template <class T>
+    static void LoadAssets(const std::string& path, OnAssetsLoaded<T> callback, bool cache);
+    static void UnloadCache() { assetsCache.clear(); }
+
+private:
+    static void LogLoadFailure(const std::string& path, const std::exception* ex);
+    static std::map<std::string, engine::Assets::Erased>* temp;
+    static engine::Assets::Erased tempObj;
+};
+
+template <class T>
+void AssetsManager::LoadAssets(const std::string& path, OnAssetsLoaded<T> callback, bool cache) {
+    const std::type_index type = typeid(T);
+    if (cache) {
+        auto it = assetsCache.find(type);
+        if (it != assetsCache.end()) {
+            temp = &it->second;
+            auto hit = temp->find(path);
+            if (hit != temp->end()) {
+                tempObj = hit->second;
+                if (callback) callback(std::static_pointer_cast<T>(tempObj));
+                return;
+            }
+        }
+    }
+    try {
+        engine::Assets::LoadErased(type, path, [callback, path, cache, type](engine::Assets::Erased result) {
+            if (callback) callback(std::static_pointer_cast<T>(result));
+            if (cache) {
+                auto& byPath = assetsCache[type];
+                byPath.emplace(path, result);  // the first result stays
+            }
+        });
+    } catch (const std::exception& ex) {
+        LogLoadFailure(path, &ex);
+    } catch (...) {
+        LogLoadFailure(path, nullptr);
+    }
+}
+
+}  // namespace game
