@@ -1,7 +1,7 @@
 #include "app/GameStartup.h"
 
-#include "game/world/AndroidBirge.h"
 #include "game/core/Expand.h"
+#include "game/world/AndroidBirge.h"
 
 namespace app {
 
