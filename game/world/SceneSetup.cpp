@@ -1,0 +1,72 @@
+#include "game/world/SceneSetup.h"
+
+#include "engine/tween/Tween.h"
+#include "game/core/GM.h"
+
+namespace game {
+
+void SceneSetup::Awake() {
+    const bool start = isDay;
+    // Inverted first, so the request differs from the stored state and is accepted.
+    isDay = !start;
+    ChangeDay(start, kInstantTime);
+    dayBgm.Play();
+    nightBgm.Play();
+    SetMusicVolumes();
+}
+
+void SceneSetup::OnDestroy() {
+    if (GM::ins) GM::ins->RemoveTimeScaleControll(*this);
+}
+
+void SceneSetup::ChangeDay(bool toDay, float time) {
+    if (!enableChange || toDay == isDay) return;
+    if (GM::ins) GM::ins->SetTimeSale(0, kTimeScalePriority, *this);
+    isDay = toDay;
+
+    // Every tween of a switch is bound to what it writes, so a destroyed light or setup ends it.
+    engine::Tweens::To([this] { return dayValue; }, [this](float v) { SetDayValue(v); }, toDay ? 1.0f : 0.0f, time)
+        ->SetUpdate(true)
+        .SetTarget(*this);
+
+    SetMusicVolumes();
+
+    if (directLight) {
+        engine::Transform* sun = &directLight->transform();
+        engine::Tweens::To([sun] { return sun->rotation(); }, [sun](engine::Quaternion q) { sun->SetRotation(q); },
+                           engine::Quaternion::Euler(toDay ? dayLightAngle : nightLightAngle), time * 0.5f)
+            ->SetUpdate(true)
+            .SetTarget(*directLight);
+    }
+    if (playerLight) {
+        engine::Light* light = playerLight.Get();
+        engine::Tweens::To([light] { return light->intensity; }, [light](float v) { light->intensity = v; },
+                           toDay ? 0.0f : kNightPlayerLight, time)
+            ->SetUpdate(true)
+            .SetTarget(*light);
+    }
+
+    engine::Tweens::DelayedCall(
+        time / 3,
+        [this] {
+            if (OnDayChangeEvent.HasListeners()) OnDayChangeEvent.Raise();
+            if (GM::ins) GM::ins->RemoveTimeScaleControll(*this);
+        },
+        true)
+        ->SetTarget(*this);
+}
+
+void SceneSetup::SetDayValue(float value) {
+    dayValue = value;
+    if (dayVolume) dayVolume->SetWeight(value);
+    if (nightVolume) nightVolume->SetWeight(1 - value);
+}
+
+void SceneSetup::SetMusicVolumes() {
+    dayBgm.runtimeVolume = isDay ? 1.0f : 0.0f;
+    dayBgm.RefreshVolume();
+    nightBgm.runtimeVolume = isDay ? 0.0f : 1.0f;
+    nightBgm.RefreshVolume();
+}
+
+}  // namespace game
