@@ -14,6 +14,7 @@
 #include "engine/time/Engine.h"
 #include "game/core/GM.h"
 #include "game/world/AndroidLocal.h"
+#include "game/world/SceneSetup.h"
 
 namespace app {
 namespace {
@@ -41,6 +42,8 @@ std::optional<std::size_t> scriptLinesApplied;
 // they have no effect was given.
 bool scriptSetsBrightness = false;
 bool brightnessIgnoredLogged = false;
+// OnDayChangeEvents raised in the run, the start state's included.
+int dayChanges = 0;
 
 }  // namespace
 
@@ -135,6 +138,10 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
     out.emplace_back("state", gm ? StateName(gm->currentGameState) : "none");
     out.emplace_back("frames", std::to_string(frames));
     if (scriptLinesApplied) out.emplace_back("inputLines", std::to_string(*scriptLinesApplied));
+    if (const game::SceneSetup* setup = gm ? gm->sceneSetup.Get() : nullptr) {
+        out.emplace_back("day", setup->isDay ? "1" : "0");
+        out.emplace_back("switches", std::to_string(dayChanges));
+    }
     return out;
 }
 
@@ -187,6 +194,12 @@ int Run(const Options& options) {
     game::AndroidLocal::Register({followScript ? game::BrightnessMode::Script : options.brightness});
     RegisterScenes();
     if (!engine::SceneManager::LoadNow(kMainSceneIndex)) return 1;
+    dayChanges = 0;
+    // The start state's event comes on the first frame, so subscribing now counts it.
+    if (game::GM::ins && game::GM::ins->sceneSetup) {
+        game::SceneSetup& setup = *game::GM::ins->sceneSetup;
+        setup.OnDayChangeEvent.Add(setup, [] { ++dayChanges; });
+    }
 
     const auto delta = static_cast<float>(1.0 / options.fps);
     for (int i = 0; i < options.frames; ++i) {
