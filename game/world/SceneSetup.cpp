@@ -7,9 +7,14 @@ namespace game {
 
 void SceneSetup::Awake() {
     const bool start = isDay;
-    // Inverted first, so the request differs from the stored state and is accepted.
+    // Inverted first, so the request differs from the stored state and is accepted. A scene that
+    // disables changes before this still gets its start state: refusing it would leave the state
+    // inverted and the looks out of step with it.
     isDay = !start;
+    const bool allowed = enableChange;
+    enableChange = true;
     ChangeDay(start, kInstantTime);
+    enableChange = allowed;
     dayBgm.Play();
     nightBgm.Play();
     SetMusicVolumes();

@@ -41,8 +41,9 @@ public:
     void EnableChange(bool enable) { enableChange = enable; }
 
 protected:
-    // Applies the scene's start state through a switch that completes on the first frame, and starts
-    // both pieces of music (they play for the life of the scene; only their volumes change).
+    // Applies the scene's start state through a switch that completes on the first frame (also when
+    // the scene has disabled changes), and starts both pieces of music (they play for the life of
+    // the scene; only their volumes change).
     void Awake() override;
     // A setup destroyed during a switch's freeze would otherwise leave the world frozen.
     void OnDestroy() override;

@@ -31,7 +31,7 @@ class DayNightTest : public testsupport::EngineTest {
 protected:
     ~DayNightTest() override { JavaBridge::Reset(); }
 
-    void Build(bool startDay, bool withListener, int firstReading = 100) {
+    void Build(bool startDay, bool withListener, int firstReading = 100, bool enableChange = true) {
         AndroidLocal::Register({BrightnessMode::Script, "/nonexistent"});
         LoadScene([&](Scene& s) {
             auto& gm = s.CreateObject("GM").AddComponent<GM>();
@@ -48,6 +48,7 @@ protected:
 
             setup = &s.CreateObject("SceneSetup").AddComponent<SceneSetup>();
             setup->isDay = startDay;
+            setup->enableChange = enableChange;
             setup->directLight = sun;
             setup->playerLight = player;
             setup->dayVolume = day;
@@ -86,9 +87,9 @@ protected:
 };
 
 TEST_F(DayNightTest, StartStateIsAppliedOnTheFirstFrameWithOneEvent) {
-    for (bool startDay : {true, false}) {
+    for (auto [startDay, enabled] : {std::pair{true, true}, {false, true}, {false, false}}) {
         rec.Clear();
-        Build(startDay, false);
+        Build(startDay, false, 100, enabled);
         EXPECT_EQ(Time::timeScale(), 0.0f) << "the start switch holds its freeze until the first frame";
         EXPECT_TRUE(rec.Events().empty());
         Frame();
@@ -96,6 +97,7 @@ TEST_F(DayNightTest, StartStateIsAppliedOnTheFirstFrameWithOneEvent) {
         ExpectSettled(startDay);
         Frames(10);
         EXPECT_EQ(rec.Events().size(), 1u);
+        EXPECT_EQ(setup->enableChange, enabled) << "the scene's choice stands after the start";
     }
 }
 
