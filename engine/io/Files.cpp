@@ -126,6 +126,8 @@ bool DeleteFile(std::string_view path) {
 }
 
 void DeleteDirectoryTree(std::string_view path) {
+    // "link/" would name the folder behind the link, so the trailing separators go first.
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
     std::error_code ec;
     const fs::path p = PathOf(path);
     const fs::file_status st = fs::symlink_status(p, ec);

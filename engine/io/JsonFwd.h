@@ -8,8 +8,28 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <string_view>
+
 namespace engine::json {
 using Json = nlohmann::ordered_json;
+
+// Generic mapping of fields, records, lists and maps; defined in "engine/io/JsonRecord.h", which a
+// source file must include to write or read anything but a declared record.
+template <class T>
+void Write(Json& j, const T& v);
+template <class T>
+void Read(const Json& j, T& v);
+
+// A type whose mapping was declared with DAYNIGHT_JSON_RECORD_DECLARE.
+template <class T>
+concept Record = requires(Json& out, const Json& in, T& t, const T& ct) {
+    WriteRecord(out, ct);
+    ReadRecord(in, t);
+};
+
+// The deepest nesting of arrays and objects that outside text may bring; deeper text is refused,
+// so writing and copying values never exhausts the stack.
+constexpr int kMaxDepth = 256;
 }  // namespace engine::json
 
 #define DAYNIGHT_JSON_RECORD_DECLARE(Type)                       \

@@ -1,5 +1,8 @@
 #include "engine/io/JsonRecord.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace engine::json {
 
 const char* KindName(const Json& j) {
@@ -22,6 +25,44 @@ void Mismatch(const Json& j, const char* expected) {
     std::string found = KindName(j);
     if (j.is_primitive() && !j.is_string()) found += " " + j.dump();
     throw RecordError(std::string("expected ") + expected + ", found " + found);
+}
+
+Json Parse(std::string_view text) {
+    // Counted on the text first: the parser itself would build any depth, but writing or copying the
+    // value afterwards recurses once per level.
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                throw Json::parse_error::create(101, i + 1, "nesting deeper than " + std::to_string(kMaxDepth),
+                                                nullptr);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return Json::parse(text);
+}
+
+int Depth(const Json& j) {
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> stack{{&j, 0}};
+    while (!stack.empty()) {
+        auto [v, d] = stack.back();
+        stack.pop_back();
+        if (!v->is_structured()) continue;
+        deepest = std::max(deepest, d + 1);
+        for (const auto& e : *v) stack.emplace_back(&e, d + 1);
+    }
+    return deepest;
 }
 
 void ExpectObject(const Json& j, const char* type) {

@@ -37,16 +37,11 @@ const char* KindName(const Json& j);
 // Throws RecordError unless `j` is an object; `type` names the record.
 void ExpectObject(const Json& j, const char* type);
 
-template <class T>
-concept Record = requires(Json& out, const Json& in, T& t, const T& ct) {
-    WriteRecord(out, ct);
-    ReadRecord(in, t);
-};
-
-template <class T>
-void Write(Json& j, const T& v);
-template <class T>
-void Read(const Json& j, T& v);
+// Parses outside text. Throws nlohmann::json::exception (parse_error) on text that is not JSON, and
+// on nesting deeper than kMaxDepth.
+Json Parse(std::string_view text);
+// The nesting depth of a value (0 for a scalar), without recursion.
+int Depth(const Json& j);
 
 namespace detail {
 template <class T>

@@ -51,7 +51,7 @@ TEST_F(FilesTest, TreeDeletionRemovesNestedFoldersButNeverFollowsLinks) {
 
     // A link in place of the folder itself: the link goes, the target stays.
     fs::create_directory_symlink(outside, tree);
-    Files::DeleteDirectoryTree(tree);
+    Files::DeleteDirectoryTree(tree + "/");
     EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
     EXPECT_TRUE(Files::FileExists(outside + "/keep.txt"));
 }

@@ -1,0 +1,276 @@
+#include "game/save/SaveManager.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/io/JsonRecord.h"
+#include "engine/platform/Log.h"
+#include "game/save/SaveStoreState.h"
+
+namespace game {
+
+std::shared_ptr<ISave> SaveManager::saveMethod = std::make_shared<KeyValueSaveMethod>();
+std::function<void()> SaveManager::usingOldFile;
+std::function<void()> SaveManager::dataCrash;
+std::mutex SaveManager::obj_Lock;
+
+namespace savestate {
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::int64_t NextCount() {
+    // A stamp read from outside may already be the largest one; the counter then stays there.
+    if (S().saveCount < std::numeric_limits<std::int64_t>::max()) ++S().saveCount;
+    return S().saveCount;
+}
+
+std::int64_t StampOf(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::number_integer: return j.get<std::int64_t>();
+        case Json::value_t::number_unsigned: {
+            const auto u = j.get<std::uint64_t>();
+            return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                       ? std::numeric_limits<std::int64_t>::max()
+                       : static_cast<std::int64_t>(u);
+        }
+        case Json::value_t::number_float: {
+            // Truncated to a 32-bit integer, saturating, as the game's JSON helper does.
+            const double d = std::trunc(j.get<double>());
+            if (std::isnan(d)) return 0;
+            if (d <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+            if (d >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+            return static_cast<std::int32_t>(d);
+        }
+        default: return 0;
+    }
+}
+
+// Reads the copies of one name and returns the newest readable one.
+std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
+    ISave& method = *SaveManager::saveMethod;
+    const int slots = method.backupCount();
+    int read = 0;
+    int failed = 0;
+    std::int64_t best = -1;
+    int winnerSlot = -1;
+    Json winner;
+    for (int s = 0; s < slots; ++s) {
+        std::optional<std::string> text = method.Load(name + std::to_string(s));
+        if (!text) continue;
+        if (isDocument && text->empty()) continue;
+        ++read;
+        Json parsed;
+        try {
+            parsed = engine::json::Parse(*text);
+            // The store writes objects only; anything else is as unreadable as broken text.
+            if (!parsed.is_null() && !parsed.is_object())
+                throw std::runtime_error(std::string("the copy is ") + engine::json::KindName(parsed) +
+                                         ", not an object");
+        } catch (const std::exception& e) {
+            ++failed;
+            if (isDocument)
+                engine::Log::Error("存档错误 fileName + save  " + std::string(e.what()) + "   " + name +
+                                   std::to_string(s));
+            continue;
+        }
+        if (parsed.is_null()) continue;
+        auto it = parsed.find(SaveManager::saveCountKey);
+        const std::int64_t stamp = it == parsed.end() ? 0 : StampOf(*it);
+        if (stamp >= best) {
+            best = stamp;
+            winnerSlot = s;
+            winner = std::move(parsed);
+            if (S().saveCount < stamp) S().saveCount = stamp;
+        }
+    }
+    if (read > 0 && failed == read) {
+        if (SaveManager::dataCrash) SaveManager::dataCrash();
+        engine::Log::Error(name + "数据已经崩溃");
+    } else if (failed > 0) {
+        if (SaveManager::usingOldFile) SaveManager::usingOldFile();
+        if (isDocument)
+            engine::Log::Error(name + "数据使用了旧数据");
+        else
+            engine::Log::Info(name + "数据使用了旧数据");
+    }
+    if (winnerSlot >= 0) {
+        S().saveFileIndexDic[name] = SaveManager::SetSaveIndexNext(winnerSlot);
+        return winner;
+    }
+    if (isDocument && read == 0) engine::Log::Error(name + "存档正文不存在  置空");
+    return std::nullopt;
+}
+
+GroupScope::GroupScope() : group_(SaveManager::saveMethod->BeginGroup()) {}
+GroupScope::~GroupScope() = default;
+void GroupScope::Commit() {
+    if (group_) group_->Commit();
+}
+
+}  // namespace savestate
+
+using savestate::S;
+
+void SaveManager::Init() {
+    S().allFileName.clear();
+    S().allFileMessage.clear();
+    S().saveFileIndexDic.clear();
+    S().saveFileIndexDic[allFileNameStr] = 0;
+    S().allFileName = LoadAllFileName();
+    for (const std::string& name : S().allFileName) {
+        S().saveFileIndexDic[name] = 0;
+        if (std::optional<Json> doc = savestate::ReadCopies(name, true)) S().allFileMessage[name] = std::move(*doc);
+    }
+}
+
+std::vector<std::string> SaveManager::LoadAllFileName() {
+    std::vector<std::string> names;
+    std::optional<Json> index = savestate::ReadCopies(allFileNameStr, false);
+    if (!index) return names;
+    for (const auto& [name, value] : index->items())
+        if (name != saveCountKey) names.push_back(name);
+    return names;
+}
+
+Json SaveManager::Load(const std::string& file, const std::string& key) {
+    auto it = S().allFileMessage.find(file);
+    if (it == S().allFileMessage.end() || !it->second.is_object()) return nullptr;
+    auto m = it->second.find(key);
+    return m == it->second.end() ? Json(nullptr) : *m;
+}
+
+bool SaveManager::LoadRecord(const std::string& file, const std::string& key, Reader read, void* out) {
+    auto it = S().allFileMessage.find(file);
+    if (it == S().allFileMessage.end()) return false;
+    const Json& doc = it->second;
+    if (!doc.is_object()) {
+        engine::Log::Error("存档损坏 " + file + "  " + key + "  " + doc.dump(-1, ' ', false, Json::error_handler_t::replace));
+        return false;
+    }
+    auto m = doc.find(key);
+    if (m == doc.end() || m->is_null()) return false;
+    try {
+        read(*m, out);
+    } catch (const engine::json::RecordError& e) {
+        engine::Log::Error("存档损坏 " + file + "  " + key + "  " +
+                           m->dump(-1, ' ', false, Json::error_handler_t::replace) + "  " + e.what());
+        return false;
+    }
+    return true;
+}
+
+void SaveManager::SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object) {
+    Json value;
+    if (write) write(value, object);
+    SaveValue_Class request(file, key, std::move(value));
+}
+
+SaveManager::SaveValue_Class::SaveValue_Class(std::string file_, std::string key_, Json value)
+    : file(std::move(file_)), key(std::move(key_)) {
+    SaveValue(file, key, std::move(value));
+}
+
+void SaveManager::SaveValue_Sync(const std::string& file, const std::string& key, Json value) {
+    SaveValue(file, key, std::move(value));
+}
+
+void SaveManager::SaveValue_Async(const std::string& file, const std::string& key, Json value) {
+    std::lock_guard<std::mutex> hold(obj_Lock);
+    SaveValue(file, key, std::move(value));
+}
+
+void SaveManager::Save(const std::string& file, const std::string& key, Json value) {
+    SaveValue(file, key, std::move(value));
+}
+
+void SaveManager::SaveValue(const std::string& file, const std::string& key, Json value) {
+    auto it = S().allFileMessage.find(file);
+    if (it != S().allFileMessage.end()) {
+        it->second[key] = std::move(value);
+        SaveFile(file);
+        return;
+    }
+    // The index and the new document land together, so a crash between them never leaves a listed
+    // document without a copy.
+    savestate::GroupScope group;
+    Json doc = Json::object();
+    doc[key] = std::move(value);
+    S().allFileMessage[file] = std::move(doc);
+    if (std::find(S().allFileName.begin(), S().allFileName.end(), file) == S().allFileName.end())
+        S().allFileName.push_back(file);
+    SaveAllFileName();
+    S().saveFileIndexDic[file] = 0;
+    SaveFile(file);
+    group.Commit();
+}
+
+void SaveManager::SaveAllFileName() {
+    Json index = Json::object();
+    for (const std::string& name : S().allFileName) index[name] = nullptr;
+    index[saveCountKey] = savestate::NextCount();
+    std::string text;
+    try {
+        text = index.dump();
+    } catch (const std::exception&) {
+        engine::Log::Error(allFileNameStr + "文件保存数据错误");
+        throw;
+    }
+    int& slot = S().saveFileIndexDic[allFileNameStr];
+    saveMethod->Save(allFileNameStr + std::to_string(slot), text);
+    slot = SetSaveIndexNext(slot);
+}
+
+void SaveManager::SaveFile(const std::string& fileName) {
+    Json& doc = S().allFileMessage.at(fileName);
+    doc[saveCountKey] = savestate::NextCount();
+    std::string text;
+    try {
+        text = doc.dump();
+    } catch (const std::exception& e) {
+        engine::Log::Error(fileName + "文件保存数据出错" + e.what());
+        throw;
+    }
+    int& slot = S().saveFileIndexDic[fileName];
+    saveMethod->Save(fileName + std::to_string(slot), text);
+    slot = SetSaveIndexNext(slot);
+}
+
+void SaveManager::DeleteFile(const std::string& path) {
+    auto it = S().allFileMessage.find(path);
+    if (it == S().allFileMessage.end()) {
+        engine::Log::Info("存档中没有" + path + "文件");
+        return;
+    }
+    S().allFileMessage.erase(it);
+    std::erase(S().allFileName, path);
+    S().saveFileIndexDic.erase(path);
+    SaveAllFileName();
+    saveMethod->Delete(path);
+}
+
+std::pair<std::vector<std::string>, std::map<std::string, Json>> SaveManager::ExportAll() {
+    std::map<std::string, Json> docs;
+    for (const std::string& name : S().allFileName) {
+        auto it = S().allFileMessage.find(name);
+        if (it != S().allFileMessage.end()) docs.emplace(name, it->second);
+    }
+    return {S().allFileName, std::move(docs)};
+}
+
+int SaveManager::SetSaveIndexNext(int index) { return index + 1 < saveMethod->backupCount() ? index + 1 : 0; }
+
+std::int64_t SaveManager::SaveCount() { return S().saveCount; }
+
+void SaveManager::Reset() {
+    S() = savestate::State{};
+    saveMethod = std::make_shared<KeyValueSaveMethod>();
+    usingOldFile = nullptr;
+    dataCrash = nullptr;
+}
+
+}  // namespace game

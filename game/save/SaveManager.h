@@ -1,0 +1,145 @@
+#pragma once
+// SaveManager: the game's one persistence service. A process-wide store of named JSON documents kept
+// in memory; each change rewrites its whole document through the back-end (saveMethod). One save
+// counter, shared by all documents and the index, stamps every copy; copies rotate over the back-end's
+// slots, and loading takes the newest readable copy. Main thread only; every operation is synchronous.
+//
+// Records: LoadObject/SaveObject map a record's public fields to the members of a JSON object (see
+// "engine/io/JsonFwd.h"). Each LoadObject returns a new object; a member missing from the stored JSON
+// keeps the constructor's default. A stored record that cannot be read into the type is logged as
+// damaged and loads as none, so its owner starts afresh.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/io/JsonFwd.h"
+#include "game/save/ISave.h"
+
+namespace game {
+
+using Json = engine::json::Json;
+
+class SaveManager {
+public:
+    // The back-end; a KeyValueSaveMethod unless the wipe set another.
+    static std::shared_ptr<ISave> saveMethod;
+    static inline const std::string allFileNameStr = "AllFileName";
+    static inline const std::string gameData = "GameData";
+    static inline const std::string saveCountKey = "saveCount";
+    // Raised, when set, after a load fell back to an older copy / found copies but none readable.
+    static std::function<void()> usingOldFile;
+    static std::function<void()> dataCrash;
+
+    // Makes the in-memory state anew and loads the index and every listed document.
+    static void Init();
+    // The stored value of `key` in document `file`; null when there is none.
+    static Json Load(const std::string& file, const std::string& key);
+    // The record stored under the pair as a new object; none when nothing (or null) is stored.
+    template <class T>
+    static std::shared_ptr<T> LoadObject(const std::string& file, const std::string& key);
+    // Stores the record under the pair and writes its document. A null pointer stores null.
+    template <class T>
+    static void SaveObject(const std::string& file, const std::string& key, const T& object_Save);
+    template <class T>
+    static void SaveObject(const std::string& file, const std::string& key, const std::shared_ptr<T>& object_Save);
+    // Stores the value itself under the pair and writes its document.
+    static void Save(const std::string& file, const std::string& key, Json value);
+    // Forgets a document and deletes its copies.
+    static void DeleteFile(const std::string& path);
+    // The names of all known documents, and every one of them that is in memory.
+    static std::pair<std::vector<std::string>, std::map<std::string, Json>> ExportAll();
+    static int SetSaveIndexNext(int index);
+    // Reads the index and returns the names of the stored documents, in the index's order.
+    static std::vector<std::string> LoadAllFileName();
+
+    // One write request: the constructor performs the write.
+    class SaveValue_Class {
+    public:
+        SaveValue_Class(std::string file, std::string key, Json value);
+
+    private:
+        std::string file;
+        std::string key;
+    };
+    static void SaveValue_Sync(const std::string& file, const std::string& key, Json value);
+    // The same write, made on the calling thread while holding obj_Lock.
+    static void SaveValue_Async(const std::string& file, const std::string& key, Json value);
+
+    // Whole-save export, import and wipe. The whole-save JSON is one object whose members are the
+    // documents by name, each exactly as stored; the index is not part of it.
+    // Reloads the store and returns the whole save.
+    static Json ExportData();
+    // Writes the whole-save text into the file `path` (written beside it, then renamed over it).
+    static void ExportDataToPath(const std::string& path);
+    // Writes the whole-save text into a new file in the folder `path`, named after the local date and
+    // time with ".kxsavedata".
+    static void ExportData(const std::string& path);
+    // Replaces the whole save by `data`, all or nothing: data that is not an object of documents
+    // changes nothing, logs an error and returns false; a failure while writing restores the old save
+    // and is passed on. Every imported document gets fresh stamps.
+    static bool ImportData(Json data);
+    // Reads a whole-save file and imports it; a file that is not JSON logs an error and throws.
+    static bool ImportData(const std::string& path);
+    // Forgets every document and erases the back-end (outside the running game: every kind of storage).
+    static void DeleteLocalData();
+
+    static std::int64_t SaveCount();
+    // Back to the state of a fresh process (tests).
+    static void Reset();
+
+private:
+    using Reader = void (*)(const Json&, void*);
+    using Writer = void (*)(Json&, const void*);
+    static bool LoadRecord(const std::string& file, const std::string& key, Reader read, void* out);
+    static void SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object);
+    static void SaveValue(const std::string& file, const std::string& key, Json value);
+    static void SaveAllFileName();
+    static void SaveFile(const std::string& fileName);
+
+    static std::mutex obj_Lock;
+};
+
+namespace savedetail {
+template <class T>
+void ReadAny(const Json& j, void* out) {
+    if constexpr (engine::json::Record<T>)
+        ReadRecord(j, *static_cast<T*>(out));
+    else
+        engine::json::Read(j, *static_cast<T*>(out));
+}
+template <class T>
+void WriteAny(Json& j, const void* in) {
+    if constexpr (engine::json::Record<T>)
+        WriteRecord(j, *static_cast<const T*>(in));
+    else
+        engine::json::Write(j, *static_cast<const T*>(in));
+}
+}  // namespace savedetail
+
+template <class T>
+std::shared_ptr<T> SaveManager::LoadObject(const std::string& file, const std::string& key) {
+    auto out = std::make_shared<T>();
+    if (!LoadRecord(file, key, &savedetail::ReadAny<T>, out.get())) return nullptr;
+    return out;
+}
+
+template <class T>
+void SaveManager::SaveObject(const std::string& file, const std::string& key, const T& object_Save) {
+    SaveRecord(file, key, &savedetail::WriteAny<T>, &object_Save);
+}
+
+template <class T>
+void SaveManager::SaveObject(const std::string& file, const std::string& key, const std::shared_ptr<T>& object_Save) {
+    if (object_Save)
+        SaveObject(file, key, *object_Save);
+    else
+        SaveRecord(file, key, nullptr, nullptr);
+}
+
+}  // namespace game

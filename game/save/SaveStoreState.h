@@ -1,0 +1,41 @@
+#pragma once
+// The save store's process-wide state, shared by its source files. Not for use outside game/save.
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game/save/SaveManager.h"
+
+namespace game::savestate {
+
+struct State {
+    std::vector<std::string> allFileName;                   // every known document, in the order learnt
+    std::unordered_map<std::string, Json> allFileMessage;   // documents in memory by name
+    std::unordered_map<std::string, int> saveFileIndexDic;  // the slot the next write of a name goes to
+    std::int64_t saveCount = 0;                             // shared by all documents and the index
+};
+State& S();
+
+std::int64_t NextCount();
+std::optional<Json> ReadCopies(const std::string& name, bool isDocument);
+
+// A group of the current back-end's writes for the life of the scope; dropped without Commit, it
+// rolls them back.
+class GroupScope {
+public:
+    GroupScope();
+    ~GroupScope();
+    GroupScope(const GroupScope&) = delete;
+    GroupScope& operator=(const GroupScope&) = delete;
+    void Commit();
+
+private:
+    std::unique_ptr<ISave::Group> group_;
+};
+
+}  // namespace game::savestate
