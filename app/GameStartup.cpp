@@ -1,6 +1,10 @@
 #include "app/GameStartup.h"
 
+#include "engine/platform/Log.h"
 #include "game/core/Expand.h"
+#include "game/save/MapSaveData.h"
+#include "game/save/SaveManager.h"
+#include "game/save/SettingData.h"
 #include "game/world/AndroidBirge.h"
 
 namespace app {
@@ -16,16 +20,30 @@ void GameStartup::Awake(game::GM& gm) {
     gm.poolManagerForClassList->Init();
     gm.audioManager = std::make_unique<game::AudioManager>();
     gm.audioManager->Init();
+    // 6. the save store loads its index and every listed document
+    game::SaveManager::Init();
     // 7. the shared assets
     gm.usefulAssets.Init();
+    // 11. the settings; absent when nothing was saved
+    gm.settingData = game::SaveManager::LoadObject<game::SettingData>("Setting", "data");
     // 12. the two owner-held flags
     gm.hideHud = std::make_unique<game::MultiBool>();
     gm.hideInputCanvas = std::make_unique<game::MultiBool>();
     // 18. the bridge to the brightness plugin
     gm.androidBirge = std::make_shared<game::AndroidBirge>();
     gm.androidBirge->Init();
+    // 19. defaults on a first run
+    if (!gm.settingData) {
+        engine::Log::Info("新存档");
+        gm.settingData = std::make_shared<game::SettingData>();
+    }
+    // 20. the settings are saved and put into effect
+    game::SettingData::Of(gm)->ApplySetting();
     // 22. running in the background is switched off
     engine::Application::SetRunInBackground(false);
+    // 23. the world state, or an empty one (saved at its first change)
+    gm.sceneSaveData = game::SaveManager::LoadObject<game::MapSaveData>("MapSaveData", "data");
+    if (!gm.sceneSaveData) gm.sceneSaveData = std::make_shared<game::MapSaveData>();
 }
 
 // The start of play, after the "StartGame" line.

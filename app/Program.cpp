@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
 #include "game/core/GM.h"
+#include "game/save/SaveManager.h"
 #include "game/world/AndroidLocal.h"
 #include "game/world/SceneSetup.h"
 
@@ -142,6 +143,7 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
         out.emplace_back("day", setup->isDay ? "1" : "0");
         out.emplace_back("switches", std::to_string(dayChanges));
     }
+    out.emplace_back("saveCount", std::to_string(game::SaveManager::SaveCount()));
     return out;
 }
 

@@ -37,6 +37,7 @@ struct SpeedControlSetting {
 class GM;
 class AndroidBirge;
 class SceneSetup;
+class MapSaveData;
 
 // The game's start-up, implemented above every subsystem.
 class GameBoot {
@@ -65,6 +66,8 @@ public:
     // The player's settings (the save system's record); absent during start-up until they are loaded
     // or made, so readers fall back to "cn" and volume 1 meanwhile.
     std::shared_ptr<ISettingView> settingData;
+    // The world state (the save system's record), loaded or made empty at start-up.
+    std::shared_ptr<MapSaveData> sceneSaveData;
 
     std::shared_ptr<AndroidBirge> androidBirge;  // created and owned by the start-up
     engine::Handle<SceneSetup> sceneSetup;       // (editor) the day/night state

@@ -1,6 +1,7 @@
 #include "game/save/SettingData.h"
 
 #include "engine/io/JsonRecord.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GM.h"
 #include "game/save/SaveManager.h"
 
@@ -35,6 +36,7 @@ void SettingData::ApplySetting() {
     if (gm->OnSettingChange.HasListeners()) gm->OnSettingChange.Raise();
     gm->SetTargetFrame(TargetFrameOf(frameLevel));
     gm->SetResolution(ResolutionOf(resolutionLevel));
+    if (gm->audioManager) gm->audioManager->RefreshVolume();
     if (gm->OnSettingChange.HasListeners()) gm->OnSettingChange.Raise();
 }
 

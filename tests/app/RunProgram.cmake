@@ -25,5 +25,18 @@ if(awake EQUAL -1 OR start EQUAL -1 OR NOT awake LESS start)
 endif()
 expect_in("${first}" "summary: state=Gaming frames=120")
 
+expect_in("${first}" "新存档")
+
 run_game(second)
 expect_in("${second}" "summary: state=Gaming frames=120")
+string(FIND "${second}" "新存档" fresh)
+if(NOT fresh EQUAL -1)
+  message(FATAL_ERROR "the second run did not find the settings of the first:\n${second}")
+endif()
+# The save counter goes on from the stamps that the first run wrote.
+string(REGEX MATCH "saveCount=([0-9]+)" _ "${first}")
+set(firstCount ${CMAKE_MATCH_1})
+string(REGEX MATCH "saveCount=([0-9]+)" _ "${second}")
+if(NOT CMAKE_MATCH_1 GREATER firstCount)
+  message(FATAL_ERROR "expected the second run's saveCount above ${firstCount}:\n${second}")
+endif()
