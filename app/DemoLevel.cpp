@@ -1,6 +1,7 @@
 #include "app/DemoLevel.h"
 
 #include "app/GameStartup.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessVolume.h"
@@ -76,6 +77,7 @@ void BuildDemoLevel(engine::Scene& scene) {
     engine::SceneObject& managerObject = scene.CreateObject("GM");
     auto& gm = managerObject.AddComponent<game::GM>();
     gm.boot = std::make_shared<GameStartup>();
+    gm.usefulAssets.langAsset = engine::Assets::LoadText("Lang/Mutilang.json");
     gm.gameCameraVC = &rig;
     gm.virtualCameras.push_back(&rig);
 

@@ -53,7 +53,11 @@ Erased Resolve(std::type_index type, const std::string& address) {
 std::string Root() {
     if (!S().root.empty()) return S().root;
     if (const char* env = std::getenv("DAYNIGHT_ASSETS"); env && *env) return env;
+#ifdef DAYNIGHT_DEFAULT_ASSETS
+    return DAYNIGHT_DEFAULT_ASSETS;
+#else
     return "assets";
+#endif
 }
 
 void SetRoot(std::string folder) { S().root = std::move(folder); }

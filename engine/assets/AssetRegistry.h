@@ -24,7 +24,7 @@ namespace Assets {
 
 using Erased = std::shared_ptr<void>;
 
-// The assets folder: DAYNIGHT_ASSETS when set, else "assets" under the working folder.
+// The assets folder: SetRoot, else DAYNIGHT_ASSETS, else the assets/ folder of the source tree.
 std::string Root();
 void SetRoot(std::string folder);
 

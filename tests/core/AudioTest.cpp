@@ -123,7 +123,7 @@ TEST_F(AudioTest, DelayedStartsOnTheirClockAndStopCancelsThem) {
 TEST_F(AudioTest, StopFadesOnRealTimeAndReturnsTheSourceOnce) {
     AudioObject o = Sound(0.25f, 0.5f);
     o.Play();
-    Time::SetTimeScale(0);
+    gm->ChangeGameState(GameState::Pause);
     o.Stop();
     Frames(16);
     EXPECT_TRUE(o.isPlaying) << "fading";

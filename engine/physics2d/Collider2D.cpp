@@ -1,0 +1,1 @@
+#include "engine/physics2d/Collider2D.h"
