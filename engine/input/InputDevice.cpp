@@ -235,11 +235,6 @@ Gamepad::Gamepad() : InputDevice("Gamepad", "Gamepad") {
     select_ = &AddControl("select", ControlKind::Button);
     leftTrigger_ = &AddControl("leftTrigger", ControlKind::Axis);
     rightTrigger_ = &AddControl("rightTrigger", ControlKind::Axis);
-    for (const auto& c : allControls()) {
-        const bool topLevel = c->path().find('/') == std::string::npos;
-        const bool dpadDirection = c->path().starts_with("dpad/") && c->kind() == ControlKind::Button;
-        if ((topLevel && c->kind() != ControlKind::Vector2) || dpadDirection) allButtons_.push_back(c.get());
-    }
 }
 
 Mouse::Mouse() : InputDevice("Mouse", "Mouse") {

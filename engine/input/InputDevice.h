@@ -186,13 +186,10 @@ public:
     InputControl& rightTrigger() const { return *rightTrigger_; }
     InputControl& startButton() const { return *start_; }
     InputControl& selectButton() const { return *select_; }
-    // The buttons (face, shoulders, stick presses, start, select, the d-pad directions, triggers).
-    const std::vector<InputControl*>& allButtons() const { return allButtons_; }
 
 private:
     InputControl *leftStick_, *rightStick_, *dpad_, *leftTrigger_, *rightTrigger_, *start_, *select_;
     InputControl* buttons_[4];
-    std::vector<InputControl*> allButtons_;
 };
 
 class Mouse : public InputDevice {

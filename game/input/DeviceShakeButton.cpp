@@ -1,0 +1,7 @@
+#include "game/input/DeviceShakeButton.h"
+
+namespace game {
+
+void DeviceShakeButton::Shake() { engine::Haptics::Play(hapticType); }
+
+}  // namespace game
