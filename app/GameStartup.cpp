@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/core/Expand.h"
+#include "game/input/InputManager.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
@@ -20,6 +21,9 @@ void GameStartup::Awake(game::GM& gm) {
     gm.poolManagerForClassList->Init();
     gm.audioManager = std::make_unique<game::AudioManager>();
     gm.audioManager->Init();
+    // 5. the input manager
+    gm.inputManager = std::make_shared<game::InputManager>();
+    gm.inputManager->Init();
     // 6. the save store loads its index and every listed document
     game::SaveManager::Init();
     // 7. the shared assets

@@ -210,7 +210,7 @@ std::vector<InputProcessor> InputProcessor::ParseList(std::string_view text) {
 ControlValue InputProcessor::Apply(const ControlValue& value) const {
     ControlValue out = value;
     if (kind == Kind::Invert) {
-        for (float& f : out.v) f = -f;
+        for (float& f : out.v) f = 0.0f - f;  // keeps a zero positive
         return out;
     }
     const float m = MagnitudeOf(value, 2);
@@ -523,7 +523,7 @@ void InputActionMap::Enable() {
 
 void InputActionMap::Disable() {
     const std::shared_ptr<bool> alive = alive_;
-    for (std::size_t i = 0; i < actions_.size() && *alive; ++i) actions_[i]->Disable();
+    for (std::size_t i = 0; *alive && i < actions_.size(); ++i) actions_[i]->Disable();
 }
 
 void InputActionMap::Register() {
@@ -540,7 +540,7 @@ void InputActionMap::Unregister() {
 
 void InputActionMap::Update() {
     const std::shared_ptr<bool> alive = alive_;
-    for (std::size_t i = 0; i < actions_.size() && *alive; ++i)
+    for (std::size_t i = 0; *alive && i < actions_.size(); ++i)
         if (actions_[i]->enabled()) actions_[i]->Update();
 }
 

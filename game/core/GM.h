@@ -37,6 +37,7 @@ struct SpeedControlSetting {
 class GM;
 class AndroidBirge;
 class SceneSetup;
+class InputManager;
 class MapSaveData;
 
 // The game's start-up, implemented above every subsystem.
@@ -73,6 +74,7 @@ public:
     engine::Handle<SceneSetup> sceneSetup;       // (editor) the day/night state
     std::unique_ptr<AudioManager> audioManager;
     std::unique_ptr<PoolManagerForClassList> poolManagerForClassList;
+    std::shared_ptr<InputManager> inputManager;  // created and owned by the start-up
     AudioObject bgmAudio;  // (editor) background music
 
     std::unique_ptr<MultiBool> hideInputCanvas;  // on-screen controls hidden while held

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/DemoLevel.h"
 #include "app/InputScript.h"
 #include "engine/input/InputDevice.h"
+#include "game/core/GM.h"
+#include "game/input/InputManager.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -86,6 +89,20 @@ TEST_F(InputScriptTest, AnotherModuleAddsALineKind) {
     ASSERT_TRUE(script) << error;
     script->ApplyUntil(1);
     EXPECT_EQ(seen, 42);
+}
+
+TEST_F(InputScriptTest, TheStartUpMakesTheInputManagerAndAScriptReachesIt) {
+    app::RegisterScenes();
+    ASSERT_TRUE(SceneManager::LoadNow(app::kMainSceneIndex));
+    ASSERT_NE(game::GM::ins->inputManager, nullptr);
+    std::string error;
+    auto script = InputScript::Parse("at 0.03 press keyboard/space", error);
+    ASSERT_TRUE(script) << error;
+    for (int frame = 1; frame <= 2; ++frame) {
+        script->ApplyUntil(frame * kFrame);
+        Frame();
+        EXPECT_EQ(game::GM::ins->inputManager->DialogueNext(), frame == 2) << frame;
+    }
 }
 
 }  // namespace
