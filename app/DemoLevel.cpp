@@ -7,6 +7,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GM.h"
+#include "game/input/VibrationController.h"
 #include "game/world/SceneSetup.h"
 #include "game/world/ScreenLightListioner.h"
 
@@ -82,6 +83,9 @@ void BuildDemoLevel(engine::Scene& scene) {
     gm.virtualCameras.push_back(&rig);
 
     BuildDayNight(scene, gm);
+
+    // The haptics helper; vibration stays off, as nothing in the game switches it on.
+    scene.CreateObject("VibrationController").AddComponent<game::VibrationController>();
 }
 
 void RegisterScenes() { engine::SceneManager::Register(kMainSceneIndex, "Main", BuildDemoLevel); }

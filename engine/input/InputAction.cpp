@@ -280,6 +280,9 @@ bool InputAction::WasPerformedThisFrame() const { return enabled_ && performedFr
 
 void InputAction::Resolve() {
     resolved_.clear();
+    if (!interactions_.empty())
+        Log::Warning("input action " + ToString() + ": interactions \"" + interactions_ +
+                     "\" are not supported and are ignored");
     Resolved* composite = nullptr;
     for (const InputBinding* b : bindings()) {
         bool known = false;
@@ -301,6 +304,9 @@ void InputAction::Resolve() {
             resolved_.push_back(std::move(r));
             continue;
         }
+        if (!b->interactions.empty())
+            Log::Warning("input binding \"" + b->path + "\" of " + ToString() + ": interactions \"" + b->interactions +
+                         "\" are not supported and are ignored");
         Resolved::Part part{b, InputProcessor::ParseList(b->processors), ResolvePath(b->path, known)};
         if (!known) Log::Warning("input binding \"" + b->path + "\" of " + ToString() + " names no known control");
         if (b->isPartOfComposite) {
@@ -455,6 +461,7 @@ void InputAction::Enable() {
     if (enabled_) return;
     enabled_ = true;
     phase_ = InputActionPhase::Waiting;
+    pressedFrame_ = releasedFrame_ = performedFrame_ = kNever;
     value_ = {};
     control_ = nullptr;
     pressed_ = false;

@@ -183,7 +183,8 @@ private:
     ControlValue value_;
     InputControl* control_ = nullptr;
     bool pressed_ = false;
-    std::uint64_t pressedFrame_ = 0, releasedFrame_ = 0, performedFrame_ = 0;
+    static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+    std::uint64_t pressedFrame_ = kNever, releasedFrame_ = kNever, performedFrame_ = kNever;
     // Controls actuated when the action was enabled without the initial state check: ignored until
     // their value changes.
     std::vector<std::pair<InputControl*, ControlValue>> ignoredUntilChange_;
@@ -231,7 +232,8 @@ class InputActionAsset {
 public:
     // Builds an asset from its JSON description. Throws std::runtime_error naming what is wrong (bad
     // JSON, an unknown action type, a binding of an unknown action, a composite part without its
-    // composite, an unknown processor). A path that names no known control is only a warning.
+    // composite, an unknown processor). A path that names no known control is only a warning, and so
+    // are interactions: they are kept as text, and none is supported.
     static std::unique_ptr<InputActionAsset> FromJson(std::string_view text);
 
     InputActionAsset() = default;

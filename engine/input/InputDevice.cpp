@@ -338,6 +338,7 @@ void Update() {
 }
 
 void Reset() {
+    detail::ResetInputUsers();
     for (InputDevice* d : Sys().all) {
         d->SetAdded(true);
         d->ResetState();

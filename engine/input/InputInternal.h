@@ -4,6 +4,8 @@
 namespace engine::detail {
 // After the devices latched: player-input components follow the device in use.
 void UpdatePlayerInputs();
+// The facility-wide user notification forgets its listeners (tests).
+void ResetInputUsers();
 // Then every enabled action map reads its controls.
 void UpdateEnabledActionMaps();
 }  // namespace engine::detail

@@ -98,3 +98,7 @@ void detail::UpdatePlayerInputs() {
 }
 
 }  // namespace engine
+
+namespace engine::detail {
+void ResetInputUsers() { InputUser::onChange().Clear(); }
+}  // namespace engine::detail

@@ -5,6 +5,7 @@
 #include "engine/input/InputDevice.h"
 #include "game/core/GM.h"
 #include "game/input/InputManager.h"
+#include "game/input/VibrationController.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -95,6 +96,7 @@ TEST_F(InputScriptTest, TheStartUpMakesTheInputManagerAndAScriptReachesIt) {
     app::RegisterScenes();
     ASSERT_TRUE(SceneManager::LoadNow(app::kMainSceneIndex));
     ASSERT_NE(game::GM::ins->inputManager, nullptr);
+    EXPECT_NE(game::VibrationController::instance(), nullptr) << "the demo level holds the haptics helper";
     std::string error;
     auto script = InputScript::Parse("at 0.03 press keyboard/space", error);
     ASSERT_TRUE(script) << error;

@@ -105,6 +105,9 @@ TEST_F(ActionTest, DescriptionsThatCannotBeBuiltSayWhy) {
 }
 
 TEST_F(ActionTest, LookupsByNameIdAndMask) {
+    asset->Enable();
+    EXPECT_FALSE(fire->WasPressedThisFrame() || fire->WasReleasedThisFrame() || fire->triggered())
+        << "nothing happened before the first frame";
     EXPECT_EQ(asset->FindActionMap("{11111111-0000-0000-0000-000000000001}"), move->actionMap());
     EXPECT_EQ(asset->FindActionMap("11111111-0000-0000-0000-000000000001"), move->actionMap());
     EXPECT_EQ(asset->FindAction("play/move"), move);
