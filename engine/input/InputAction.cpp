@@ -250,7 +250,8 @@ struct InputAction::Resolved {
     std::vector<InputControl*> controls;  // a plain binding
     bool composite = false;
     int mode = 0;  // 2D vector: 0 digital normalised, 1 digital, 2 analog
-    Part up, down, left, right;
+    // Each direction may have several bindings; it reads the strongest.
+    std::vector<Part> up, down, left, right;
 };
 
 InputAction::InputAction(InputActionMap& map, std::string name, std::string id, InputActionType type)
@@ -311,7 +312,7 @@ void InputAction::Resolve() {
         if (!known) Log::Warning("input binding \"" + b->path + "\" of " + ToString() + " names no known control");
         if (b->isPartOfComposite) {
             if (!composite) continue;
-            Resolved::Part* slot = NamesEqual(b->name, "up")      ? &composite->up
+            std::vector<Resolved::Part>* slot = NamesEqual(b->name, "up")  ? &composite->up
                                    : NamesEqual(b->name, "down")  ? &composite->down
                                    : NamesEqual(b->name, "left")  ? &composite->left
                                    : NamesEqual(b->name, "right") ? &composite->right
@@ -320,12 +321,7 @@ void InputAction::Resolve() {
                 Log::Warning("input binding part \"" + b->name + "\" of " + ToString() + " is not up, down, left or right");
                 continue;
             }
-            // Several bindings may fill one part; the part reads the strongest.
-            if (!slot->binding) {
-                *slot = std::move(part);
-            } else {
-                slot->controls.insert(slot->controls.end(), part.controls.begin(), part.controls.end());
-            }
+            slot->push_back(std::move(part));
             continue;
         }
         composite = nullptr;
@@ -376,16 +372,18 @@ InputAction::Candidate InputAction::Evaluate() {
         }
         InputControl* strongest = nullptr;
         float strongestValue = 0;
-        auto partValue = [&](const Resolved::Part& part) {
+        auto partValue = [&](const std::vector<Resolved::Part>& parts) {
             float out = 0;
-            if (!part.binding || !BindingLive(*part.binding)) return out;
-            for (InputControl* c : part.controls) {
-                if (!ControlLive(*c)) continue;
-                ControlValue v = c->value();
-                for (const InputProcessor& p : part.processors) v = p.Apply(v);
-                const float m = MagnitudeOf(v, Dims(c->kind()));
-                out = std::max(out, m);
-                if (m > strongestValue) strongestValue = m, strongest = c;
+            for (const Resolved::Part& part : parts) {
+                if (!BindingLive(*part.binding)) continue;
+                for (InputControl* c : part.controls) {
+                    if (!ControlLive(*c)) continue;
+                    ControlValue v = c->value();
+                    for (const InputProcessor& p : part.processors) v = p.Apply(v);
+                    const float m = MagnitudeOf(v, Dims(c->kind()));
+                    out = std::max(out, m);
+                    if (m > strongestValue) strongestValue = m, strongest = c;
+                }
             }
             if (r->mode != 2) out = out >= InputControl::kPressPoint ? 1.0f : 0.0f;
             return out;
@@ -473,7 +471,8 @@ void InputAction::Enable() {
         };
         for (const auto& r : resolved_) {
             snapshot(r->controls);
-            for (const Resolved::Part* p : {&r->up, &r->down, &r->left, &r->right}) snapshot(p->controls);
+            for (const auto* parts : {&r->up, &r->down, &r->left, &r->right})
+                for (const Resolved::Part& p : *parts) snapshot(p.controls);
         }
     }
     map_->Register();

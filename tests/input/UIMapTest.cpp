@@ -207,4 +207,30 @@ TEST_F(UIMapTest, KeyboardGamepadMouseAndTouchNavigateSubmitAndCancel) {
     EXPECT_EQ(ui.ScrollWheel()->ReadValue<Vector2>(), Vector2(0, -120));
 }
 
+TEST_F(UIMapTest, EachCompositePartFollowsItsOwnGroup) {
+    controls.Enable();
+    struct Case {
+        const char* mask;
+        const char* control;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"Gamepad", "gamepad/rightStick/up", true},  {"Gamepad", "keyboard/upArrow", false},
+        {"Keyboard&Mouse", "keyboard/upArrow", true}, {"Keyboard&Mouse", "gamepad/rightStick/up", false},
+        {"Touch", "gamepad/dpad/up", false},
+    };
+    for (const Case& c : cases) {
+        controls.SetBindingMask(InputBinding::MaskByGroup(c.mask));
+        InputSystem::FindControl(c.control)->Press();
+        Frame();
+        EXPECT_EQ(ui.Navigate()->ReadValue<Vector2>(), c.moves ? Vector2(0, 1) : Vector2(0, 0)) << c.mask << " " << c.control;
+        InputSystem::FindControl(c.control)->Release();
+        Frame();
+    }
+    controls.SetBindingMask(InputBinding::MaskByGroup("Touch"));
+    Keyboard::current()->key(Key::Escape).Press();
+    Frame();
+    EXPECT_TRUE(ui.Cancel()->triggered()) << "a binding without a group serves every scheme";
+}
+
 }  // namespace
