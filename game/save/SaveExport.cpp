@@ -89,6 +89,12 @@ bool SaveManager::ImportData(Json data) {
         fault = "the save is nested too deeply";
     } else {
         for (const auto& [name, doc] : data.items()) {
+            // Copies of a document named like the index would overwrite it; one named like the stamp
+            // could never be listed.
+            if (name == allFileNameStr || name == saveCountKey) {
+                fault = "\"" + name + "\" cannot name a document";
+                break;
+            }
             if (!doc.is_object()) {
                 fault = "the document \"" + name + "\" is " + engine::json::KindName(doc) + ", not an object";
                 break;

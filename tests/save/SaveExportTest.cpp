@@ -69,7 +69,8 @@ TEST_F(SaveExportTest, ImportOfTheEmptyObjectLeavesAnEmptyErasedSave) {
 TEST_F(SaveExportTest, BadImportsChangeNothing) {
     Fill();
     const Json before = SaveManager::ExportData();
-    const Json bad[] = {Parse("[1]"), Parse(R"({"Item":{"Bag":1},"Setting":5})"), Parse("\"text\"")};
+    const Json bad[] = {Parse("[1]"), Parse(R"({"Item":{"Bag":1},"Setting":5})"), Parse("\"text\""),
+                        Parse(R"({"Item":{},"AllFileName":{"x":1}})"), Parse(R"({"saveCount":{}})")};
     for (const Json& data : bad) {
         log.Clear();
         EXPECT_FALSE(SaveManager::ImportData(data)) << data.dump();

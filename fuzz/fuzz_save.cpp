@@ -1,0 +1,122 @@
+// Feeds arbitrary text to the save store: as the stored copy of documents and of the index (then
+// loads the records), or as a whole-save import (then checks that the export gives the same
+// documents back). The first byte picks the road; the rest is the text.
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/io/JsonRecord.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "game/save/MapSaveData.h"
+#include "game/save/SaveManager.h"
+#include "game/save/SettingData.h"
+
+namespace {
+
+using game::Json;
+using game::SaveManager;
+
+class MemorySave final : public game::ISave {
+public:
+    int backupCount() override { return 2; }
+    void Save(const std::string& file, const std::string& value) override { texts[file] = value; }
+    std::optional<std::string> Load(const std::string& file) override {
+        auto it = texts.find(file);
+        if (it == texts.end()) return std::nullopt;
+        return it->second;
+    }
+    void Delete(const std::string& file) override {
+        texts.erase(file + "0");
+        texts.erase(file + "1");
+    }
+    void DeletAll() override { texts.clear(); }
+    std::map<std::string, std::string> texts;
+};
+
+void Check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+}
+
+std::shared_ptr<MemorySave> Fresh() {
+    SaveManager::Reset();
+    auto m = std::make_shared<MemorySave>();
+    SaveManager::saveMethod = m;
+    return m;
+}
+
+void LoadDocuments(const std::string& text) {
+    auto m = Fresh();
+    m->texts["AllFileName0"] = R"({"Setting":null,"MapSaveData":null,"Item":null,"saveCount":3})";
+    m->texts["Setting0"] = text;
+    m->texts["MapSaveData1"] = text;
+    m->texts["Item0"] = text;
+    SaveManager::Init();
+    auto setting = SaveManager::LoadObject<game::SettingData>("Setting", "data");
+    auto map = SaveManager::LoadObject<game::MapSaveData>("MapSaveData", "data");
+    (void)SaveManager::Load("Item", "Bag");
+    const std::int64_t before = SaveManager::SaveCount();
+    if (setting) SaveManager::SaveObject("Setting", "data", *setting);
+    if (map) map->Save();
+    SaveManager::Save("Item", "Bag", 1);
+    Check(SaveManager::SaveCount() >= before, "the counter went down");
+    Check(SaveManager::Load("Item", "Bag") == 1, "a saved value did not load");
+
+    // The same text as the only copy of the index.
+    m = Fresh();
+    m->texts["AllFileName1"] = text;
+    SaveManager::Init();
+    for (const std::string& name : SaveManager::ExportAll().first) (void)SaveManager::Load(name, "data");
+}
+
+void Import(const std::string& text) {
+    Fresh();
+    SaveManager::Init();
+    SaveManager::Save("Old", "k", 1);
+    Json data;
+    try {
+        data = engine::json::Parse(text);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!SaveManager::ImportData(data)) {
+        Check(SaveManager::Load("Old", "k") == 1, "a refused import changed the save");
+        return;
+    }
+    const Json exported = SaveManager::ExportData();
+    // A document without members writes nothing, so it is not there to export.
+    std::size_t written = 0;
+    for (const auto& [name, doc] : data.items()) written += doc.empty() ? 0 : 1;
+    Check(exported.size() == written, "the export lost or gained documents");
+    for (const auto& [name, doc] : data.items()) {
+        if (doc.empty()) continue;
+        Check(exported.contains(name), "an imported document is missing");
+        Json a = doc, b = exported[name];
+        a.erase("saveCount");
+        b.erase("saveCount");
+        Check(a.dump() == b.dump(), "an imported document changed");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = [] {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Application::SetPlaying(true);  // the wipe then erases only the back-end in use
+        return true;
+    }();
+    (void)ready;
+    if (size == 0) return 0;
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (data[0] % 2 == 0)
+        LoadDocuments(text);
+    else
+        Import(text);
+    return 0;
+}
