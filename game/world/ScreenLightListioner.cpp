@@ -14,6 +14,13 @@ int ReadBrightness() {
 }
 }  // namespace
 
+ScreenLightListioner::ScreenLightListioner(const ScreenLightListioner& other)
+    : Component(other),
+      mindleBrightness(other.mindleBrightness),
+      sceneSetup(other.sceneSetup),
+      currentScreenBringhtNess(other.currentScreenBringhtNess),
+      lastBringhtness(other.lastBringhtness) {}
+
 void ScreenLightListioner::Start() {
     const int b = ReadBrightness();
     lastBringhtness = static_cast<float>(b);
@@ -21,6 +28,10 @@ void ScreenLightListioner::Start() {
         mindleBrightness = static_cast<float>(b - 2);
     else if (b <= 0)
         mindleBrightness = 3;
+    controls_ = std::make_unique<InputSystemControls>();
+    inputMap = controls_->Gaming();
+    controls_->Enable();
+    inputMap.Enable();
 }
 
 void ScreenLightListioner::Update() {

@@ -4,8 +4,10 @@
 // for day, darker for night, equal asks nothing. The keyboard's Q key toggles.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/scene/Scene.h"
+#include "game/input/InputSystemControls.h"
 #include "game/world/SceneSetup.h"
 
 namespace game {
@@ -14,7 +16,14 @@ class ScreenLightListioner : public engine::Component {
 public:
     static constexpr float kSwitchTime = 1;  // seconds of real time
 
+    ScreenLightListioner() = default;
+    // A copy takes the editor data; it makes its own input wrapper when it starts.
+    ScreenLightListioner(const ScreenLightListioner& other);
+
     float mindleBrightness = 30;  // derived from the first reading; nothing reads it
+    // The "Gaming" map, made and enabled before the first frame; nothing reads it. Valid while this
+    // component lives.
+    InputSystemControls::GamingActions inputMap;
     engine::Handle<SceneSetup> sceneSetup;  // (editor)
     std::int32_t currentScreenBringhtNess = 0;  // this frame's reading
     float lastBringhtness = 0;                  // the previous frame's reading (the baseline)
@@ -24,6 +33,9 @@ protected:
     // switches anything.
     void Start() override;
     void Update() override;
+
+private:
+    std::unique_ptr<InputSystemControls> controls_;  // the wrapper inputMap views
 };
 
 }  // namespace game

@@ -200,6 +200,8 @@ TEST_F(DayNightTest, FirstReadingIsTheBaselineAndSetsTheMiddle) {
         Build(true, true, first);
         Frames(3);
         EXPECT_EQ(listener->mindleBrightness, middle) << first;
+        ASSERT_NE(listener->inputMap.Get(), nullptr);
+        EXPECT_TRUE(listener->inputMap.enabled());
         EXPECT_EQ(listener->lastBringhtness, static_cast<float>(first)) << first;
         EXPECT_EQ(rec.Events(), std::vector<std::string>{"day"}) << "the start brightness switches nothing";
     }
