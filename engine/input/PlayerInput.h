@@ -39,6 +39,14 @@ private:
 
 class PlayerInput : public Component {
 public:
+    PlayerInput() = default;
+    // A copy shares the actions and is a new user with no scheme yet.
+    PlayerInput(const PlayerInput& other)
+        : Component(other),
+          actions(other.actions),
+          defaultControlScheme(other.defaultControlScheme),
+          neverAutoSwitchControlSchemes(other.neverAutoSwitchControlSchemes) {}
+
     // (editor) The player's actions; enabled while the component is. The component restricts them to
     // the scheme in use (its binding group and devices).
     std::shared_ptr<InputActionAsset> actions;
