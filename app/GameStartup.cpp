@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/core/Expand.h"
+#include "game/core/TimerManager.h"
 #include "game/input/InputManager.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
@@ -28,6 +29,11 @@ void GameStartup::Awake(game::GM& gm) {
     game::SaveManager::Init();
     // 7. the shared assets
     gm.usefulAssets.Init();
+    // 9. the timer table, stepped by GM::OnUpdate after audio and input
+    game::TimerManager::Init();
+    // 10. the object pools
+    gm.poolManager = std::make_unique<game::PoolManager>();
+    gm.poolManager->Init();
     // 11. the settings; absent when nothing was saved
     gm.settingData = game::SaveManager::LoadObject<game::SettingData>("Setting", "data");
     // 12. the two owner-held flags

@@ -144,6 +144,7 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
         out.emplace_back("switches", std::to_string(dayChanges));
     }
     out.emplace_back("saveCount", std::to_string(game::SaveManager::SaveCount()));
+    if (gm && gm->audioManager) out.emplace_back("sounds", std::to_string(gm->audioManager->playingAudios.size()));
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include "game/core/ISettingView.h"
 #include "game/core/MultiBool.h"
 #include "game/core/OwnerMap.h"
+#include "game/core/PoolManager.h"
 #include "game/core/PoolManagerForClassList.h"
 #include "game/core/UsefulAssets.h"
 
@@ -75,6 +76,7 @@ public:
     std::unique_ptr<AudioManager> audioManager;
     std::unique_ptr<PoolManagerForClassList> poolManagerForClassList;
     std::shared_ptr<InputManager> inputManager;  // created and owned by the start-up
+    std::unique_ptr<PoolManager> poolManager;
     AudioObject bgmAudio;  // (editor) background music
 
     std::unique_ptr<MultiBool> hideInputCanvas;  // on-screen controls hidden while held

@@ -2,7 +2,12 @@
 
 namespace game {
 
-void PoolManagerForClassList::Init() {}
+void PoolManagerForClassList::Init() {
+    raycastHitDict = {};
+    colliderDict = {};
+    ray_LinePosDict = {};
+    raycastHit2DDict = {};
+}
 
 const engine::WaitForSeconds& PoolManagerForClassList::GetWaitForSeconds(float time) {
     auto it = waitForSecondsDic.find(time);

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/gui/Gui.h"
+#include "game/core/FPS.h"
+#include "game/core/ThreadManager.h"
+#include "tests/core/CoreFixture.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class ThreadManagerTest : public coretest::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        dispatcher = &scene().CreateObject("ThreadManager").AddComponent<ThreadManager>();
+        ThreadManager::showPanel = [this](const std::string& panel, const std::string& arg) {
+            rec.Add(panel + ":" + arg);
+        };
+        ThreadManager::sendEvent = [this](const std::string& a, const std::string&) { rec.Add("event:" + a); };
+    }
+    void TearDown() override {
+        ThreadManager::showPanel = nullptr;
+        ThreadManager::sendEvent = nullptr;
+    }
+    ThreadManager* dispatcher = nullptr;
+};
+
+TEST_F(ThreadManagerTest, AFailureDropsTheRestAndIsShownOnce) {
+    EXPECT_EQ(ThreadManager::instance(), dispatcher);
+    Frame();
+    EXPECT_TRUE(rec.Events().empty());
+    std::vector<int> ran;
+    dispatcher->Do([&] { ran.push_back(1); });
+    dispatcher->Do([] { throw std::runtime_error("boom"); });
+    dispatcher->Do([&] { ran.push_back(3); });
+    Frame();
+    EXPECT_EQ(ran, std::vector<int>{1});
+    EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 1u);
+    ASSERT_EQ(rec.Events().size(), 2u);
+    EXPECT_EQ(rec.Events()[0], "TextTipPanel:" + ThreadManager::DisplayText("exception: boom\n"));
+    EXPECT_EQ(rec.Events()[1], "event:error2");
+    EXPECT_TRUE(dispatcher->functionList.empty());
+    Frame();
+    EXPECT_EQ(ran, std::vector<int>{1});
+}
+
+TEST_F(ThreadManagerTest, CallbacksQueuedDuringTheWalkRunInTheSameFrame) {
+    int calls = 0;
+    dispatcher->Do([&] {
+        ++calls;
+        dispatcher->Do([&] { ++calls; });
+    });
+    dispatcher->Do(nullptr);
+    Frame();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(ThreadManager::DisplayText("in at x0()[]:<>ok"), "  ok");
+}
+
+class FpsTest : public coretest::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        fps = &scene().CreateObject("FPS").AddComponent<FPS>();
+    }
+    FPS* fps = nullptr;
+};
+
+TEST_F(FpsTest, KeepsTwentyOneMeasurementsOfASteadyRate) {
+    Frames(16);
+    ASSERT_EQ(fps->History().size(), 1u);
+    EXPECT_FLOAT_EQ(fps->New(), 64);
+    Frames(16 * 40);
+    EXPECT_EQ(fps->History().size(), 21u);
+    EXPECT_EQ(fps->Cap(), 21u);
+    const auto& cmds = Gui::Render();
+    ASSERT_EQ(cmds.size(), 1u + 21u + 2u + 3u);
+    EXPECT_EQ(cmds[0].rect, (Rect{2220, 20, 160, 160}));
+    EXPECT_EQ(cmds[0].color, Color(0, 0, 0, 0.75f));
+    for (int i = 1; i <= 21; ++i) EXPECT_EQ(cmds[i].rect.height, 120) << "all equal: full height";
+    EXPECT_EQ(cmds[21].color, Color(1, 0.5f, 0, 1)) << "the newest bar";
+    EXPECT_FLOAT_EQ(cmds[21].rect.x, 2220 + 110 - 100.0f / 21);
+    EXPECT_EQ(cmds[24].text, "64.0");
+    EXPECT_EQ(cmds[26].color, Color(1, 0.6f, 0.2f, 1));
+}
+
+TEST_F(FpsTest, TheMaximumIsRecomputedWhenItLeaves) {
+    Frames(32, 1.0f / 128);  // one measurement of 128
+    EXPECT_FLOAT_EQ(fps->Max(), 128);
+    Frames(16 * 20);
+    EXPECT_FLOAT_EQ(fps->Max(), 128);
+    Frames(16);
+    EXPECT_FLOAT_EQ(fps->Max(), 64);
+    EXPECT_FLOAT_EQ(fps->Min(), 64);
+
+    fps->SetEnabled(false);
+    EXPECT_TRUE(fps->History().empty());
+    EXPECT_EQ(fps->Max(), 0);
+    EXPECT_TRUE(Gui::Render().empty());
+    fps->SetEnabled(true);
+    Frames(16);
+    EXPECT_EQ(fps->History().size(), 1u);
+}
+
+}  // namespace
