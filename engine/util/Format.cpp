@@ -33,10 +33,19 @@ std::string Shortest(F v) {
             sign = ex[0];
             ex.erase(0, 1);
         }
-        while (ex.size() < 2) ex.insert(0, "0");
+        if (ex.size() < 2) ex = std::string(2 - ex.size(), '0') + ex;
         s = mant + "E" + sign + ex;
     }
     return s;
+}
+
+// Built by appending: g++ 12 warns falsely on prepending to a string at -O3.
+std::string Negative(const std::string& s) {
+    std::string out;
+    out.reserve(s.size() + 1);
+    out += '-';
+    out += s;
+    return out;
 }
 
 std::string Group(const std::string& digits) {
@@ -58,7 +67,7 @@ std::string Fixed(double v, int decimals) {
     std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
     std::string s = buf;
     const bool zero = std::all_of(s.begin(), s.end(), [](char c) { return c == '0' || c == '.'; });
-    if (v < 0 && !zero) s.insert(0, "-");
+    if (v < 0 && !zero) s = Negative(s);
     return s;
 }
 
@@ -112,12 +121,15 @@ std::string Custom(double v, std::string_view f) {
     }
     while (static_cast<int>(fp.size()) > required && !fp.empty() && fp.back() == '0') fp.pop_back();
     if (ip == "0" && minInt == 0) ip.clear();
-    while (static_cast<int>(ip.size()) < minInt) ip.insert(0, "0");
+    if (static_cast<int>(ip.size()) < minInt) ip = std::string(static_cast<std::size_t>(minInt) - ip.size(), '0') + ip;
     if (grouping) ip = Group(ip);
     std::string out = ip;
-    if (!fp.empty()) out += "." + fp;
-    if (out.empty()) out = "0";
-    if (neg) out.insert(0, "-");
+    if (!fp.empty()) {
+        out += '.';
+        out += fp;
+    }
+    if (out.empty()) out.push_back('0');
+    if (neg) out = Negative(out);
     return out;
 }
 
@@ -148,7 +160,7 @@ std::string FormatNumber(double v, std::string_view format, bool isInteger) {
                 if (!isInteger) break;
                 auto i = static_cast<std::int64_t>(v);
                 std::string digits = std::to_string(i < 0 ? -i : i);
-                while (static_cast<int>(digits.size()) < p) digits.insert(0, "0");
+                if (static_cast<int>(digits.size()) < p) digits = std::string(static_cast<std::size_t>(p) - digits.size(), '0') + digits;
                 return i < 0 ? "-" + digits : digits;
             }
             case 'P': case 'p': return Fixed(v * 100.0, p < 0 ? 2 : p) + " %";
@@ -158,7 +170,7 @@ std::string FormatNumber(double v, std::string_view format, bool isInteger) {
                 std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx",
                               static_cast<unsigned long long>(static_cast<std::int64_t>(v)));
                 std::string s = buf;
-                while (static_cast<int>(s.size()) < p) s.insert(0, "0");
+                if (static_cast<int>(s.size()) < p) s = std::string(static_cast<std::size_t>(p) - s.size(), '0') + s;
                 return s;
             }
             case 'G': case 'g': return isInteger ? ToText(static_cast<std::int64_t>(v)) : ToText(v);
@@ -234,7 +246,7 @@ std::string Format(std::string_view pattern, std::span<const FormatArg> args) {
         std::string text = args[index].Write(fmt);
         const auto pad = static_cast<std::size_t>(std::abs(width));
         if (text.size() < pad) {
-            if (width > 0) text.insert(0, pad - text.size(), ' ');
+            if (width > 0) text = std::string(pad - text.size(), ' ') + text;
             else text.append(pad - text.size(), ' ');
         }
         out += text;

@@ -212,8 +212,8 @@ engine::Vector2 Expand::GetSpriteRenderCenter(const engine::SpriteRenderer& rend
     const float ppu = sprite && sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1;
     const float ox = size.x * 0.5f - (sprite ? sprite->pivot.x : 0) / ppu;
     const float oy = size.y * 0.5f - (sprite ? sprite->pivot.y : 0) / ppu;
-    engine::Log::Info("x" + engine::ToText(ox));
-    engine::Log::Info("y" + engine::ToText(oy));
+    engine::Log::Info(engine::Format("x{0}", {ox}));
+    engine::Log::Info(engine::Format("y{0}", {oy}));
     const engine::Transform& t = renderer.transform();
     const engine::Vector3 scale = t.lossyScale();
     const engine::Vector3 pos = t.position();
