@@ -87,21 +87,17 @@ std::string Custom(double v, std::string_view f) {
     const auto dot = f.find('.');
     const std::string_view intPart = f.substr(0, dot);
     const std::string_view fracPart = dot == std::string_view::npos ? std::string_view{} : f.substr(dot + 1);
-    int minInt = 0;
+    // The integer digits shown at least: the digit places from the first "0" on.
     bool grouping = false;
-    for (std::size_t i = 0; i < intPart.size(); ++i) {
-        if (intPart[i] == '0') minInt = static_cast<int>(intPart.size() - i);
-        if (intPart[i] == ',') grouping = true;
-    }
-    // Count only digit places for the minimum of integer digits.
     int places = 0, firstZero = -1;
-    for (std::size_t i = 0; i < intPart.size(); ++i) {
-        if (intPart[i] == '0' || intPart[i] == '#') {
-            if (intPart[i] == '0' && firstZero < 0) firstZero = places;
+    for (char c : intPart) {
+        if (c == ',') grouping = true;
+        if (c == '0' || c == '#') {
+            if (c == '0' && firstZero < 0) firstZero = places;
             ++places;
         }
     }
-    minInt = firstZero < 0 ? 0 : places - firstZero;
+    const int minInt = firstZero < 0 ? 0 : places - firstZero;
     int required = 0, optional = 0;
     for (char c : fracPart) {
         if (c == '0') required = optional + required + 1, optional = 0;

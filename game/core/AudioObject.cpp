@@ -80,20 +80,19 @@ void AudioObject::DoPay() {
         // A restart never cuts the new sound: the old playback leaves its source to fade out on its
         // own (or stops at once without a fade), and its pending fade is dropped.
         if (volumeTween_) volumeTween_->Kill(false);
+        if (!waitPlay.Empty()) {
+            engine::StopRoutine(waitPlay);
+            waitPlay = {};
+        }
         engine::AudioSource* old = audioSource.Get();
         const float fade = fadeStopTime;
         audioSource.Reset();
         manager.SetAudioDone(*this);
-        if (old) {
-            if (fade > 0)
-                manager.ReleaseFading(*old, fade);
-            else
-                manager.ReleaseFading(*old, 0);
-        }
+        if (old) manager.ReleaseFading(*old, fade);
     }
     runtimeVolume = 1;
     manager.Play(*this);
-    if (pauseOnGamePause) gm->OnGameStateChange.Add(this, &AudioObject::RefreshPauseState);
+    if (pauseOnGamePause && isPlaying) gm->OnGameStateChange.Add(this, &AudioObject::RefreshPauseState);
 }
 
 void AudioObject::Stop() {

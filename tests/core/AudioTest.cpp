@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/time/Time.h"
 #include "game/core/AudioObjectGroup.h"
 #include "tests/core/CoreFixture.h"
@@ -200,6 +201,26 @@ TEST_F(AudioTest, PlayAudioStartsWhenItsObjectBecomesActive) {
     EXPECT_FALSE(play.audio.isPlaying);
     o.SetActive(true);
     EXPECT_TRUE(play.audio.isPlaying);
+}
+
+TEST_F(AudioTest, LoadAndPlayByAddress) {
+    Assets::Register("Sfx/Coin", std::make_shared<AudioClip>("Coin", 0.5f));
+    AudioObject target;
+    int called = 0;
+    manager().Play(target, "Sfx/Coin", [&] { ++called; });
+    EXPECT_FALSE(target.isPlaying);
+    Frame();
+    EXPECT_TRUE(target.isPlaying);
+    EXPECT_EQ(target.audioClip->name, "Coin");
+    EXPECT_EQ(called, 1);
+    std::shared_ptr<AudioObject> made;
+    manager().GetAudioObjectByPath("Sfx/Coin", [&](std::shared_ptr<AudioObject> o) { made = std::move(o); });
+    Frame();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->audioClip->name, "Coin");
+    EXPECT_EQ(made->audioType, AudioType::Sound);
+    EXPECT_FALSE(made->isPlaying);
+    Assets::Reset();
 }
 
 TEST_F(AudioTest, ObjectsWithoutAClipDoNothingAndAClipListPicksOne) {
