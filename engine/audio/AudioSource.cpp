@@ -89,9 +89,9 @@ void AudioSource::Advance(float realDelta) {
 }
 
 void AudioSource::AdvanceAll(float realDelta) {
-    // A copy: nothing here adds sources, but a clip ending must not see the list change.
-    const std::vector<AudioSource*> all = Sources();
-    for (AudioSource* s : all) s->Advance(realDelta);
+    // Advancing neither adds nor removes sources, so the list is walked in place.
+    const std::vector<AudioSource*>& all = Sources();
+    for (std::size_t i = 0; i < all.size(); ++i) all[i]->Advance(realDelta);
 }
 
 std::size_t AudioSource::LiveCount() { return Sources().size(); }
