@@ -60,12 +60,26 @@ void LoadDocuments(const std::string& text) {
     auto setting = SaveManager::LoadObject<game::SettingData>("Setting", "data");
     auto map = SaveManager::LoadObject<game::MapSaveData>("MapSaveData", "data");
     (void)SaveManager::Load("Item", "Bag");
+    if (map) {
+        // The record's text, as SaveObject writes it, must read back as the value writer's result.
+        Json value;
+        engine::json::Write(value, *map);
+        std::string text2;
+        engine::json::WriteText(text2, *map);
+        Check(Json::parse(text2) == value, "the text writer and the value writer differ");
+    }
     const std::int64_t before = SaveManager::SaveCount();
     if (setting) SaveManager::SaveObject("Setting", "data", *setting);
     if (map) map->Save();
     SaveManager::Save("Item", "Bag", 1);
     Check(SaveManager::SaveCount() >= before, "the counter went down");
     Check(SaveManager::Load("Item", "Bag") == 1, "a saved value did not load");
+    if (setting) {
+        auto again = SaveManager::LoadObject<game::SettingData>("Setting", "data");
+        Check(again && again->language == setting->language && again->frameLevel == setting->frameLevel &&
+                  (again->soundVolume == setting->soundVolume || setting->soundVolume != setting->soundVolume),
+              "a saved record read back differently");
+    }
 
     // The same text as the only copy of the index.
     m = Fresh();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace engine::json {
@@ -19,12 +20,17 @@ template <class T>
 void Write(Json& j, const T& v);
 template <class T>
 void Read(const Json& j, T& v);
+// Appends the JSON text of `v` to `out`: the text of Write followed by a dump, made without building
+// the value first.
+template <class T>
+void WriteText(std::string& out, const T& v);
 
 // A type whose mapping was declared with DAYNIGHT_JSON_RECORD_DECLARE.
 template <class T>
-concept Record = requires(Json& out, const Json& in, T& t, const T& ct) {
+concept Record = requires(Json& out, const Json& in, std::string& text, T& t, const T& ct) {
     WriteRecord(out, ct);
     ReadRecord(in, t);
+    WriteRecordText(text, ct);
 };
 
 // The deepest nesting of arrays and objects that outside text may bring; deeper text is refused,
@@ -32,6 +38,7 @@ concept Record = requires(Json& out, const Json& in, T& t, const T& ct) {
 constexpr int kMaxDepth = 256;
 }  // namespace engine::json
 
-#define DAYNIGHT_JSON_RECORD_DECLARE(Type)                       \
-    void WriteRecord(::engine::json::Json& json, const Type& value); \
+#define DAYNIGHT_JSON_RECORD_DECLARE(Type)                            \
+    void WriteRecord(::engine::json::Json& json, const Type& value);      \
+    void WriteRecordText(std::string& text, const Type& value);          \
     void ReadRecord(const ::engine::json::Json& json, Type& value)

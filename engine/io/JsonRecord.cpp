@@ -1,6 +1,8 @@
 #include "engine/io/JsonRecord.h"
 
 #include <algorithm>
+#include <charconv>
+#include <utf8cpp/utf8.h>
 #include <utility>
 
 namespace engine::json {
@@ -25,6 +27,64 @@ void Mismatch(const Json& j, const char* expected) {
     std::string found = KindName(j);
     if (j.is_primitive() && !j.is_string()) found += " " + j.dump();
     throw RecordError(std::string("expected ") + expected + ", found " + found);
+}
+
+void AppendQuoted(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    bool ascii = true;
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            ascii = false;
+            out += ch;
+            continue;
+        }
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 15];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    if (!ascii && !utf8::is_valid(s.begin(), s.end())) throw RecordError("a text is not valid UTF-8");
+    out += '"';
+}
+
+void AppendDouble(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+    const std::string_view text(buf, static_cast<std::size_t>(end - buf));
+    out += text;
+    // Kept floating when read back, as a dump keeps it.
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+void AppendInteger(std::string& out, std::int64_t n) {
+    char buf[24];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, end);
+}
+
+void AppendUnsigned(std::string& out, std::uint64_t n) {
+    char buf[24];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, end);
 }
 
 Json Parse(std::string_view text) {

@@ -37,6 +37,14 @@ const char* KindName(const Json& j);
 // Throws RecordError unless `j` is an object; `type` names the record.
 void ExpectObject(const Json& j, const char* type);
 
+// Text pieces as a dump writes them: a quoted, escaped text (throws RecordError when it is not valid
+// UTF-8, which a dump cannot write either); a floating number that reads back exactly and stays
+// floating ("2.0"), null when not finite.
+void AppendQuoted(std::string& out, std::string_view s);
+void AppendDouble(std::string& out, double d);
+void AppendInteger(std::string& out, std::int64_t n);
+void AppendUnsigned(std::string& out, std::uint64_t n);
+
 // Parses outside text. Throws nlohmann::json::exception (parse_error) on text that is not JSON, and
 // on nesting deeper than kMaxDepth.
 Json Parse(std::string_view text);
@@ -107,6 +115,7 @@ void Write(Json& j, const T& v) {
         j = v;
     } else if constexpr (detail::IsVector<T>::value) {
         j = Json::array();
+        j.get_ref<Json::array_t&>().reserve(v.size());
         for (const auto& e : v) Write(j.emplace_back(), e);
     } else if constexpr (detail::IsTextMap<T>::value) {
         j = Json::object();
@@ -176,6 +185,54 @@ void Read(const Json& j, T& v) {
     }
 }
 
+template <class T>
+void WriteText(std::string& out, const T& v) {
+    if constexpr (std::is_same_v<T, Json>) {
+        out += v.dump();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += v ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        AppendQuoted(out, v);
+    } else if constexpr (std::is_enum_v<T>) {
+        WriteText(out, static_cast<std::underlying_type_t<T>>(v));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        AppendDouble(out, static_cast<double>(v));
+    } else if constexpr (std::is_integral_v<T>) {
+        if constexpr (std::is_signed_v<T>)
+            AppendInteger(out, v);
+        else
+            AppendUnsigned(out, v);
+    } else if constexpr (detail::IsVector<T>::value) {
+        out += '[';
+        bool first = true;
+        for (const auto& e : v) {
+            if (!first) out += ',';
+            first = false;
+            WriteText(out, e);
+        }
+        out += ']';
+    } else if constexpr (detail::IsTextMap<T>::value) {
+        out += '{';
+        bool first = true;
+        for (const auto& [k, e] : v) {
+            if (!first) out += ',';
+            first = false;
+            AppendQuoted(out, k);
+            out += ':';
+            WriteText(out, e);
+        }
+        out += '}';
+    } else if constexpr (detail::IsOptional<T>::value || detail::IsShared<T>::value) {
+        if (v)
+            WriteText(out, *v);
+        else
+            out += "null";
+    } else {
+        static_assert(Record<T>, "no JSON mapping for this type: declare it with DAYNIGHT_JSON_RECORD_DECLARE");
+        WriteRecordText(out, v);
+    }
+}
+
 // Reads the member `name` of the object `j` into `field`; a missing or null member leaves it alone.
 template <class T>
 void ReadMember(const Json& j, const char* name, T& field) {
@@ -190,14 +247,27 @@ void ReadMember(const Json& j, const char* name, T& field) {
 
 }  // namespace engine::json
 
-#define DAYNIGHT_JSON_WRITE_FIELD(field) ::engine::json::Write(json[#field], value.field);
+#define DAYNIGHT_JSON_WRITE_FIELD(field) \
+    ::engine::json::Write(static_cast<::engine::json::Json::object_t&>(object).emplace_back(#field, nullptr).second, value.field);
+#define DAYNIGHT_JSON_TEXT_FIELD(field)                  \
+    text += first ? "{\"" #field "\":" : ",\"" #field "\":"; \
+    first = false;                                       \
+    ::engine::json::WriteText(text, value.field);
+#define DAYNIGHT_JSON_COUNT_FIELD(field) +1
 #define DAYNIGHT_JSON_READ_FIELD(field) ::engine::json::ReadMember(json, #field, value.field);
 
 // Defines the mapping declared with DAYNIGHT_JSON_RECORD_DECLARE; in the record's namespace.
 #define DAYNIGHT_JSON_RECORD(Type, ...)                                                     \
     void WriteRecord(::engine::json::Json& json, const Type& value) {                       \
         json = ::engine::json::Json::object();                                              \
+        auto& object = json.get_ref<::engine::json::Json::object_t&>();                     \
+        object.reserve(0 NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_COUNT_FIELD, __VA_ARGS__))); \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_WRITE_FIELD, __VA_ARGS__))   \
+    }                                                                                       \
+    void WriteRecordText(std::string& text, const Type& value) {                            \
+        bool first = true;                                                                  \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_TEXT_FIELD, __VA_ARGS__))    \
+        text += '}';                                                                        \
     }                                                                                       \
     void ReadRecord(const ::engine::json::Json& json, Type& value) {                        \
         ::engine::json::ExpectObject(json, #Type);                                          \

@@ -47,7 +47,7 @@ Json SaveManager::ExportData() {
     Json data = Json::object();
     for (const std::string& name : S().allFileName) {
         auto it = S().allFileMessage.find(name);
-        if (it != S().allFileMessage.end()) data[name] = it->second;
+        if (it != S().allFileMessage.end()) data[name] = it->second.ToJson();
     }
     return data;
 }

@@ -106,6 +106,71 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
     return std::nullopt;
 }
 
+Document Document::FromJson(Json object) {
+    Document doc;
+    auto& members = object.get_ref<Json::object_t&>();
+    doc.members_.reserve(members.size());
+    for (auto& [key, value] : members) doc.members_.push_back({key, std::move(value), std::nullopt});
+    return doc;
+}
+
+const Json& Document::ValueOf(Member& m) {
+    // Text held here was written by this store, so it parses.
+    if (!m.value) m.value = engine::json::Parse(*m.text);
+    return *m.value;
+}
+
+Json Document::ToJson() {
+    Json object = Json::object();
+    auto& out = object.get_ref<Json::object_t&>();
+    out.reserve(members_.size());
+    for (Member& m : members_) out.emplace_back(m.key, ValueOf(m));
+    return object;
+}
+
+const Json* Document::Find(const std::string& key) {
+    for (Member& m : members_)
+        if (m.key == key) return &ValueOf(m);
+    return nullptr;
+}
+
+Document::Member& Document::Put(const std::string& key) {
+    for (Member& m : members_)
+        if (m.key == key) return m;
+    return members_.emplace_back(Member{key, std::nullopt, std::nullopt});
+}
+
+void Document::Set(const std::string& key, Json value) {
+    Member& m = Put(key);
+    m.value = std::move(value);
+    m.text.reset();
+}
+
+void Document::SetText(const std::string& key, std::string text) {
+    Member& m = Put(key);
+    m.text = std::move(text);
+    m.value.reset();
+}
+
+std::string Document::Text() {
+    std::size_t size = 2;
+    for (Member& m : members_) {
+        if (!m.text) m.text = m.value->dump();
+        size += m.key.size() + m.text->size() + 4;
+    }
+    std::string out;
+    out.reserve(size);
+    out += '{';
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (i) out += ',';
+        engine::json::AppendQuoted(out, members_[i].key);
+        out += ':';
+        out += *members_[i].text;
+    }
+    out += '}';
+    return out;
+}
+
 GroupScope::GroupScope() : group_(SaveManager::saveMethod->BeginGroup()) {}
 GroupScope::~GroupScope() = default;
 void GroupScope::Commit() {
@@ -124,7 +189,8 @@ void SaveManager::Init() {
     S().allFileName = LoadAllFileName();
     for (const std::string& name : S().allFileName) {
         S().saveFileIndexDic[name] = 0;
-        if (std::optional<Json> doc = savestate::ReadCopies(name, true)) S().allFileMessage[name] = std::move(*doc);
+        if (std::optional<Json> doc = savestate::ReadCopies(name, true))
+            S().allFileMessage[name] = savestate::Document::FromJson(std::move(*doc));
     }
 }
 
@@ -139,21 +205,17 @@ std::vector<std::string> SaveManager::LoadAllFileName() {
 
 Json SaveManager::Load(const std::string& file, const std::string& key) {
     auto it = S().allFileMessage.find(file);
-    if (it == S().allFileMessage.end() || !it->second.is_object()) return nullptr;
-    auto m = it->second.find(key);
-    return m == it->second.end() ? Json(nullptr) : *m;
+    if (it == S().allFileMessage.end()) return nullptr;
+    const Json* m = it->second.Find(key);
+    return m ? *m : Json(nullptr);
 }
 
 bool SaveManager::LoadRecord(const std::string& file, const std::string& key, Reader read, void* out) {
+    // Documents are always objects here: a copy that is not one is never loaded.
     auto it = S().allFileMessage.find(file);
     if (it == S().allFileMessage.end()) return false;
-    const Json& doc = it->second;
-    if (!doc.is_object()) {
-        engine::Log::Error("存档损坏 " + file + "  " + key + "  " + doc.dump(-1, ' ', false, Json::error_handler_t::replace));
-        return false;
-    }
-    auto m = doc.find(key);
-    if (m == doc.end() || m->is_null()) return false;
+    const Json* m = it->second.Find(key);
+    if (!m || m->is_null()) return false;
     try {
         read(*m, out);
     } catch (const engine::json::RecordError& e) {
@@ -165,42 +227,50 @@ bool SaveManager::LoadRecord(const std::string& file, const std::string& key, Re
 }
 
 void SaveManager::SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object) {
-    Json value;
-    if (write) write(value, object);
-    SaveValue_Class request(file, key, std::move(value));
+    // The record goes straight to text; it becomes a JSON value only when something reads it.
+    std::string text;
+    if (write)
+        write(text, object);
+    else
+        text = "null";
+    SaveValue(file, key, nullptr, &text);
 }
 
 SaveManager::SaveValue_Class::SaveValue_Class(std::string file_, std::string key_, Json value)
     : file(std::move(file_)), key(std::move(key_)) {
-    SaveValue(file, key, std::move(value));
+    SaveValue(file, key, &value, nullptr);
 }
 
 void SaveManager::SaveValue_Sync(const std::string& file, const std::string& key, Json value) {
-    SaveValue(file, key, std::move(value));
+    SaveValue(file, key, &value, nullptr);
 }
 
 void SaveManager::SaveValue_Async(const std::string& file, const std::string& key, Json value) {
     std::lock_guard<std::mutex> hold(obj_Lock);
-    SaveValue(file, key, std::move(value));
+    SaveValue(file, key, &value, nullptr);
 }
 
 void SaveManager::Save(const std::string& file, const std::string& key, Json value) {
-    SaveValue(file, key, std::move(value));
+    SaveValue(file, key, &value, nullptr);
 }
 
-void SaveManager::SaveValue(const std::string& file, const std::string& key, Json value) {
+void SaveManager::SaveValue(const std::string& file, const std::string& key, Json* value, std::string* text) {
+    auto put = [&](savestate::Document& doc) {
+        if (value)
+            doc.Set(key, std::move(*value));
+        else
+            doc.SetText(key, std::move(*text));
+    };
     auto it = S().allFileMessage.find(file);
     if (it != S().allFileMessage.end()) {
-        it->second[key] = std::move(value);
+        put(it->second);
         SaveFile(file);
         return;
     }
     // The index and the new document land together, so a crash between them never leaves a listed
     // document without a copy.
     savestate::GroupScope group;
-    Json doc = Json::object();
-    doc[key] = std::move(value);
-    S().allFileMessage[file] = std::move(doc);
+    put(S().allFileMessage[file]);
     if (std::find(S().allFileName.begin(), S().allFileName.end(), file) == S().allFileName.end())
         S().allFileName.push_back(file);
     SaveAllFileName();
@@ -226,11 +296,12 @@ void SaveManager::SaveAllFileName() {
 }
 
 void SaveManager::SaveFile(const std::string& fileName) {
-    Json& doc = S().allFileMessage.at(fileName);
-    doc[saveCountKey] = savestate::NextCount();
+    savestate::Document& doc = S().allFileMessage.at(fileName);
+    const std::int64_t count = savestate::NextCount();
+    doc.Set(saveCountKey, count);
     std::string text;
     try {
-        text = doc.dump();
+        text = doc.Text();
     } catch (const std::exception& e) {
         engine::Log::Error(fileName + "文件保存数据出错" + e.what());
         throw;
@@ -257,7 +328,7 @@ std::pair<std::vector<std::string>, std::map<std::string, Json>> SaveManager::Ex
     std::map<std::string, Json> docs;
     for (const std::string& name : S().allFileName) {
         auto it = S().allFileMessage.find(name);
-        if (it != S().allFileMessage.end()) docs.emplace(name, it->second);
+        if (it != S().allFileMessage.end()) docs.emplace(name, it->second.ToJson());
     }
     return {S().allFileName, std::move(docs)};
 }

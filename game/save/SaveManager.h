@@ -95,10 +95,11 @@ public:
 
 private:
     using Reader = void (*)(const Json&, void*);
-    using Writer = void (*)(Json&, const void*);
+    using Writer = void (*)(std::string&, const void*);
     static bool LoadRecord(const std::string& file, const std::string& key, Reader read, void* out);
     static void SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object);
-    static void SaveValue(const std::string& file, const std::string& key, Json value);
+    // Stores `value`, or else the JSON text `text`, under the pair and writes the document.
+    static void SaveValue(const std::string& file, const std::string& key, Json* value, std::string* text);
     static void SaveAllFileName();
     static void SaveFile(const std::string& fileName);
 
@@ -114,11 +115,11 @@ void ReadAny(const Json& j, void* out) {
         engine::json::Read(j, *static_cast<T*>(out));
 }
 template <class T>
-void WriteAny(Json& j, const void* in) {
+void WriteAny(std::string& text, const void* in) {
     if constexpr (engine::json::Record<T>)
-        WriteRecord(j, *static_cast<const T*>(in));
+        WriteRecordText(text, *static_cast<const T*>(in));
     else
-        engine::json::Write(j, *static_cast<const T*>(in));
+        engine::json::WriteText(text, *static_cast<const T*>(in));
 }
 }  // namespace savedetail
 

@@ -13,9 +13,34 @@
 
 namespace game::savestate {
 
+// A document in memory: its members in order, each held as a JSON value, as its JSON text, or both
+// (a record saved through SaveObject is held as text until something reads it as a value).
+class Document {
+public:
+    struct Member {
+        std::string key;
+        std::optional<Json> value;
+        std::optional<std::string> text;
+    };
+
+    static Document FromJson(Json object);
+    Json ToJson();
+    // The member's value, or none.
+    const Json* Find(const std::string& key);
+    void Set(const std::string& key, Json value);
+    void SetText(const std::string& key, std::string text);
+    // The whole document as JSON text; throws when a value cannot be written.
+    std::string Text();
+
+private:
+    Member& Put(const std::string& key);
+    static const Json& ValueOf(Member& m);
+    std::vector<Member> members_;
+};
+
 struct State {
-    std::vector<std::string> allFileName;                   // every known document, in the order learnt
-    std::unordered_map<std::string, Json> allFileMessage;   // documents in memory by name
+    std::vector<std::string> allFileName;                      // every known document, in the order learnt
+    std::unordered_map<std::string, Document> allFileMessage;  // documents in memory by name
     std::unordered_map<std::string, int> saveFileIndexDic;  // the slot the next write of a name goes to
     std::int64_t saveCount = 0;                             // shared by all documents and the index
 };

@@ -109,6 +109,28 @@ TEST(JsonRecordTest, WrongKindsAreClearErrors) {
     }
 }
 
+TEST(JsonRecordTest, TextWriterGivesTheSameValueAsTheValueWriter) {
+    probe::Sample s;
+    s.big = std::numeric_limits<std::int64_t>::min();
+    s.ratio = 2.0;
+    s.f = 1e-7f;
+    s.name = "引号\"\\\n\x01 end";
+    s.list = {std::numeric_limits<std::int64_t>::max()};
+    s.inners["a\"b"].n = -4;
+    s.maybe = std::make_shared<probe::Inner>();
+    Json value;
+    engine::json::Write(value, s);
+    std::string text;
+    engine::json::WriteText(text, s);
+    const Json back = Json::parse(text);
+    EXPECT_EQ(back, value) << text;
+    EXPECT_TRUE(back["ratio"].is_number_float()) << "2.0 stays a floating number: " << text;
+
+    s.name = "bad \xFF";
+    text.clear();
+    EXPECT_THROW(engine::json::WriteText(text, s), RecordError);
+}
+
 TEST(JsonRecordTest, NonFiniteFloatsBecomeNull) {
     probe::Sample s;
     s.ratio = std::numeric_limits<double>::quiet_NaN();
@@ -116,6 +138,9 @@ TEST(JsonRecordTest, NonFiniteFloatsBecomeNull) {
     engine::json::Write(j, s);
     EXPECT_TRUE(j["ratio"].is_null());
     EXPECT_EQ(FromText(j.dump()).ratio, 0.30000001192092896);
+    std::string text;
+    engine::json::WriteText(text, s);
+    EXPECT_TRUE(Json::parse(text)["ratio"].is_null());
 }
 
 }  // namespace
