@@ -3,6 +3,7 @@
 #include "app/DemoLevel.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GM.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SettingData.h"
@@ -65,6 +66,25 @@ TEST_F(RecordsTest, ApplySettingSavesAndAsksForTheLevelsFrameRateAndResolution) 
         EXPECT_TRUE(engine::Screen::LastRequested().fullScreen);
         EXPECT_EQ(SaveManager::LoadObject<SettingData>("Setting", "data")->resolutionLevel, c.resolutionLevel);
     }
+}
+
+TEST_F(RecordsTest, ApplySettingPutsTheVolumesIntoSoundingAudio) {
+    GM* gm = nullptr;
+    LoadScene([&](engine::Scene& sc) { gm = &sc.CreateObject("GM").AddComponent<GM>(); });
+    gm->audioManager = std::make_unique<AudioManager>();
+    gm->audioManager->Init();
+    SaveManager::Init();
+    AudioObject music;
+    music.audioClip = std::make_shared<engine::AudioClip>("bgm", 10);
+    music.audioType = AudioType::Music;
+    music.volume = 0.8f;
+    music.Play();
+    auto s = std::make_shared<SettingData>();
+    gm->settingData = s;
+    s->musicVolume = 0.5;
+    s->ApplySetting();
+    EXPECT_FLOAT_EQ(music.audioSource->volume, 0.4f);
+    music.Stop();
 }
 
 TEST_F(RecordsTest, WorldStateKeepsItsEntriesAndTheirReferences) {
