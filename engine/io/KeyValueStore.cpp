@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <utility>
 
 #include "engine/io/Files.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -71,6 +73,9 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::Fail(std::string_view what) const {
+    const int rc = sqlite3_errcode(db_);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+        throw StoreDamagedError(std::string(what) + " in the save store \"" + path_ + "\": " + sqlite3_errmsg(db_));
     throw IoError(std::string(what) + " in the save store \"" + path_ + "\": " + sqlite3_errmsg(db_));
 }
 
@@ -159,7 +164,17 @@ KeyValueStore& Default() {
     if (!store || store->FilePath() != path) {
         store.reset();
         Files::CreateDirectories(Application::PersistentDataPath());
-        store = std::make_unique<KeyValueStore>(path);
+        try {
+            store = std::make_unique<KeyValueStore>(path);
+        } catch (const StoreDamagedError& e) {
+            // Kept, not deleted: what it held may still be recovered by hand.
+            Log::Error(std::string("the save store is damaged and was set aside: ") + e.what());
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                std::error_code ec;
+                std::filesystem::rename(Files::PathOf(path + suffix), Files::PathOf(path + ".damaged" + suffix), ec);
+            }
+            store = std::make_unique<KeyValueStore>(path);
+        }
     }
     return *store;
 }

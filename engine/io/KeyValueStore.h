@@ -16,9 +16,16 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// The file exists but is not a readable database.
+class StoreDamagedError : public IoError {
+public:
+    using IoError::IoError;
+};
+
 class KeyValueStore {
 public:
-    // Opens the database file, creating it and its table when missing. The folder must exist.
+    // Opens the database file, creating it and its table when missing. The folder must exist. Throws
+    // StoreDamagedError when the file is not a database.
     explicit KeyValueStore(std::string filePath);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -65,7 +72,8 @@ private:
 };
 
 // The process-wide default store: the file "SaveStore.db" in the persistent data folder, opened on
-// first use and opened again when that folder changes.
+// first use and opened again when that folder changes. A damaged file is logged, kept aside as
+// "SaveStore.db.damaged" and replaced by an empty store.
 namespace SaveStore {
 KeyValueStore& Default();
 std::string DefaultFilePath();

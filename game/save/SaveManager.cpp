@@ -60,7 +60,18 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
     int winnerSlot = -1;
     Json winner;
     for (int s = 0; s < slots; ++s) {
-        std::optional<std::string> text = method.Load(name + std::to_string(s));
+        std::optional<std::string> text;
+        try {
+            text = method.Load(name + std::to_string(s));
+        } catch (const std::exception& e) {
+            // A copy the back-end cannot read is as lost as one that does not parse.
+            ++read;
+            ++failed;
+            if (isDocument)
+                engine::Log::Error("存档错误 fileName + save  " + std::string(e.what()) + "   " + name +
+                                   std::to_string(s));
+            continue;
+        }
         if (!text) continue;
         if (isDocument && text->empty()) continue;
         ++read;

@@ -52,6 +52,17 @@ TEST_F(SaveMethodsTest, KeyValueWipeDeletesListedCopiesThenTheWholeFile) {
     EXPECT_FALSE(engine::Files::FileExists(engine::SaveStore::DefaultFilePath()));
 }
 
+TEST_F(SaveMethodsTest, DamagedStoreFileIsSetAsideAndTheGameStartsOnAFreshOne) {
+    const std::string garbage(8192, 'x');
+    engine::Files::WriteAllText(engine::SaveStore::DefaultFilePath(), garbage);
+    SaveManager::Init();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the save store is damaged"));
+    EXPECT_EQ(engine::Files::ReadAllText(engine::SaveStore::DefaultFilePath() + ".damaged"), garbage);
+    SaveManager::Save("Setting", "data", 1);
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::Load("Setting", "data"), 1);
+}
+
 TEST_F(SaveMethodsTest, PreferencesWipeDeletesOnlyTheStoresCopies) {
     SaveManager::saveMethod = std::make_shared<PreferencesSaveMethod>();
     SaveManager::Init();
