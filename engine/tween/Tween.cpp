@@ -165,6 +165,7 @@ bool Tween::Advance(float dt) {
             return false;
         }
         if (loopType_ == LoopType::Incremental) Increment();
+        NextLoop();
         if (duration_ <= 0) {
             position_ = 0;
             break;
@@ -238,6 +239,14 @@ void Sequence::Goto(float progress, bool) {
         if (!IsActive()) return;
     }
     last_ = now;
+}
+
+void Sequence::NextLoop() {
+    last_ = 0;
+    for (Item& item : items_) {
+        item.called = false;
+        if (item.tween) item.tween->Rewind();
+    }
 }
 
 void Sequence::Rewind() {

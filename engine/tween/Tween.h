@@ -67,6 +67,8 @@ protected:
     virtual void Goto(float progress, bool forward) = 0;
     // A new play of an incremental loop starts.
     virtual void Increment() {}
+    // A new play of any loop starts.
+    virtual void NextLoop() {}
     // Back to the state before the first play (sequences replay their children).
     virtual void Rewind();
     // Jumps to the end of the last play (kill with completing).
@@ -181,6 +183,7 @@ public:
 
 protected:
     void Goto(float progress, bool forward) override;
+    void NextLoop() override;
     void Rewind() override;
     void Finish() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -203,6 +204,46 @@ TEST_F(ExpandTest, SceneObjectHelpers) {
     EXPECT_TRUE(copy->isTrigger);
     EXPECT_EQ(Expand::CopyCollider(second, nullptr), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "未实现的碰撞类型"));
+}
+
+TEST_F(ExpandTest, TurnsAndCentresOfSceneObjects) {
+    SceneObject& o = scene().CreateObject("Arrow");
+    Transform& t = o.transform();
+    Expand::LerpLook2D(t, {0, 1}, 0.5f);
+    EXPECT_NEAR(t.eulerAngles().z, 45, 1e-3);
+    Expand::LerpLook2D(t, {0, 1}, 1);
+    EXPECT_NEAR(t.eulerAngles().z, 90, 1e-3);
+    t.SetEulerAngles({0, 0, 350});
+    Expand::LerpLook2D(t, {std::cos(0.1745329f), std::sin(0.1745329f)}, 1);
+    EXPECT_NEAR(t.eulerAngles().z, 10, 1e-2) << "the short way round";
+    Expand::SetUp(t, {1, 1, 0});
+    EXPECT_NEAR(t.eulerAngles().z, 315, 1e-3);
+    Expand::SetUp(t, {0, 0, 0});
+    EXPECT_NEAR(std::fmod(t.eulerAngles().z, 360.0f), 0, 1e-3);
+
+    SceneObject& origin = scene().CreateObject("Origin");
+    origin.transform().SetPosition({1, 0, 0});
+    origin.transform().SetEulerAngles({0, 90, 0});
+    const Vector3 rel = Expand::GetRelativePosition(origin.transform(), {1, 0, 2});
+    EXPECT_NEAR(rel.x, -2, 1e-5);
+    EXPECT_NEAR(rel.z, 0, 1e-5);
+    const Vector3 turned = Expand::VectorRotate({0, 0, 1}, 90, {0, 1, 0});
+    EXPECT_NEAR(turned.x, 1, 1e-5);
+    EXPECT_NEAR(Expand::GetRandomOnCircle(false).Magnitude(), 1, 1e-5);
+
+    SceneObject& sprite = scene().CreateObject("Sprite");
+    sprite.transform().SetPosition({2, 3, 0});
+    sprite.transform().SetLocalScale({2, 2, 1});
+    auto image = std::make_shared<Sprite>();
+    image->size = {100, 50};
+    image->pivot = {0, 0};
+    sprite.AddComponent<SpriteRenderer>().sprite = image;
+    SceneObject& hiddenChild = scene().CreateObject("Hidden", &sprite.transform());
+    hiddenChild.AddComponent<SpriteRenderer>().sprite = image;
+    hiddenChild.SetActive(false);
+    EXPECT_EQ(Expand::GetObjectCenter(sprite), (Vector2{3, 3.5f})) << "inactive children do not count";
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "x0.5"));
+    EXPECT_EQ(Expand::GetObjectCenter(origin), Vector2{});
 }
 
 TEST_F(ExpandTest, ClipLengthsAndTheirWaits) {

@@ -165,6 +165,34 @@ TEST_F(TweenTest, SequencePlacesTweensIntervalsAndCallbacks) {
     EXPECT_EQ(value, 1);
 }
 
+TEST_F(TweenTest, SequenceJoinsAndLoops) {
+    float b = 0;
+    int calls = 0;
+    auto s = Tweens::NewSequence();
+    auto a = FloatTo(1, 0.25f);
+    a->SetEase(Ease::Linear);
+    auto joined = Tweens::To([&] { return b; }, [&](float v) { b = v; }, 4.0f, 0.5f);
+    joined->SetEase(Ease::Linear);
+    s->Append(a).Join(joined).AppendCallback([&] { ++calls; });
+    s->SetLoops(2);
+    Frames(16);
+    EXPECT_EQ(value, 1);
+    EXPECT_FLOAT_EQ(b, 2) << "joined: starts with the first";
+    Frames(15);
+    EXPECT_FLOAT_EQ(b, 3.875f);
+    EXPECT_EQ(calls, 0);
+    Frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(b, 0) << "the second play starts over from the first start values";
+    Frames(8);
+    EXPECT_FLOAT_EQ(value, 0.5f);
+    Frames(24);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(b, 4);
+    EXPECT_FALSE(s->IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, DelayedCallOnEitherClock) {
     int scaled = 0, real = 0;
     Tweens::DelayedCall(0.5f, [&] { ++scaled; });
