@@ -38,15 +38,22 @@ void Mutilang::Init() {
     LangConfigDic = std::make_unique<std::map<std::string, std::string>>();
     const GM* gm = GM::ins;
     const engine::TextAsset* asset = gm ? gm->usefulAssets.langAsset.get() : nullptr;
+    // An empty table is read again at every lookup: say what is wrong once, not at every text.
+    static const engine::TextAsset* reported = nullptr;
+    static bool reportedNone = false;
     if (!asset) {
-        engine::Log::Error("language table: no table asset is set");
+        if (!reportedNone) engine::Log::Error("language table: no table asset is set");
+        reportedNone = true;
         return;
     }
+    reportedNone = false;
     const auto rows = nlohmann::ordered_json::parse(asset->text, nullptr, false);
     if (!rows.is_array()) {
-        engine::Log::Error("language table: \"" + asset->name + "\" is not a JSON array of rows");
+        if (reported != asset) engine::Log::Error("language table: \"" + asset->name + "\" is not a JSON array of rows");
+        reported = asset;
         return;
     }
+    reported = nullptr;
     const std::string column = Column();
     for (const auto& row : rows) {
         if (!row.is_object() || !row.contains(column)) continue;

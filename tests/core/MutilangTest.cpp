@@ -90,6 +90,17 @@ TEST_F(MutilangTest, TheShippedTableParsesInBothLanguages) {
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
 }
 
+TEST_F(MutilangTest, AMissingOrBrokenTableIsReportedOnce) {
+    gm->usefulAssets.langAsset = nullptr;
+    EXPECT_EQ(Mutilang::Get("a"), "a");
+    EXPECT_EQ(Mutilang::Get("b"), "b");
+    Table("{\"not\": \"rows\"}");
+    EXPECT_EQ(Mutilang::Get("a"), "a");
+    EXPECT_EQ(Mutilang::Get("a"), "a");
+    EXPECT_EQ(log.Count(LogLevel::Error, "no table asset"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "is not a JSON array"), 1u);
+}
+
 TEST_F(MutilangTest, HourTextsUseTheTable) {
     Table(R"([{"key": "小时", "cn": "h"}, {"key": "分钟", "cn": "m"}])");
     EXPECT_EQ(Expand::FormatHourString(1.5f), "1h30m");
