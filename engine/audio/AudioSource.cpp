@@ -9,9 +9,10 @@
 namespace engine {
 namespace {
 
+// Never destroyed: sources of scenes torn down at exit still unregister from it.
 std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> all;
-    return all;
+    static auto* all = new std::vector<AudioSource*>;
+    return *all;
 }
 
 void EnsureHook() {

@@ -9,9 +9,10 @@ struct State {
     std::vector<GuiDrawer*> drawers;
     std::vector<GuiCommand> commands;
 };
+// Never destroyed: drawers of scenes torn down at exit still unregister from it.
 State& S() {
-    static State s;
-    return s;
+    static auto* s = new State;
+    return *s;
 }
 }  // namespace
 
