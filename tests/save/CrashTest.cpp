@@ -11,6 +11,7 @@
 
 #include "engine/io/JsonRecord.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/platform/Application.h"
 #include "tests/save/SaveFixture.h"
 
 using namespace game;
@@ -43,6 +44,23 @@ std::string PayloadOf(std::int64_t n) {
         crashprobe::Stamp s{n, PayloadOf(n)};
         SaveManager::SaveObject("Doc" + std::to_string(n % kDocuments), "stamp", s);
     }
+}
+
+// A whole save in which every document holds generation `g`.
+Json Generation(std::int64_t g) {
+    Json data = Json::object();
+    for (int d = 0; d < kDocuments; ++d) {
+        Json stamp;
+        engine::json::Write(stamp, crashprobe::Stamp{g, PayloadOf(g)});
+        data["Doc" + std::to_string(d)]["stamp"] = stamp;
+    }
+    return data;
+}
+
+[[noreturn]] void ImportForever(std::int64_t from) {
+    engine::Application::SetPlaying(true);
+    SaveManager::Reset();
+    for (std::int64_t g = from;; ++g) SaveManager::ImportData(Generation(g));
 }
 
 class CrashTest : public savetest::SaveTest {};
@@ -84,6 +102,43 @@ TEST_F(CrashTest, KilledWriterNeverLeavesAHalfWrittenDocument) {
     }
     EXPECT_EQ(listed, static_cast<std::size_t>(kDocuments));
     EXPECT_GT(sawProgress, 20) << "the child hardly wrote anything before being killed";
+}
+
+TEST_F(CrashTest, KilledImportLeavesOneWholeSaveNeverAMix) {
+    engine::Application::SetPlaying(true);
+    SaveManager::Init();
+    ASSERT_TRUE(SaveManager::ImportData(Generation(0)));
+    std::mt19937 rng(4242);
+    std::uniform_int_distribution<int> delayUs(3000, 20000);
+    std::int64_t last = 0;
+    for (int kill = 0; kill < 30; ++kill) {
+        engine::SaveStore::Reset();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) ImportForever(last + 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        SaveManager::Reset();
+        log.Clear();
+        SaveManager::Init();
+        ASSERT_TRUE(log.Texts(LogLevel::Error).empty()) << "after kill " << kill << ": " << log.Texts(LogLevel::Error)[0];
+        const std::vector<std::string> names = SaveManager::ExportAll().first;
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(kDocuments)) << "after kill " << kill;
+        std::int64_t generation = -1;
+        for (const std::string& name : names) {
+            auto s = SaveManager::LoadObject<crashprobe::Stamp>(name, "stamp");
+            ASSERT_TRUE(s) << name;
+            ASSERT_EQ(s->payload, PayloadOf(s->n));
+            if (generation < 0) generation = s->n;
+            ASSERT_EQ(s->n, generation) << "documents of two imports mixed, after kill " << kill;
+        }
+        ASSERT_GE(generation, last);
+        last = generation;
+    }
+    EXPECT_GT(last, 0) << "no import completed before a kill";
 }
 
 }  // namespace
