@@ -282,12 +282,20 @@ void SaveManager::SaveValue(const std::string& file, const std::string& key, Jso
     // document without a copy.
     savestate::GroupScope group;
     put(S().allFileMessage[file]);
-    if (std::find(S().allFileName.begin(), S().allFileName.end(), file) == S().allFileName.end())
-        S().allFileName.push_back(file);
-    SaveAllFileName();
-    S().saveFileIndexDic[file] = 0;
-    SaveFile(file);
-    group.Commit();
+    const bool listed =
+        std::find(S().allFileName.begin(), S().allFileName.end(), file) != S().allFileName.end();
+    if (!listed) S().allFileName.push_back(file);
+    try {
+        SaveAllFileName();
+        S().saveFileIndexDic[file] = 0;
+        SaveFile(file);
+        group.Commit();
+    } catch (...) {
+        // The group rolled the index back; memory must not list what the back-end does not hold.
+        S().allFileMessage.erase(file);
+        if (!listed) S().allFileName.pop_back();
+        throw;
+    }
 }
 
 void SaveManager::SaveAllFileName() {

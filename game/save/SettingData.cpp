@@ -41,7 +41,7 @@ void SettingData::ApplySetting() {
 }
 
 std::shared_ptr<SettingData> SettingData::Of(const GM& gm) {
-    return std::static_pointer_cast<SettingData>(gm.settingData);
+    return std::dynamic_pointer_cast<SettingData>(gm.settingData);
 }
 
 }  // namespace game

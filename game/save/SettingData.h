@@ -38,7 +38,7 @@ public:
     static int TargetFrameOf(int frameLevel);
     static int ResolutionOf(int resolutionLevel);
 
-    // The full record behind GM::settingData; none while the settings are absent.
+    // The full record behind GM::settingData; none while the settings are absent (or are another view).
     static std::shared_ptr<SettingData> Of(const GM& gm);
 
     const std::string& Language() const override { return language; }

@@ -183,6 +183,20 @@ TEST_F(SaveManagerTest, DeleteFileForgetsTheDocumentAndItsCopies) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "存档中没有never文件"));
 }
 
+TEST_F(SaveManagerTest, ADocumentThatCannotBeWrittenIsNotListed) {
+    SaveManager::Init();  // the key-value store: the index and a new document land together
+    SaveManager::Save("Kept", "k", 1);
+    EXPECT_ANY_THROW(SaveManager::Save("New", "k", std::string("\xFF")));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "New文件保存数据出错"));
+    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"Kept"}));
+    EXPECT_THROW(SaveManager::SaveObject("Kept", "cell", Cell{"\xFF", 1}), engine::json::RecordError);
+    SaveManager::Save("New", "k", 2);
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"Kept", "New"}));
+    EXPECT_EQ(SaveManager::Load("New", "k"), 2);
+    EXPECT_TRUE(SaveManager::Load("Kept", "cell").is_null());
+}
+
 TEST_F(SaveManagerTest, SlotRotationAndTheWriteRequestVariants) {
     UseMemory(3);
     EXPECT_EQ(SaveManager::SetSaveIndexNext(0), 1);
