@@ -1,14 +1,9 @@
 // The frame step against a plain loop of virtual calls over the same components, and many waiting
 // routines resumed per frame. Compare the "frame" and "baseline" rows of the same size.
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "bench/BenchMain.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Routine.h"
@@ -81,35 +76,11 @@ void BM_Routines(benchmark::State& state) {
 }
 BENCHMARK(BM_Routines)->Name("routines_waiting")->Arg(10000);
 
-// Prints the table as usual, then the frame step's cost as a multiple of the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* size : {"1000", "10000"}) {
-            const auto frame = times_.find(std::string("frame/") + size);
-            const auto base = times_.find(std::string("baseline/") + size);
-            if (frame != times_.end() && base != times_.end() && base->second > 0)
-                std::printf("frame step / baseline at %s objects: %.2fx (target: at most 2x)\n", size,
-                            frame->second / base->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetConsoleEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv,
+                                {{"frame step / baseline at 1000 objects", "frame/1000", "baseline/1000", "at most 2x"},
+                                 {"frame step / baseline at 10000 objects", "frame/10000", "baseline/10000",
+                                  "at most 2x"}});
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
@@ -180,36 +181,11 @@ void BM_InitFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_InitFloor)->Name("init_floor");
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Print("SaveObject of \"Item\" (50 stacks) / SQLite write", "save_object_item", "save_floor",
-              " (target: at most 1.5x)");
-        Print("Init of a full save (11 documents) / SQLite reads", "init_full_save", "init_floor", "");
-    }
-
-private:
-    void Print(const char* what, const char* a, const char* b, const char* target) {
-        const auto x = times_.find(a);
-        const auto y = times_.find(b);
-        if (x != times_.end() && y != times_.end() && y->second > 0)
-            std::printf("%s: %.2fx%s\n", what, x->second / y->second, target);
-    }
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetConsoleEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"SaveObject of \"Item\" (50 stacks) / SQLite write", "save_object_item", "save_floor", "at most 1.5x"},
+         {"Init of a full save (11 documents) / SQLite reads", "init_full_save", "init_floor"}});
 }
