@@ -1,30 +1,17 @@
 # The program with --input: a good script drives the run; a bad one stops it before anything starts.
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-function(run_with script out rc_out)
-  execute_process(COMMAND ${PROGRAM} --frames 120 --data-dir ${WORK_DIR}/data --input ${script}
-    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE rc)
-  set(${out} "${output}${errors}" PARENT_SCOPE)
-  set(${rc_out} ${rc} PARENT_SCOPE)
-endfunction()
-
-function(expect_in text fragment)
-  string(FIND "${text}" "${fragment}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected \"${fragment}\" in the output:\n${text}")
-  endif()
-endfunction()
-
 file(WRITE ${WORK_DIR}/good.txt "# walk right, attack, let go\nat 0.5 press keyboard/d\nat 1.0 press keyboard/j\nat 1.25 stick gamepad/leftStick 0.7 0\nat 1.5 release keyboard/d\nat 9 release keyboard/j\n")
-run_with(${WORK_DIR}/good.txt output rc)
+run_daynight(output rc --frames 120 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/good.txt)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "daynight exited with ${rc}\n${output}")
 endif()
 expect_in("${output}" "summary: state=Gaming frames=120 inputLines=4")
 
 file(WRITE ${WORK_DIR}/bad.txt "at 0 press keyboard/j\n\nat 1 press keyboard/nokey\n")
-run_with(${WORK_DIR}/bad.txt output rc)
+run_daynight(output rc --frames 120 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/bad.txt)
 if(rc EQUAL 0)
   message(FATAL_ERROR "a bad script must stop the run\n${output}")
 endif()
@@ -34,7 +21,7 @@ if(NOT started EQUAL -1)
   message(FATAL_ERROR "the run started before the script was read\n${output}")
 endif()
 
-run_with(${WORK_DIR}/missing.txt output rc)
+run_daynight(output rc --frames 120 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/missing.txt)
 if(rc EQUAL 0)
   message(FATAL_ERROR "a missing script must stop the run\n${output}")
 endif()

@@ -1,23 +1,8 @@
 # Two runs of the program on one data folder: the first starts play and prints its summary.
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
 file(REMOVE_RECURSE ${DATA_DIR})
 
-function(run_game out)
-  execute_process(COMMAND ${PROGRAM} --frames 120 --data-dir ${DATA_DIR}
-    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "daynight exited with ${rc}\n${output}\n${errors}")
-  endif()
-  set(${out} "${output}" PARENT_SCOPE)
-endfunction()
-
-function(expect_in text fragment)
-  string(FIND "${text}" "${fragment}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "expected \"${fragment}\" in the output:\n${text}")
-  endif()
-endfunction()
-
-run_game(first)
+run_daynight_ok(first --frames 120 --data-dir ${DATA_DIR})
 string(FIND "${first}" "gm awake" awake)
 string(FIND "${first}" "StartGame" start)
 if(awake EQUAL -1 OR start EQUAL -1 OR NOT awake LESS start)
@@ -27,12 +12,9 @@ expect_in("${first}" "summary: state=Gaming frames=120")
 
 expect_in("${first}" "新存档")
 
-run_game(second)
+run_daynight_ok(second --frames 120 --data-dir ${DATA_DIR})
 expect_in("${second}" "summary: state=Gaming frames=120")
-string(FIND "${second}" "新存档" fresh)
-if(NOT fresh EQUAL -1)
-  message(FATAL_ERROR "the second run did not find the settings of the first:\n${second}")
-endif()
+expect_not_in("${second}" "新存档")  # the second run finds the settings of the first
 # The save counter goes on from the stamps that the first run wrote.
 string(REGEX MATCH "saveCount=([0-9]+)" _ "${first}")
 set(firstCount ${CMAKE_MATCH_1})
