@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "engine/input/InputDevice.h"
 
@@ -152,9 +151,16 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::optional<InputScript> script = Parse(text.str(), error);
+    // Read through the stream so that a failed read (a folder, an I/O error) shows as badbit
+    // instead of passing for an empty script.
+    std::string text;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::optional<InputScript> script = Parse(text, error);
     if (!script) {
         // "line N: why" becomes "FILE:N: why".
         constexpr std::string_view prefix = "line ";
