@@ -97,6 +97,28 @@ TEST_F(SaveExportTest, FailureInTheMiddleOfAnImportRestoresTheOldSave) {
     EXPECT_EQ(SaveManager::Load("Item", "SystemSave"), Parse(R"({"isNew":false})"));
 }
 
+TEST_F(SaveExportTest, ImportOutsideTheGameErasesEveryStorageAndLandsInTheKeyValueStore) {
+    // The wipe swaps the back-end three times while the import's transaction is open.
+    Fill();
+    engine::PlayerPrefs::SetString("AllFileName0", R"({"Item":null,"saveCount":1})");
+    engine::PlayerPrefs::SetString("Item0", "{}");
+    engine::PlayerPrefs::Save();
+    engine::Files::CreateDirectories(dataDir + "/File");
+    engine::Application::SetPlaying(false);
+    ASSERT_TRUE(SaveManager::ImportData(Parse(R"({"A":{"k":2}})")));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("Item0"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("AllFileName0"));
+    EXPECT_FALSE(engine::Files::DirectoryExists(dataDir + "/File"));
+    ASSERT_NE(dynamic_cast<KeyValueSaveMethod*>(SaveManager::saveMethod.get()), nullptr);
+
+    SaveManager::Reset();
+    engine::SaveStore::Reset();
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(SaveManager::Load("A", "k"), 2);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
 TEST_F(SaveExportTest, ExportFilesAreWrittenWholeAndImportedBack) {
     Fill();
     const std::string file = dataDir + "/backup.json";
