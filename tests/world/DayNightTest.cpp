@@ -129,6 +129,31 @@ TEST_F(DayNightTest, SwitchFreezesForAThirdAndBlendsOnRealTime) {
     EXPECT_EQ(rec.Events().size(), 1u);
 }
 
+// Every step scales with the switch time: the event at a third, the sun at half, the rest at the end.
+TEST_F(DayNightTest, SwitchStepsScaleWithItsTime) {
+    Build(true, false);
+    Frame();
+    rec.Clear();
+    GM::ins->ChangeGameState(GameState::Pause);
+
+    setup->ChangeDay(false, 3);
+    Frames(63);  // 0.984 s
+    EXPECT_TRUE(rec.Events().empty());
+    Frame();  // 1 s
+    EXPECT_EQ(rec.Events(), std::vector<std::string>{"night"});
+    EXPECT_TRUE(GM::ins->TimeScaleRequests().empty());
+    Frames(16);  // 1.25 s
+    EXPECT_GT(AngleTo(sun->transform(), kNightAngle), 1.0f) << "the sun takes half the time, no less";
+    Frames(16);  // 1.5 s
+    EXPECT_LT(AngleTo(sun->transform(), kNightAngle), 0.5f);
+    Frames(95);  // 2.984 s
+    EXPECT_GT(setup->dayValue, 0.0f);
+    EXPECT_LT(player->intensity, 8.0f);
+    Frame();  // 3 s
+    GM::ins->ChangeGameState(GameState::Gaming);
+    ExpectSettled(false);
+}
+
 TEST_F(DayNightTest, RefusedRequestsChangeNothing) {
     Build(true, false);
     Frame();
@@ -192,6 +217,11 @@ TEST_F(DayNightTest, ListenerFollowsTheDirectionOfEachChange) {
         EXPECT_EQ(rec.Events(), expected) << "reading " << s.reading;
         EXPECT_EQ(listener->lastBringhtness, static_cast<float>(s.reading));
     }
+
+    GM::ins->ChangeGameState(GameState::Pause);
+    Brightness(40);
+    Frame();
+    EXPECT_FALSE(setup->isDay) << "the listener reads on while the game is paused";
 }
 
 TEST_F(DayNightTest, FirstReadingIsTheBaselineAndSetsTheMiddle) {
