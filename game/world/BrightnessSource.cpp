@@ -106,7 +106,8 @@ int BacklightBrightness::ScreenBrightness() {
     }
     failureLogged_ = false;
     const std::int64_t clamped = std::clamp<std::int64_t>(*raw, 0, max_);
-    last_ = static_cast<int>((clamped * 255 + max_ / 2) / max_);
+    // In floating point: a driver's maximum may be large enough for clamped * 255 to overflow.
+    last_ = static_cast<int>(std::lround(static_cast<double>(clamped) * 255.0 / static_cast<double>(max_)));
     return last_;
 }
 

@@ -57,7 +57,9 @@ TEST_F(BrightnessPluginTest, BacklightIsScaledTo255AndFollowsTheFile) {
         int expected;
     };
     for (const Case& c : {Case{"0", "937", 0}, Case{"937", "937", 255}, Case{"468", "937", 127},
-                          Case{"469", "937", 128}, Case{"1", "1", 255}, Case{"5000", "100", 255}}) {
+                          Case{"469", "937", 128}, Case{"1", "1", 255}, Case{"5000", "100", 255},
+                          Case{"1", "2", 128}, Case{"4500000000000000000", "9000000000000000000", 128},
+                          Case{"9000000000000000000", "9000000000000000000", 255}}) {
         sys.Backlight("intel_backlight", "raw", c.value, c.max);
         auto source = BacklightBrightness::Find(sys.root());
         ASSERT_TRUE(source) << c.value << "/" << c.max;
