@@ -49,10 +49,11 @@ void AudioObject::Play() {
 void AudioObject::Play(float delyTime) {
     GM* gm = GM::ins;
     if (!gm) return;
-    waitPlay = gm->StartRoutine(WaitPlay(this, Life(), delyTime, pauseOnGamePause));
+    waitPlay = gm->StartRoutine(WaitPlay(this, Life(), delyTime, pauseOnGamePause, ++delayedStarts_));
 }
 
-engine::Routine AudioObject::WaitPlay(AudioObject* self, engine::LifeRef life, float delyTime, bool scaled) {
+engine::Routine AudioObject::WaitPlay(AudioObject* self, engine::LifeRef life, float delyTime, bool scaled,
+                                     std::uint64_t serial) {
     GM* gm = GM::ins;
     if (gm && gm->poolManagerForClassList) {
         if (scaled)
@@ -65,7 +66,8 @@ engine::Routine AudioObject::WaitPlay(AudioObject* self, engine::LifeRef life, f
         co_await engine::WaitForSecondsRealtime{delyTime};
     }
     if (engine::IsAlive(life)) {
-        self->waitPlay = {};
+        // An earlier start that ends now must leave the handle of a later one, so Stop still cancels it.
+        if (self->delayedStarts_ == serial) self->waitPlay = {};
         self->DoPay();
     }
 }

@@ -6,6 +6,7 @@
 // Copying an object copies its description only: the copy is idle. An object destroyed while it
 // sounds gives its source back.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -73,12 +74,14 @@ public:
 
 private:
     friend class AudioManager;
-    static engine::Routine WaitPlay(AudioObject* self, engine::LifeRef life, float delyTime, bool scaled);
+    static engine::Routine WaitPlay(AudioObject* self, engine::LifeRef life, float delyTime, bool scaled,
+                                    std::uint64_t serial);
     void CopyDescription(const AudioObject& o);
 
     AudioManager* manager_ = nullptr;  // the manager holding this object in its playing list
     engine::TweenPtr volumeTween_;
     bool fading_ = false;
+    std::uint64_t delayedStarts_ = 0;  // numbers the delayed starts, so waitPlay is only cleared by its own
 };
 
 }  // namespace game

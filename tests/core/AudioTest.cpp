@@ -119,6 +119,18 @@ TEST_F(AudioTest, DelayedStartsOnTheirClockAndStopCancelsThem) {
     EXPECT_TRUE(scaled.isPlaying);
     EXPECT_FALSE(cancelled.isPlaying);
     EXPECT_EQ(gm->poolManagerForClassList->waitForSecondsRealtimeDic.size(), 1u) << "one shared wait";
+
+    // Two delayed starts: the first to start leaves the later one cancellable.
+    AudioObject twice = Sound(10);
+    twice.dely = 0.5f;
+    twice.Play();
+    Frames(8);
+    twice.Play();
+    Frames(25);
+    ASSERT_TRUE(twice.isPlaying);
+    twice.Stop();
+    Frames(16);
+    EXPECT_FALSE(twice.isPlaying) << "the later start was cancelled by Stop";
 }
 
 TEST_F(AudioTest, StopFadesOnRealTimeAndReturnsTheSourceOnce) {
