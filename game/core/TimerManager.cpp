@@ -48,6 +48,7 @@ void TimerManager::ResetRecord(TimerHandlerInfo& info) {
     info.remainingTime = h.delayTime;
     info.remainingLoopTimes = h.loopTimes;
     info.isDie = info.isPaused = info.isFinished = false;
+    ++info.starts;
 }
 
 void TimerManager::StartTimer(TimerHandler& timerHandler) {
@@ -121,8 +122,11 @@ void TimerManager::Advance(TimerHandlerInfo& info) {
     info.remainingTime = std::max(info.remainingTime - dt, 0.0f);
     if (info.remainingTime > 0) return;
     // A copy: the callback may change or restart its own handler.
+    const unsigned starts = info.starts;
     if (auto cb = h.callBack) cb();
     if (!engine::IsAlive(info.life)) return;
+    // Restarted by its own callback: the fresh countdown stands.
+    if (info.starts != starts) return;
     if (!h.isLoop) {
         info.isFinished = true;
         return;

@@ -40,6 +40,7 @@ public:
         float remainingTime = 0;
         int remainingLoopTimes = 0;
         bool isPaused = false, isFinished = false, isDie = false;
+        unsigned starts = 0;  // counts the resets, so a restart from the callback is seen
     };
 
     // Empties the table and joins GM::OnUpdate; once per scene start.

@@ -119,6 +119,28 @@ TEST_F(TimerTest, CallbacksMayStartTimersAndHandlersMayDie) {
     Frame();
     EXPECT_EQ(second, 1);
 
+    // A timer that restarts itself from its callback runs its fresh countdown, one-shot or repeating.
+    int again = 0, loops = 0;
+    TimerHandler once(0.25f, nullptr, false);
+    once.callBack = [&] {
+        if (++again == 1) TimerManager::StartTimer(once);
+    };
+    TimerHandler twice(0.25f, nullptr, true, 0.25f, 1, false);
+    twice.callBack = [&] {
+        if (++loops == 1) TimerManager::StartTimer(twice);
+    };
+    TimerManager::StartTimer(once);
+    TimerManager::StartTimer(twice);
+    Frames(16);
+    EXPECT_EQ(again, 1);
+    EXPECT_FALSE(TimerManager::TimerIsFinished(once));
+    EXPECT_EQ(TimerManager::GetRemainingLoopTimes(twice), 1);
+    Frames(16);
+    EXPECT_EQ(again, 2);
+    EXPECT_EQ(loops, 2);
+    EXPECT_TRUE(TimerManager::TimerIsFinished(once));
+    EXPECT_TRUE(TimerManager::TimerIsFinished(twice));
+
     int calls = 0;
     auto doomed = std::make_unique<TimerHandler>(0.1f, [&] { ++calls; }, false);
     TimerManager::StartTimer(*doomed);
