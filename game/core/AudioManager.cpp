@@ -44,6 +44,8 @@ void AudioManager::Play(AudioObject& audioObject, const std::string& audioPath, 
         audioPath,
         [this, life, target, callback = std::move(callback)](std::shared_ptr<engine::AudioClip> clip) {
             if (!engine::IsAlive(life) || !GM::ins || GM::ins->audioManager.get() != this) return;
+            // One source per object: a playback still running would keep its source for good.
+            if (target->isPlaying) target->EndForRestart(*this);
             target->audioClip = clip;
             target->InvokePlayByManager(GetFreeAudioSource());
             if (callback) callback();

@@ -79,22 +79,24 @@ void AudioObject::DoPay() {
     if (!gm || !gm->audioManager) return;
     AudioManager& manager = *gm->audioManager;
     if (isPlaying) {
-        // A restart never cuts the new sound: the old playback leaves its source to fade out on its
-        // own (or stops at once without a fade), and its pending fade is dropped.
-        if (volumeTween_) volumeTween_->Kill(false);
         if (!waitPlay.Empty()) {
             engine::StopRoutine(waitPlay);
             waitPlay = {};
         }
-        engine::AudioSource* old = audioSource.Get();
-        const float fade = fadeStopTime;
-        audioSource.Reset();
-        manager.SetAudioDone(*this);
-        if (old) manager.ReleaseFading(*old, fade);
+        EndForRestart(manager);
     }
     runtimeVolume = 1;
     manager.Play(*this);
     if (pauseOnGamePause && isPlaying) gm->OnGameStateChange.Add(this, &AudioObject::RefreshPauseState);
+}
+
+void AudioObject::EndForRestart(AudioManager& manager) {
+    if (volumeTween_) volumeTween_->Kill(false);
+    engine::AudioSource* old = audioSource.Get();
+    const float fade = fadeStopTime;
+    audioSource.Reset();
+    manager.SetAudioDone(*this);
+    if (old) manager.ReleaseFading(*old, fade);
 }
 
 void AudioObject::Stop() {

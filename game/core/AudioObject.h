@@ -77,6 +77,9 @@ private:
     static engine::Routine WaitPlay(AudioObject* self, engine::LifeRef life, float delyTime, bool scaled,
                                     std::uint64_t serial);
     void CopyDescription(const AudioObject& o);
+    // Ends the running playback for a new one: the old source fades out on its own (or stops at once
+    // without a fade) and a running fade is dropped, so nothing cuts the new sound.
+    void EndForRestart(AudioManager& manager);
 
     AudioManager* manager_ = nullptr;  // the manager holding this object in its playing list
     engine::TweenPtr volumeTween_;

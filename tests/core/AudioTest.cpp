@@ -225,6 +225,15 @@ TEST_F(AudioTest, LoadAndPlayByAddress) {
     EXPECT_TRUE(target.isPlaying);
     EXPECT_EQ(target.audioClip->name, "Coin");
     EXPECT_EQ(called, 1);
+    // Loaded over a looping playback: the old one ends and its source goes back to the pool.
+    target.loopType = AudioLoopType::Loop;
+    target.Play();
+    manager().Play(target, "Sfx/Coin", nullptr);
+    Frame();
+    EXPECT_EQ(manager().SourceCount(), 1u) << "the old source was returned and lent again";
+    EXPECT_EQ(manager().playingAudios.size(), 1u);
+    target.Stop();
+    EXPECT_EQ(manager().freeAudios.size(), manager().SourceCount()) << "every source is back";
     std::shared_ptr<AudioObject> made;
     manager().GetAudioObjectByPath("Sfx/Coin", [&](std::shared_ptr<AudioObject> o) { made = std::move(o); });
     Frame();
