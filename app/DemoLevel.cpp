@@ -7,6 +7,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GM.h"
+#include "game/core/ThreadManager.h"
 #include "game/input/VibrationController.h"
 #include "game/world/SceneSetup.h"
 #include "game/world/ScreenLightListioner.h"
@@ -86,6 +87,9 @@ void BuildDemoLevel(engine::Scene& scene) {
 
     // The haptics helper; vibration stays off, as nothing in the game switches it on.
     scene.CreateObject("VibrationController").AddComponent<game::VibrationController>();
+
+    // The main-thread dispatcher that platform hooks hand their work to.
+    scene.CreateObject("ThreadManager").AddComponent<game::ThreadManager>();
 }
 
 void RegisterScenes() { engine::SceneManager::Register(kMainSceneIndex, "Main", BuildDemoLevel); }

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GM.h"
 #include "game/core/Mutilang.h"
+#include "game/core/ThreadManager.h"
 #include "game/core/TimerManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -52,6 +53,11 @@ TEST_F(CoreStartupTest, TheStartUpMakesTheCoreServices) {
     EXPECT_TRUE(Mutilang::HaveKey("感觉要到终点了"));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     EXPECT_EQ(log.Count(LogLevel::Warning, "不存在的key"), 0u);
+
+    ASSERT_TRUE(ThreadManager::instance()) << "the level has its dispatcher";
+    ThreadManager::instance()->Do([&] { ++fired; });
+    Frame();
+    EXPECT_EQ(fired, 2);
 }
 
 TEST_F(CoreStartupTest, ARestartKeepsTheTableAndRenewsTheTimers) {
