@@ -71,14 +71,14 @@ std::string Fixed(double v, int decimals) {
     return s;
 }
 
-bool ReadPrecision(std::string_view spec, int& out, int fallback) {
-    if (spec.empty()) {
+bool ReadPrecision(std::string_view digits, int& out, int fallback) {
+    if (digits.empty()) {
         out = fallback;
         return true;
     }
     int p = 0;
-    auto [ptr, ec] = std::from_chars(spec.data(), spec.data() + spec.size(), p);
-    if (ec != std::errc{} || ptr != spec.data() + spec.size() || p < 0 || p > 99) return false;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), p);
+    if (ec != std::errc{} || ptr != digits.data() + digits.size() || p < 0 || p > 99) return false;
     out = p;
     return true;
 }
