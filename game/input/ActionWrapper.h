@@ -2,6 +2,8 @@
 // What the generated-style action wrappers share: required lookups and callback registration.
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +40,56 @@ inline const engine::InputControlScheme& CachedScheme(const engine::InputActionA
     if (index < 0) throw std::runtime_error("the action asset \"" + asset.name() + "\" has no control scheme \"" + std::string(name) + "\"");
     return asset.controlSchemes()[index];
 }
+
+// The asset side of a wrapper: it owns the asset built from the description and forwards to it.
+class ActionAssetWrapper {
+public:
+    ActionAssetWrapper(const ActionAssetWrapper&) = delete;
+    ActionAssetWrapper& operator=(const ActionAssetWrapper&) = delete;
+
+    // The asset, shared so a player-input component can use it; empty after Dispose.
+    const std::shared_ptr<engine::InputActionAsset>& asset() const { return asset_; }
+
+    const std::optional<engine::InputBinding>& bindingMask() const { return asset_->bindingMask(); }
+    void SetBindingMask(std::optional<engine::InputBinding> mask) { asset_->SetBindingMask(std::move(mask)); }
+    const std::optional<std::vector<engine::InputDevice*>>& devices() const { return asset_->devices(); }
+    void SetDevices(std::optional<std::vector<engine::InputDevice*>> devices) { asset_->SetDevices(std::move(devices)); }
+    const std::vector<engine::InputControlScheme>& controlSchemes() const { return asset_->controlSchemes(); }
+    std::vector<engine::InputBinding> bindings() const { return asset_->bindings(); }
+    bool Contains(const engine::InputAction* action) const { return asset_->Contains(action); }
+    // Enumeration over the actions.
+    std::vector<engine::InputAction*>::const_iterator begin() const { return actions_.begin(); }
+    std::vector<engine::InputAction*>::const_iterator end() const { return actions_.end(); }
+    void Enable() { asset_->Enable(); }
+    void Disable() { asset_->Disable(); }
+    // nullptr when missing, or throws std::runtime_error when asked to.
+    engine::InputAction* FindAction(std::string_view actionNameOrId, bool throwIfNotFound = false) const {
+        return input::FindAction(*asset_, actionNameOrId, throwIfNotFound);
+    }
+    int FindBinding(const engine::InputBinding& bindingMask, engine::InputAction*& action) const {
+        return asset_->FindBinding(bindingMask, action);
+    }
+
+protected:
+    // Throws std::runtime_error when the description does not parse.
+    explicit ActionAssetWrapper(std::string_view description)
+        : asset_(engine::InputActionAsset::FromJson(description)), actions_(asset_->Actions()) {}
+    ~ActionAssetWrapper() = default;
+
+    void DisposeAsset() {
+        asset_.reset();
+        actions_.clear();
+    }
+    // The scheme of that name, its index looked up on first use and kept in `index`.
+    const engine::InputControlScheme& Scheme(int& index, std::string_view name) const {
+        return CachedScheme(*asset_, index, name);
+    }
+
+    std::shared_ptr<engine::InputActionAsset> asset_;
+
+private:
+    std::vector<engine::InputAction*> actions_;
+};
 
 template <class I>
 using Subscriptions = std::vector<std::pair<engine::InputAction*, void (I::*)(const engine::InputAction::CallbackContext&)>>;

@@ -616,7 +616,7 @@ constexpr std::string_view kDescription = R"json({
 std::string_view InputActionsDefault::Description() { return kDescription; }
 
 InputActionsDefault::InputActionsDefault(std::string_view description)
-    : asset_(engine::InputActionAsset::FromJson(description)) {
+    : ActionAssetWrapper(description) {
     m_UI = input::RequireMap(*asset_, "UI");
     m_UI_Navigate = input::RequireAction(*m_UI, "Navigate");
     m_UI_Submit = input::RequireAction(*m_UI, "Submit");
@@ -628,13 +628,12 @@ InputActionsDefault::InputActionsDefault(std::string_view description)
     m_UI_RightClick = input::RequireAction(*m_UI, "RightClick");
     m_UI_TrackedDevicePosition = input::RequireAction(*m_UI, "TrackedDevicePosition");
     m_UI_TrackedDeviceOrientation = input::RequireAction(*m_UI, "TrackedDeviceOrientation");
-    actions_ = asset_->Actions();
 }
 
 InputActionsDefault::~InputActionsDefault() = default;
 
 void InputActionsDefault::Dispose() {
-    asset_.reset();
+    DisposeAsset();
     m_UI = nullptr;
     m_UI_Navigate = nullptr;
     m_UI_Submit = nullptr;
@@ -646,28 +645,23 @@ void InputActionsDefault::Dispose() {
     m_UI_RightClick = nullptr;
     m_UI_TrackedDevicePosition = nullptr;
     m_UI_TrackedDeviceOrientation = nullptr;
-    actions_.clear();
     m_UIActionsCallbackInterfaces.clear();
 }
 
-engine::InputAction* InputActionsDefault::FindAction(std::string_view actionNameOrId, bool throwIfNotFound) const {
-    return input::FindAction(*asset_, actionNameOrId, throwIfNotFound);
-}
-
 const engine::InputControlScheme& InputActionsDefault::KeyboardMouseScheme() {
-    return input::CachedScheme(*asset_, m_KeyboardMouseSchemeIndex, "Keyboard&Mouse");
+    return Scheme(m_KeyboardMouseSchemeIndex, "Keyboard&Mouse");
 }
 const engine::InputControlScheme& InputActionsDefault::GamepadScheme() {
-    return input::CachedScheme(*asset_, m_GamepadSchemeIndex, "Gamepad");
+    return Scheme(m_GamepadSchemeIndex, "Gamepad");
 }
 const engine::InputControlScheme& InputActionsDefault::TouchScheme() {
-    return input::CachedScheme(*asset_, m_TouchSchemeIndex, "Touch");
+    return Scheme(m_TouchSchemeIndex, "Touch");
 }
 const engine::InputControlScheme& InputActionsDefault::JoystickScheme() {
-    return input::CachedScheme(*asset_, m_JoystickSchemeIndex, "Joystick");
+    return Scheme(m_JoystickSchemeIndex, "Joystick");
 }
 const engine::InputControlScheme& InputActionsDefault::XRScheme() {
-    return input::CachedScheme(*asset_, m_XRSchemeIndex, "XR");
+    return Scheme(m_XRSchemeIndex, "XR");
 }
 
 namespace {

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "engine/input/InputAction.h"
+#include "game/input/ActionWrapper.h"
 
 namespace game {
 
-class InputActionsDefault {
+class InputActionsDefault : public input::ActionAssetWrapper {
 public:
     using CallbackContext = engine::InputAction::CallbackContext;
 
@@ -68,28 +69,9 @@ public:
     // the map "UI" or one of its ten actions.
     explicit InputActionsDefault(std::string_view description = Description());
     ~InputActionsDefault();
-    InputActionsDefault(const InputActionsDefault&) = delete;
-    InputActionsDefault& operator=(const InputActionsDefault&) = delete;
 
-    // The asset; empty after Dispose.
-    const std::shared_ptr<engine::InputActionAsset>& asset() const { return asset_; }
+    // Destroys the asset; the wrapper is unusable afterwards.
     void Dispose();
-
-    const std::optional<engine::InputBinding>& bindingMask() const { return asset_->bindingMask(); }
-    void SetBindingMask(std::optional<engine::InputBinding> mask) { asset_->SetBindingMask(std::move(mask)); }
-    const std::optional<std::vector<engine::InputDevice*>>& devices() const { return asset_->devices(); }
-    void SetDevices(std::optional<std::vector<engine::InputDevice*>> devices) { asset_->SetDevices(std::move(devices)); }
-    const std::vector<engine::InputControlScheme>& controlSchemes() const { return asset_->controlSchemes(); }
-    std::vector<engine::InputBinding> bindings() const { return asset_->bindings(); }
-    bool Contains(const engine::InputAction* action) const { return asset_->Contains(action); }
-    std::vector<engine::InputAction*>::const_iterator begin() const { return actions_.begin(); }
-    std::vector<engine::InputAction*>::const_iterator end() const { return actions_.end(); }
-    void Enable() { asset_->Enable(); }
-    void Disable() { asset_->Disable(); }
-    engine::InputAction* FindAction(std::string_view actionNameOrId, bool throwIfNotFound = false) const;
-    int FindBinding(const engine::InputBinding& bindingMask, engine::InputAction*& action) const {
-        return asset_->FindBinding(bindingMask, action);
-    }
 
     UIActions UI() { return UIActions(this); }
 
@@ -102,7 +84,6 @@ public:
     const engine::InputControlScheme& XRScheme();
 
 private:
-    std::shared_ptr<engine::InputActionAsset> asset_;
     engine::InputActionMap* m_UI = nullptr;
     std::vector<IUIActions*> m_UIActionsCallbackInterfaces;
     engine::InputAction* m_UI_Navigate = nullptr;
@@ -120,7 +101,6 @@ private:
     int m_TouchSchemeIndex = -1;
     int m_JoystickSchemeIndex = -1;
     int m_XRSchemeIndex = -1;
-    std::vector<engine::InputAction*> actions_;
 };
 
 }  // namespace game

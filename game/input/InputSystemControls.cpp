@@ -326,32 +326,22 @@ constexpr std::string_view kDescription = R"json({
 std::string_view InputSystemControls::Description() { return kDescription; }
 
 InputSystemControls::InputSystemControls(std::string_view description)
-    : asset_(engine::InputActionAsset::FromJson(description)) {
+    : ActionAssetWrapper(description) {
     m_Gaming = input::RequireMap(*asset_, "Gaming");
     m_Gaming_Move = input::RequireAction(*m_Gaming, "Move");
     m_Gaming_Attack = input::RequireAction(*m_Gaming, "Attack");
     m_Gaming_Rush = input::RequireAction(*m_Gaming, "Rush");
     m_Gaming_ChangeDay = input::RequireAction(*m_Gaming, "ChangeDay");
     m_Gaming_Interactive = input::RequireAction(*m_Gaming, "Interactive");
-    actions_ = asset_->Actions();
 }
 
 InputSystemControls::~InputSystemControls() = default;
 
 void InputSystemControls::Dispose() {
-    asset_.reset();
+    DisposeAsset();
     m_Gaming = nullptr;
     m_Gaming_Move = m_Gaming_Attack = m_Gaming_Rush = m_Gaming_ChangeDay = m_Gaming_Interactive = nullptr;
-    actions_.clear();
     m_GamingActionsCallbackInterfaces.clear();
-}
-
-engine::InputAction* InputSystemControls::FindAction(std::string_view actionNameOrId, bool throwIfNotFound) const {
-    return input::FindAction(*asset_, actionNameOrId, throwIfNotFound);
-}
-
-const engine::InputControlScheme& InputSystemControls::Scheme(int& index, std::string_view name) {
-    return input::CachedScheme(*asset_, index, name);
 }
 
 const engine::InputControlScheme& InputSystemControls::GamePadScheme() { return Scheme(m_GamePadSchemeIndex, "GamePad"); }

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "engine/input/InputAction.h"
+#include "game/input/ActionWrapper.h"
 
 namespace game {
 
-class InputSystemControls {
+class InputSystemControls : public input::ActionAssetWrapper {
 public:
     using CallbackContext = engine::InputAction::CallbackContext;
 
@@ -62,31 +63,9 @@ public:
     // the map "Gaming" or one of its five actions.
     explicit InputSystemControls(std::string_view description = Description());
     ~InputSystemControls();
-    InputSystemControls(const InputSystemControls&) = delete;
-    InputSystemControls& operator=(const InputSystemControls&) = delete;
 
-    // The asset, shared so a player-input component can use it; empty after Dispose.
-    const std::shared_ptr<engine::InputActionAsset>& asset() const { return asset_; }
     // Destroys the asset; the wrapper is unusable afterwards.
     void Dispose();
-
-    const std::optional<engine::InputBinding>& bindingMask() const { return asset_->bindingMask(); }
-    void SetBindingMask(std::optional<engine::InputBinding> mask) { asset_->SetBindingMask(std::move(mask)); }
-    const std::optional<std::vector<engine::InputDevice*>>& devices() const { return asset_->devices(); }
-    void SetDevices(std::optional<std::vector<engine::InputDevice*>> devices) { asset_->SetDevices(std::move(devices)); }
-    const std::vector<engine::InputControlScheme>& controlSchemes() const { return asset_->controlSchemes(); }
-    std::vector<engine::InputBinding> bindings() const { return asset_->bindings(); }
-    bool Contains(const engine::InputAction* action) const { return asset_->Contains(action); }
-    // Enumeration over the actions.
-    std::vector<engine::InputAction*>::const_iterator begin() const { return actions_.begin(); }
-    std::vector<engine::InputAction*>::const_iterator end() const { return actions_.end(); }
-    void Enable() { asset_->Enable(); }
-    void Disable() { asset_->Disable(); }
-    // nullptr when missing, or throws std::runtime_error when asked to.
-    engine::InputAction* FindAction(std::string_view actionNameOrId, bool throwIfNotFound = false) const;
-    int FindBinding(const engine::InputBinding& bindingMask, engine::InputAction*& action) const {
-        return asset_->FindBinding(bindingMask, action);
-    }
 
     GamingActions Gaming() { return GamingActions(this); }
 
@@ -97,9 +76,7 @@ public:
     const engine::InputControlScheme& MouseOrTouchScheme();
 
 private:
-    const engine::InputControlScheme& Scheme(int& index, std::string_view name);
 
-    std::shared_ptr<engine::InputActionAsset> asset_;
     engine::InputActionMap* m_Gaming = nullptr;
     std::vector<IGamingActions*> m_GamingActionsCallbackInterfaces;
     engine::InputAction* m_Gaming_Move = nullptr;
@@ -110,7 +87,6 @@ private:
     int m_GamePadSchemeIndex = -1;
     int m_KeyboardSchemeIndex = -1;
     int m_MouseOrTouchSchemeIndex = -1;
-    std::vector<engine::InputAction*> actions_;
 };
 
 }  // namespace game
