@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <set>
 #include <stdexcept>
 
 #include "engine/input/PlayerInput.h"
 #include "game/input/InputSystemControls.h"
+#include "tests/input/DescriptionIds.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -111,16 +109,9 @@ TEST_F(GamingMapTest, TheDescriptionHoldsTheTablesOfTheMap) {
     EXPECT_EQ(&controls.MouseOrTouchScheme(), &schemes[2]);
 
     // Every map, action and binding has its own identifier.
-    const auto json = nlohmann::json::parse(InputSystemControls::Description());
-    std::set<std::string> ids;
-    std::size_t count = 0;
-    for (const auto& m : json["maps"]) {
-        ids.insert(m["id"].get<std::string>()), ++count;
-        for (const auto& a : m["actions"]) ids.insert(a["id"].get<std::string>()), ++count;
-        for (const auto& b : m["bindings"]) ids.insert(b["id"].get<std::string>()), ++count;
-    }
-    EXPECT_EQ(count, 26u);
-    EXPECT_EQ(ids.size(), count);
+    const IdCount ids = CountIds(InputSystemControls::Description());
+    EXPECT_EQ(ids.total, 26u);
+    EXPECT_EQ(ids.distinct, ids.total);
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "input binding")) << "every path names a control";
 }
 

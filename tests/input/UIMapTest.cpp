@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <set>
 
 #include "game/input/InputActionsDefault.h"
+#include "tests/input/DescriptionIds.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -136,16 +134,9 @@ TEST_F(UIMapTest, TheDescriptionHoldsTheTablesOfTheMap) {
     EXPECT_EQ(controls.XRScheme().name, "XR");
     EXPECT_FALSE(controls.JoystickScheme().IsUsable()) << "no joystick is driven here";
 
-    const auto json = nlohmann::json::parse(InputActionsDefault::Description());
-    std::set<std::string> ids;
-    std::size_t count = 0;
-    for (const auto& m : json["maps"]) {
-        ids.insert(m["id"].get<std::string>()), ++count;
-        for (const auto& a : m["actions"]) ids.insert(a["id"].get<std::string>()), ++count;
-        for (const auto& b : m["bindings"]) ids.insert(b["id"].get<std::string>()), ++count;
-    }
-    EXPECT_EQ(count, 51u);
-    EXPECT_EQ(ids.size(), count);
+    const IdCount ids = CountIds(InputActionsDefault::Description());
+    EXPECT_EQ(ids.total, 51u);
+    EXPECT_EQ(ids.distinct, ids.total);
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "input binding")) << "every path names a known control";
 }
 
