@@ -12,6 +12,18 @@ std::string PoolManager::TextOf(const engine::Component* c) {
     return c ? c->gameObject().name() + " (" + typeid(*c).name() + ")" : "null";
 }
 
+bool PoolManager::CanRecycle(const engine::Component* prefab, const engine::Component* com) {
+    if (!com) {
+        engine::Log::Error("存入null" + TextOf(prefab));
+        return false;
+    }
+    if (!prefab) {
+        engine::Log::Error("存入null prefab");
+        return false;
+    }
+    return true;
+}
+
 void PoolManager::Init() {
     poolDic.clear();
     poolDicForComponent.clear();

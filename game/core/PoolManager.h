@@ -54,6 +54,8 @@ public:
     static std::string TextOf(const engine::Component* c);
 
 private:
+    // Logs and refuses a recycle without a component or without its template.
+    static bool CanRecycle(const engine::Component* prefab, const engine::Component* com);
     bool IsPooled(const engine::SceneObject& go) const;
     engine::Scene* TargetScene() const;
     void Store(engine::SceneObject& go) { go.transform().SetParent(poolContainer(), true); }
@@ -89,14 +91,7 @@ T* PoolManager::GetGameObjectWithCompont(const T* prefab, engine::Transform* par
 
 template <class T>
 void PoolManager::RecycleCompont(const T* prefab, T* com) {
-    if (!com) {
-        engine::Log::Error("存入null" + TextOf(prefab));
-        return;
-    }
-    if (!prefab) {
-        engine::Log::Error("存入null prefab");
-        return;
-    }
+    if (!CanRecycle(prefab, com)) return;
     if (IsPooled(com->gameObject())) return;
     auto it = poolDicForComponent.find(std::type_index(typeid(T)));
     if (it == poolDicForComponent.end()) {
@@ -109,14 +104,7 @@ void PoolManager::RecycleCompont(const T* prefab, T* com) {
 
 template <class T>
 void PoolManager::RecycleCompont(const T* prefab, T* com, float delay) {
-    if (!com) {
-        engine::Log::Error("存入null" + TextOf(prefab));
-        return;
-    }
-    if (!prefab) {
-        engine::Log::Error("存入null prefab");
-        return;
-    }
+    if (!CanRecycle(prefab, com)) return;
     StartOnGM(RecycleCompontLater<T>(this, prefab, engine::Handle<T>(com), delay));
 }
 
