@@ -126,7 +126,7 @@ TEST_F(AnimatorTest, PlayAndCrossFadeSwitchAtOnce) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "no state \"Run\" in layer 1"), 1u);
     EXPECT_EQ(log.Count(LogLevel::Warning, "no state \"Dance\""), 1u);
     EXPECT_EQ(log.Count(LogLevel::Warning, "no layer 5"), 1u);
-    EXPECT_FALSE(Info(7).IsName("")) << "a missing layer reads as no state";
+    EXPECT_TRUE(Info(7).name.empty()) << "a missing layer reads as no state";
     EXPECT_EQ(Info(7).length, 0);
 }
 
