@@ -256,8 +256,8 @@ TEST_F(ExpandTest, ClipLengthsAndTheirWaits) {
     EXPECT_EQ(Expand::GetClipLength(&animator, "Run"), 0);
     EXPECT_EQ(Expand::GetClipLength(nullptr, "Idle"), 0);
     Expand::SetAnimProgress(&animator, "Idle", 3);
-    EXPECT_EQ(animator.CurrentState(), "Idle");
-    EXPECT_EQ(animator.NormalizedTime(), 1);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 1);
 
     int scaled = 0, real = 0;
     Expand::WaitClicpLength(&animator, "Attack", [&] { ++scaled; }, false);
