@@ -1,5 +1,6 @@
 #pragma once
-// What the generated-style action wrappers share: required lookups and callback registration.
+// What the generated-style action wrappers share: loading the description, required lookups and
+// callback registration.
 
 #include <algorithm>
 #include <memory>
