@@ -62,8 +62,8 @@ public:
     static std::string Description();
 
     // Builds the asset from its description in the assets folder. When that is missing, cannot be read,
-    // does not parse or lacks the map "Gaming" or one of its five actions, the error is logged and the map's actions
-    // are built without bindings or control schemes.
+    // does not parse or lacks the map "Gaming" or one of its five actions, the error is logged and the
+    // map's actions are built without bindings or control schemes.
     InputSystemControls();
     // Builds the asset from `description`; throws std::runtime_error when it does not parse or lacks
     // the map "Gaming" or one of its five actions.
