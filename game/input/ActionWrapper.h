@@ -1,9 +1,11 @@
 #pragma once
-// What the generated-style action wrappers share: required lookups and callback registration.
+// What the generated-style action wrappers share: loading the description, required lookups and
+// callback registration.
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +43,13 @@ inline const engine::InputControlScheme& CachedScheme(const engine::InputActionA
     return asset.controlSchemes()[index];
 }
 
+// What a wrapper needs of its asset: the asset's name, its map and the map's actions, by name.
+struct AssetShape {
+    std::string_view asset;
+    std::string_view map;
+    std::span<const std::string_view> actions;
+};
+
 // The asset side of a wrapper: it owns the asset built from the description and forwards to it.
 class ActionAssetWrapper {
 public:
@@ -74,6 +83,10 @@ protected:
     // Throws std::runtime_error when the description does not parse.
     explicit ActionAssetWrapper(std::string_view description)
         : asset_(engine::InputActionAsset::FromJson(description)), actions_(asset_->Actions()) {}
+    // Builds the asset from the text asset at `address`. When that is missing, cannot be read or does
+    // not hold `shape`, logs an error and builds the shape alone (its actions without bindings, no
+    // control schemes), so the wrapper's users go on without these controls.
+    ActionAssetWrapper(const std::string& address, const AssetShape& shape);
     ~ActionAssetWrapper() = default;
 
     void DisposeAsset() {

@@ -1,8 +1,9 @@
 #pragma once
 // InputActionsDefault: the standard interface input, the action asset "InputActionsDefault" with its
 // one map "UI" (navigate, submit, cancel, point, click, scroll, middle and right click, tracked-device
-// position and orientation) and five control schemes, built from its description text, with typed
-// access to the map. It works as InputSystemControls does; nothing in the game builds one.
+// position and orientation) and five control schemes, built from its description text (the text
+// asset "Input/InputActionsDefault.json"), with typed access to the map. It works as
+// InputSystemControls does; nothing in the game builds one.
 
 #include <memory>
 #include <optional>
@@ -62,12 +63,17 @@ public:
         void SetCallbacks(IUIActions* instance) const;
     };
 
-    // The asset's description (JSON).
-    static std::string_view Description();
+    // The asset's description (JSON), read from the assets folder; empty when the file is missing or
+    // cannot be read.
+    static std::string Description();
 
+    // Builds the asset from its description in the assets folder. When that is missing, cannot be read,
+    // does not parse or lacks the map "UI" or one of its ten actions, the error is logged and the
+    // map's actions are built without bindings or control schemes.
+    InputActionsDefault();
     // Builds the asset from `description`; throws std::runtime_error when it does not parse or lacks
     // the map "UI" or one of its ten actions.
-    explicit InputActionsDefault(std::string_view description = Description());
+    explicit InputActionsDefault(std::string_view description);
     ~InputActionsDefault();
 
     // Destroys the asset; the wrapper is unusable afterwards.
@@ -84,6 +90,9 @@ public:
     const engine::InputControlScheme& XRScheme();
 
 private:
+    // Looks up the map and its actions; throws std::runtime_error when one is missing.
+    void FindUI();
+
     engine::InputActionMap* m_UI = nullptr;
     std::vector<IUIActions*> m_UIActionsCallbackInterfaces;
     engine::InputAction* m_UI_Navigate = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // InputSystemControls: the game's play input, the action asset "InputSystemControls" with its one map
 // "Gaming" (Move, Attack, Rush, ChangeDay, Interactive) and three control schemes ("GamePad",
-// "Keyboard", "MouseOrTouch"), built from its description text, with typed access to the map.
+// "Keyboard", "MouseOrTouch"), built from its description text (the text asset
+// "Input/InputSystemControls.json"), with typed access to the map.
 //
 // Each user makes its own instance and keeps it as long as the view it takes (`Gaming()` refers to
 // the instance). Callback receivers are not owned: a receiver removes itself before it dies.
@@ -56,12 +57,17 @@ public:
         void SetCallbacks(IGamingActions* instance) const;
     };
 
-    // The asset's description (JSON).
-    static std::string_view Description();
+    // The asset's description (JSON), read from the assets folder; empty when the file is missing or
+    // cannot be read.
+    static std::string Description();
 
+    // Builds the asset from its description in the assets folder. When that is missing, cannot be read,
+    // does not parse or lacks the map "Gaming" or one of its five actions, the error is logged and the
+    // map's actions are built without bindings or control schemes.
+    InputSystemControls();
     // Builds the asset from `description`; throws std::runtime_error when it does not parse or lacks
     // the map "Gaming" or one of its five actions.
-    explicit InputSystemControls(std::string_view description = Description());
+    explicit InputSystemControls(std::string_view description);
     ~InputSystemControls();
 
     // Destroys the asset; the wrapper is unusable afterwards.
@@ -76,6 +82,8 @@ public:
     const engine::InputControlScheme& MouseOrTouchScheme();
 
 private:
+    // Looks up the map and its actions; throws std::runtime_error when one is missing.
+    void FindGaming();
 
     engine::InputActionMap* m_Gaming = nullptr;
     std::vector<IGamingActions*> m_GamingActionsCallbackInterfaces;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/input/PlayerInput.h"
 #include "game/input/InputSystemControls.h"
 #include "tests/input/DescriptionIds.h"
@@ -12,6 +15,14 @@ using namespace testsupport;
 using game::InputSystemControls;
 
 namespace {
+
+// The description with the action Rush, and every binding's reference to it, renamed.
+std::string DescriptionWithoutRush() {
+    std::string text = InputSystemControls::Description();
+    for (std::size_t at = text.find("\"Rush\""); at != std::string::npos; at = text.find("\"Rush\""))
+        text.replace(at, 6, "\"Dash\"");
+    return text;
+}
 
 class GamingMapTest : public EngineTest {
 protected:
@@ -266,11 +277,7 @@ TEST_F(GamingMapTest, CallbackReceiversRegisterOnceAndLeaveWhole) {
 }
 
 TEST_F(GamingMapTest, ADescriptionWithoutTheMapOrAnActionFails) {
-    std::string noRush(InputSystemControls::Description());
-    noRush.replace(noRush.find("\"Rush\""), 6, "\"Dash\"");
-    for (std::size_t at = noRush.find("\"Rush\""); at != std::string::npos; at = noRush.find("\"Rush\""))
-        noRush.replace(at, 6, "\"Dash\"");
-    EXPECT_THROW(InputSystemControls{noRush}, std::runtime_error);
+    EXPECT_THROW(InputSystemControls{DescriptionWithoutRush()}, std::runtime_error);
     EXPECT_THROW(InputSystemControls{R"({"name": "Empty", "maps": []})"}, std::runtime_error);
 
     InputSystemControls noSchemes{R"j({"maps": [{"name": "Gaming", "actions": [
@@ -280,6 +287,53 @@ TEST_F(GamingMapTest, ADescriptionWithoutTheMapOrAnActionFails) {
     EXPECT_EQ(noSchemes.FindAction("Nope"), nullptr);
     EXPECT_THROW(noSchemes.FindAction("Nope", true), std::runtime_error);
     EXPECT_EQ(noSchemes.FindAction("Gaming/Rush"), noSchemes.Gaming().Rush());
+}
+
+TEST_F(GamingMapTest, ADescriptionFileThatCannotServeIsLoggedAndTheActionsStayUnbound) {
+    const std::string noRush = DescriptionWithoutRush();
+    enum class Put { Nothing, Folder, Text };
+    struct Case {
+        const char* what;
+        Put put;  // what stands at the description's place
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"missing", Put::Nothing, "", "is missing, empty or cannot be read"},
+        {"a folder", Put::Folder, "", "is missing, empty or cannot be read"},
+        {"not JSON", Put::Text, "{\"maps\": [", "is no usable action asset ("},
+        {"without an action", Put::Text, noRush,
+         "is no usable action asset (the map \"Gaming\" has no action \"Rush\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path root = std::filesystem::path(dataDir) / c.what;
+        const std::filesystem::path file = root / "Input" / "InputSystemControls.json";
+        std::filesystem::create_directories(file.parent_path());
+        if (c.put == Put::Folder) std::filesystem::create_directory(file);
+        if (c.put == Put::Text) std::ofstream(file) << c.text;
+        Assets::Reset();
+        Assets::SetRoot(root.string());
+        log.Clear();
+
+        InputSystemControls bare;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + file.string() + "\" " + c.error))
+            << ::testing::PrintToString(log.Texts(LogLevel::Error));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the \"Gaming\" actions have no bindings"));
+        EXPECT_EQ(bare.asset()->name(), "InputSystemControls");
+        EXPECT_TRUE(bare.bindings().empty());
+        EXPECT_TRUE(bare.controlSchemes().empty());
+        EXPECT_EQ(bare.Gaming().Get()->actions().size(), 5u);
+        bare.Enable();
+        bare.Gaming().Enable();
+        kb().key(Key::J).Press();
+        Frame();
+        EXPECT_FALSE(bare.Gaming().Attack()->IsPressed());
+        EXPECT_TRUE(gaming.Attack()->IsPressed()) << "the wrapper made from the real file reads the key";
+        kb().key(Key::J).Release();
+        Frame();
+    }
+    Assets::Reset();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-
+#include "engine/assets/AssetRegistry.h"
 #include "game/input/InputActionsDefault.h"
 #include "tests/input/DescriptionIds.h"
 #include "tests/support/TestWorld.h"
@@ -222,6 +222,22 @@ TEST_F(UIMapTest, EachCompositePartFollowsItsOwnGroup) {
     Keyboard::current()->key(Key::Escape).Press();
     Frame();
     EXPECT_TRUE(ui.Cancel()->triggered()) << "a binding without a group serves every scheme";
+}
+
+TEST_F(UIMapTest, AMissingDescriptionFileIsLoggedAndTheTenActionsStayUnbound) {
+    Assets::Reset();
+    Assets::SetRoot(dataDir);
+    log.Clear();
+    InputActionsDefault bare;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + dataDir + "/Input/InputActionsDefault.json\" is missing"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the \"UI\" actions have no bindings"));
+    std::vector<std::string> names;
+    for (const InputAction* action : bare) names.push_back(action->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Navigate", "Submit", "Cancel", "Point", "Click", "ScrollWheel",
+                                                "MiddleClick", "RightClick", "TrackedDevicePosition",
+                                                "TrackedDeviceOrientation"}));
+    EXPECT_TRUE(bare.bindings().empty());
+    Assets::Reset();
 }
 
 }  // namespace
