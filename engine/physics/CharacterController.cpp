@@ -92,9 +92,9 @@ void CharacterController::Move(Vector3 motion) {
                 }
             }
             // The ground last, so nothing leaves the capsule below it.
-            const float bottom = pos.y + capsule.offset.y - capsule.halfSegment - capsule.radius;
-            if (bottom < 0) {
-                pos.y -= bottom;
+            const float restY = capsule.halfSegment + capsule.radius - capsule.offset.y;
+            if (pos.y < restY) {
+                pos.y = restY;
                 pushed = true;
             }
             if (!pushed) break;
