@@ -18,7 +18,7 @@ float Largest(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 float Along(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
-Vector3 Unit(int axis) {
+Vector3 AxisVector(int axis) {
     return axis == 0 ? Vector3::Right() : (axis == 1 ? Vector3::Up() : Vector3::Forward());
 }
 
@@ -53,7 +53,7 @@ Shape CapsuleCollider::WorldShape() const {
     const float r = std::max(0.0f, radius) * across;
     const float half = std::max(0.0f, height * std::fabs(Along(pose.scale, along)) * 0.5f - r);
     const Vector3 c = pose.Point(center);
-    const Vector3 axis = pose.rotation.Normalized() * Unit(along);
+    const Vector3 axis = UnitRotation(pose.rotation) * AxisVector(along);
     return Shape::Capsule(c - axis * half, c + axis * half, r);
 }
 

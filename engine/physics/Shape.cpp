@@ -86,7 +86,8 @@ float SegmentBoxDistance2(Vector3 p, Vector3 d, Vector3 h, float& tOut) {
             if (t > 0 && t < 1) ts[n++] = t;
         }
     }
-    std::sort(ts, ts + n);
+    for (int i = 1; i < n; ++i)  // at most eight values
+        for (int j = i; j > 0 && ts[j - 1] > ts[j]; --j) std::swap(ts[j - 1], ts[j]);
     float best = std::numeric_limits<float>::infinity();
     tOut = 0;
     for (int k = 0; k + 1 < n; ++k) {
@@ -179,6 +180,16 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 
 }  // namespace
 
+Quaternion UnitRotation(Quaternion q) {
+    // Rotations read from transforms are unit already; spare them the square root.
+    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return std::fabs(n - 1) <= 1e-5f ? q : q.Normalized();
+}
+
+namespace {
+
+}  // namespace
+
 Shape Shape::Sphere(Vector3 center, float radius) {
     Shape s;
     s.kind = Kind::Sphere;
@@ -201,10 +212,13 @@ Shape Shape::Box(Vector3 center, Vector3 halfExtents, Quaternion rotation) {
     Shape s;
     s.kind = Kind::Box;
     s.center = s.p0 = s.p1 = center;
-    const Quaternion q = rotation.Normalized();
-    s.axis[0] = q * Vector3::Right();
-    s.axis[1] = q * Vector3::Up();
-    s.axis[2] = q * Vector3::Forward();
+    const Quaternion q = UnitRotation(rotation);
+    // The columns of the rotation matrix: the images of x, y and z.
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    s.axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+    s.axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+    s.axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
     s.halfExtents = Abs(halfExtents);
     return s;
 }

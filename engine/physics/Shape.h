@@ -29,6 +29,9 @@ struct Shape {
     Vector3 Max() const;
 };
 
+// `q` normalised (a zero quaternion reads as no rotation).
+Quaternion UnitRotation(Quaternion q);
+
 // Whether the two shapes share at least one point.
 bool Overlaps(const Shape& a, const Shape& b);
 
