@@ -21,17 +21,24 @@ void Build(engine::Scene& scene) {
     auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(gen); };
     std::vector<engine::Transform*> parents;
     for (int i = 0; i < kColliders; ++i) {
-        engine::Transform* parent = i % 3 == 2 && !parents.empty() ? parents[static_cast<std::size_t>(i) % parents.size()]
-                                                                     : nullptr;
+        engine::Transform* parent =
+            i % 3 == 2 && !parents.empty() ? parents[static_cast<std::size_t>(i) % parents.size()] : nullptr;
         engine::SceneObject& o = scene.CreateObject("c", parent);
         if (!parent) parents.push_back(&o.transform());
         o.SetLayer(i % 8);
         o.transform().SetPosition({between(-30, 30), between(0, 4), between(-30, 30)});
         o.transform().SetRotation(engine::Quaternion::Euler(0, between(0, 360), 0));
         switch (i % 3) {
-            case 0: o.AddComponent<engine::SphereCollider>().radius = between(0.3f, 1.5f); break;
-            case 1: o.AddComponent<engine::BoxCollider>().size = {between(0.5f, 3), between(0.5f, 3), between(0.5f, 3)}; break;
-            default: o.AddComponent<engine::CapsuleCollider>().height = between(1, 3); break;
+            case 0:
+                o.AddComponent<engine::SphereCollider>().radius = between(0.3f, 1.5f);
+                break;
+            case 1:
+                o.AddComponent<engine::BoxCollider>().size = {between(0.5f, 3), between(0.5f, 3),
+                                                              between(0.5f, 3)};
+                break;
+            default:
+                o.AddComponent<engine::CapsuleCollider>().height = between(1, 3);
+                break;
         }
     }
 }
@@ -68,7 +75,8 @@ BENCHMARK(BM_OverlapSphere)->Name("overlap_sphere");
 void BM_Baseline(benchmark::State& state) {
     LoadScene();
     const auto points = QueryPoints();
-    const std::vector<engine::Collider*> colliders = engine::SceneManager::Active()->FindObjectsOfType<engine::Collider>();
+    const std::vector<engine::Collider*> colliders =
+        engine::SceneManager::Active()->FindObjectsOfType<engine::Collider>();
     std::size_t i = 0, found = 0;
     for (auto _ : state) {
         const engine::Shape query = engine::Shape::Sphere(points[i++ % points.size()], kQueryRadius);
@@ -87,5 +95,6 @@ BENCHMARK(BM_Baseline)->Name("baseline");
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(
-        argc, argv, {{"OverlapSphere / baseline at 1000 colliders", "overlap_sphere", "baseline", "at most 1.5x"}});
+        argc, argv,
+        {{"OverlapSphere / baseline at 1000 colliders", "overlap_sphere", "baseline", "at most 1.5x"}});
 }

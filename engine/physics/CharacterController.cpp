@@ -31,7 +31,9 @@ bool BoundsMeet(const Shape& s, const Solid& solid) {
            lo.z <= solid.max.z && solid.min.z <= hi.z;
 }
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 

@@ -14,9 +14,13 @@ std::uint64_t NextSerial() {
     return ++next;
 }
 
-float Largest(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float Largest(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
-float Along(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float Along(Vector3 v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 
 Vector3 AxisVector(int axis) {
     return axis == 0 ? Vector3::Right() : (axis == 1 ? Vector3::Up() : Vector3::Forward());
@@ -24,16 +28,24 @@ Vector3 AxisVector(int axis) {
 
 }  // namespace
 
-Collider::Collider() : serial_(NextSerial()) { Physics::RegisterFrameHooks(); }
+Collider::Collider() : serial_(NextSerial()) {
+    Physics::RegisterFrameHooks();
+}
 
 Collider::Collider(const Collider& other)
     : Component(other), isTrigger(other.isTrigger), center(other.center), serial_(NextSerial()) {}
 
-Collider::~Collider() { detail::PhysicsWorld::Get().Forget(*this); }
+Collider::~Collider() {
+    detail::PhysicsWorld::Get().Forget(*this);
+}
 
-void Collider::OnEnable() { detail::PhysicsWorld::Get().Add(*this); }
+void Collider::OnEnable() {
+    detail::PhysicsWorld::Get().Add(*this);
+}
 
-void Collider::OnDisable() { detail::PhysicsWorld::Get().Remove(*this); }
+void Collider::OnDisable() {
+    detail::PhysicsWorld::Get().Remove(*this);
+}
 
 Shape BoxCollider::WorldShape() const {
     const detail::Pose pose = detail::WorldPose(transform());
@@ -43,7 +55,8 @@ Shape BoxCollider::WorldShape() const {
 Shape SphereCollider::WorldShape() const {
     const detail::Pose pose = detail::WorldPose(transform());
     const Vector3 s = pose.scale;
-    return Shape::Sphere(pose.Point(center), std::max(0.0f, radius) * std::max(Largest(s.x, s.y), std::fabs(s.z)));
+    return Shape::Sphere(pose.Point(center),
+                         std::max(0.0f, radius) * std::max(Largest(s.x, s.y), std::fabs(s.z)));
 }
 
 Shape CapsuleCollider::WorldShape() const {
@@ -63,7 +76,8 @@ Pose WorldPose(const Transform& t) {
     const Transform* parent = t.Parent();
     if (!parent) return {t.localPosition(), t.localRotation(), t.localScale()};
     const Pose p = WorldPose(*parent);
-    return {p.Point(t.localPosition()), p.rotation * t.localRotation(), Vector3::Scale(p.scale, t.localScale())};
+    return {p.Point(t.localPosition()), p.rotation * t.localRotation(),
+            Vector3::Scale(p.scale, t.localScale())};
 }
 
 }  // namespace detail

@@ -11,7 +11,8 @@ namespace {
 std::vector<Collider*> Query(const Shape& query, int layerMask) {
     std::vector<Collider*> found;
     for (Collider* c : detail::PhysicsWorld::Get().Colliders())
-        if (InLayerMask(c->gameObject().layer(), layerMask) && Overlaps(query, c->WorldShape())) found.push_back(c);
+        if (InLayerMask(c->gameObject().layer(), layerMask) && Overlaps(query, c->WorldShape()))
+            found.push_back(c);
     return found;
 }
 
@@ -21,7 +22,8 @@ bool InLayerMask(int layer, int layerMask) {
     return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(layerMask) >> layer) & 1u) != 0;
 }
 
-std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask) {
+std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                  int layerMask) {
     return Query(Shape::Box(center, halfExtents, orientation), layerMask);
 }
 
@@ -30,9 +32,13 @@ std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMa
     return Query(Shape::Sphere(position, radius), layerMask);
 }
 
-void Step() { detail::PhysicsWorld::Get().Step(); }
+void Step() {
+    detail::PhysicsWorld::Get().Step();
+}
 
-void DeliverTriggers() { detail::PhysicsWorld::Get().Deliver(); }
+void DeliverTriggers() {
+    detail::PhysicsWorld::Get().Deliver();
+}
 
 void RegisterFrameHooks() {
     static bool registered = false;

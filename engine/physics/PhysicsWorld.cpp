@@ -25,8 +25,9 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::Add(Collider& c) {
     assert(!stepping_ && "the physics world changed during a physics step");
     if (c.inWorld_) return;
-    const auto at = std::lower_bound(colliders_.begin(), colliders_.end(), c.serial_,
-                                     [](const Collider* x, std::uint64_t serial) { return x->serial_ < serial; });
+    const auto at =
+        std::lower_bound(colliders_.begin(), colliders_.end(), c.serial_,
+                         [](const Collider* x, std::uint64_t serial) { return x->serial_ < serial; });
     colliders_.insert(at, &c);
     c.inWorld_ = true;
 }
@@ -118,9 +119,10 @@ void PhysicsWorld::Step() {
 
 PhysicsWorld::Contact* PhysicsWorld::Find(const Collider& a, const Collider& b, std::uint64_t id) {
     const auto k = std::pair{a.serial_, b.serial_};
-    const auto it = std::lower_bound(contacts_.begin(), contacts_.end(), k, [](const Contact& c, const auto& key) {
-        return std::pair{c.a->serial_, c.b->serial_} < key;
-    });
+    const auto it =
+        std::lower_bound(contacts_.begin(), contacts_.end(), k, [](const Contact& c, const auto& key) {
+            return std::pair{c.a->serial_, c.b->serial_} < key;
+        });
     return it != contacts_.end() && it->a == &a && it->b == &b && it->id == id ? &*it : nullptr;
 }
 
@@ -156,9 +158,15 @@ void PhysicsWorld::Notify(Collider& side, Event event, Collider& other) {
         auto* listener = dynamic_cast<TriggerListener*>(c);
         if (!listener) continue;
         switch (event) {
-            case Event::Enter: listener->OnTriggerEnter(other); break;
-            case Event::Stay: listener->OnTriggerStay(other); break;
-            case Event::Exit: listener->OnTriggerExit(other); break;
+            case Event::Enter:
+                listener->OnTriggerEnter(other);
+                break;
+            case Event::Stay:
+                listener->OnTriggerStay(other);
+                break;
+            case Event::Exit:
+                listener->OnTriggerExit(other);
+                break;
         }
     }
 }

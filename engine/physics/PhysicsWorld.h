@@ -61,7 +61,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Contact> contacts_;  // by (a, b) creation order
     std::vector<Pending> pending_;
-    std::vector<Shape> shapes_;      // per step, parallel to colliders_
+    std::vector<Shape> shapes_;  // per step, parallel to colliders_
     std::vector<Vector3> mins_, maxs_;
     std::uint64_t nextContact_ = 1;
     bool stepping_ = false;

@@ -11,9 +11,13 @@ constexpr float kParallel = 1e-6f;
 // Overlaps shallower than this are left alone, so a mover resting on a surface does not jitter.
 constexpr float kSlop = 1e-5f;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-float Component(Vector3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float Component(Vector3 v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
 
 Vector3 ClosestOnSegment(Vector3 p, Vector3 a, Vector3 b) {
     const Vector3 ab = b - a;
@@ -68,7 +72,9 @@ Vector3 ClampToBox(Vector3 local, Vector3 h) {
     return {std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y), std::clamp(local.z, -h.z, h.z)};
 }
 
-float PointBoxDistance2(Vector3 local, Vector3 h) { return (local - ClampToBox(local, h)).SqrMagnitude(); }
+float PointBoxDistance2(Vector3 local, Vector3 h) {
+    return (local - ClampToBox(local, h)).SqrMagnitude();
+}
 
 // The parameter t of the point of the box-local segment p + t * d (t in 0..1) nearest to the box, and
 // the squared distance there. The squared distance is a convex piecewise quadratic in t whose pieces
@@ -160,7 +166,8 @@ bool RoundOverlaps(const Shape& round, const Shape& other) {
     const float reach = round.radius + other.radius;
     switch (other.kind) {
         case Shape::Kind::Sphere:
-            return (ClosestOnSegment(other.center, round.p0, round.p1) - other.center).SqrMagnitude() <= reach * reach;
+            return (ClosestOnSegment(other.center, round.p0, round.p1) - other.center).SqrMagnitude() <=
+                   reach * reach;
         case Shape::Kind::Capsule: {
             float s = 0, t = 0;
             ClosestSegmentSegment(round.p0, round.p1, other.p0, other.p1, s, t);
@@ -176,7 +183,9 @@ bool RoundOverlaps(const Shape& round, const Shape& other) {
     return false;
 }
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 }  // namespace
 
@@ -186,9 +195,7 @@ Quaternion UnitRotation(Quaternion q) {
     return std::fabs(n - 1) <= 1e-5f ? q : q.Normalized();
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Shape Shape::Sphere(Vector3 center, float radius) {
     Shape s;
@@ -215,7 +222,8 @@ Shape Shape::Box(Vector3 center, Vector3 halfExtents, Quaternion rotation) {
     const Quaternion q = UnitRotation(rotation);
     // The columns of the rotation matrix: the images of x, y and z.
     const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y,
+                wz = q.w * q.z;
     s.axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
     s.axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
     s.axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
@@ -228,7 +236,8 @@ Vector3 Shape::Min() const {
         return Vector3{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::min(p0.z, p1.z)} -
                Vector3{radius, radius, radius};
     }
-    return center - (Abs(axis[0]) * halfExtents.x + Abs(axis[1]) * halfExtents.y + Abs(axis[2]) * halfExtents.z);
+    return center -
+           (Abs(axis[0]) * halfExtents.x + Abs(axis[1]) * halfExtents.y + Abs(axis[2]) * halfExtents.z);
 }
 
 Vector3 Shape::Max() const {
@@ -236,11 +245,13 @@ Vector3 Shape::Max() const {
         return Vector3{std::max(p0.x, p1.x), std::max(p0.y, p1.y), std::max(p0.z, p1.z)} +
                Vector3{radius, radius, radius};
     }
-    return center + (Abs(axis[0]) * halfExtents.x + Abs(axis[1]) * halfExtents.y + Abs(axis[2]) * halfExtents.z);
+    return center +
+           (Abs(axis[0]) * halfExtents.x + Abs(axis[1]) * halfExtents.y + Abs(axis[2]) * halfExtents.z);
 }
 
 bool Overlaps(const Shape& a, const Shape& b) {
-    if (a.kind == Shape::Kind::Box) return b.kind == Shape::Kind::Box ? BoxesOverlap(a, b) : RoundOverlaps(b, a);
+    if (a.kind == Shape::Kind::Box)
+        return b.kind == Shape::Kind::Box ? BoxesOverlap(a, b) : RoundOverlaps(b, a);
     if (a.kind == Shape::Kind::Sphere && b.kind == Shape::Kind::Sphere) {
         const float reach = a.radius + b.radius;
         return (a.center - b.center).SqrMagnitude() <= reach * reach;

@@ -13,7 +13,7 @@ struct Shape {
     enum class Kind : std::uint8_t { Sphere, Capsule, Box };
 
     Kind kind = Kind::Sphere;
-    Vector3 center;  // sphere and box centre; capsule: midpoint of its segment
+    Vector3 center;    // sphere and box centre; capsule: midpoint of its segment
     float radius = 0;  // spheres and capsules
     Vector3 p0, p1;    // capsule: the segment's ends (a sphere has both at its centre)
     Vector3 axis[3] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};  // box: unit axes

@@ -131,7 +131,11 @@ TEST_F(MoverTest, OnlyEnabledSolidCollidersOfOtherObjectsBlock) {
         bool blocks;
     };
     const Case cases[] = {
-        {"solid box", [](SceneObject& o) { o.AddComponent<BoxCollider>().size = {1, 4, 4}; }, true},
+        {"solid box",
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider>().size = {1, 4, 4};
+         },
+         true},
         {"solid sphere", [](SceneObject& o) { o.AddComponent<SphereCollider>(); }, true},
         {"capsule across the way",
          [](SceneObject& o) {
@@ -143,7 +147,8 @@ TEST_F(MoverTest, OnlyEnabledSolidCollidersOfOtherObjectsBlock) {
         {"another mover", [](SceneObject& o) { o.AddComponent<CharacterController>(); }, true},
         {"trigger box", [](SceneObject& o) { o.AddComponent<BoxCollider>().isTrigger = true; }, false},
         {"disabled box", [](SceneObject& o) { o.AddComponent<BoxCollider>().SetEnabled(false); }, false},
-        {"disabled mover", [](SceneObject& o) { o.AddComponent<CharacterController>().SetEnabled(false); }, false},
+        {"disabled mover", [](SceneObject& o) { o.AddComponent<CharacterController>().SetEnabled(false); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.obstacle);

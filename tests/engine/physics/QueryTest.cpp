@@ -42,11 +42,11 @@ TEST_F(QueryTest, CollidersFollowTheirObjectsPositionRotationAndScale) {
         const char* inside;  // the collider found there, or nothing
     };
     const Case cases[] = {
-        {{11.4f, 0.4f, -1.9f}, "box"},   {{10, 0, 0.1f}, nullptr},         {{11.6f, 0, -1}, nullptr},
-        {{10, 0.6f, -1}, nullptr},       {{2, 5.95f, 0}, "sphere"},         {{2, 6.05f, 0}, nullptr},
-        {{0, -10, 1.45f}, "capsule"},    {{0, -10, 1.55f}, nullptr},        {{0.45f, -10, 0}, "capsule"},
-        {{0.55f, -10, 0}, nullptr},      {{1.2f, 20, 0}, "diamond"},        {{0.9f, 20, 0.9f}, nullptr},
-        {{0, 30.95f, 0}, "mover"},       {{0.9f, 30, 0}, nullptr},
+        {{11.4f, 0.4f, -1.9f}, "box"}, {{10, 0, 0.1f}, nullptr},   {{11.6f, 0, -1}, nullptr},
+        {{10, 0.6f, -1}, nullptr},     {{2, 5.95f, 0}, "sphere"},  {{2, 6.05f, 0}, nullptr},
+        {{0, -10, 1.45f}, "capsule"},  {{0, -10, 1.55f}, nullptr}, {{0.45f, -10, 0}, "capsule"},
+        {{0.55f, -10, 0}, nullptr},    {{1.2f, 20, 0}, "diamond"}, {{0.9f, 20, 0.9f}, nullptr},
+        {{0, 30.95f, 0}, "mover"},     {{0.9f, 30, 0}, nullptr},
     };
     for (const Case& c : cases) {
         const Names found = NamesOf(Physics::OverlapSphere(c.point, 0));
@@ -72,10 +72,13 @@ TEST_F(QueryTest, OverlapBoxIsTurnedByItsOrientation) {
     };
     for (const Case& c : cases) {
         const Quaternion q = c.orientation;
-        EXPECT_EQ(NamesOf(Physics::OverlapBox({}, {2, 0.5f, 0.5f}, q)), c.found) << q.x << " " << q.y << " " << q.z;
+        EXPECT_EQ(NamesOf(Physics::OverlapBox({}, {2, 0.5f, 0.5f}, q)), c.found)
+            << q.x << " " << q.y << " " << q.z;
     }
     // Box against box: a long plate turned a quarter lies along z, not x.
-    Box("plate", {0, 3, 0}, {4, 0.2f, 0.2f}).transform().SetRotation(Quaternion::AngleAxis(90, Vector3::Up()));
+    Box("plate", {0, 3, 0}, {4, 0.2f, 0.2f})
+        .transform()
+        .SetRotation(Quaternion::AngleAxis(90, Vector3::Up()));
     EXPECT_EQ(NamesOf(Physics::OverlapBox({1.8f, 3, 0}, {0.05f, 0.05f, 0.05f})), Names{});
     EXPECT_EQ(NamesOf(Physics::OverlapBox({0, 3, 1.8f}, {0.05f, 0.05f, 0.05f})), Names{"plate"});
 }
@@ -97,7 +100,8 @@ TEST_F(QueryTest, LayerMasksSelectTheObjectsLayers) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, 0.5f, c.mask)), c.found) << "mask " << c.mask;
-        EXPECT_EQ(NamesOf(Physics::OverlapBox({}, {0.5f, 0.5f, 0.5f}, {}, c.mask)), c.found) << "mask " << c.mask;
+        EXPECT_EQ(NamesOf(Physics::OverlapBox({}, {0.5f, 0.5f, 0.5f}, {}, c.mask)), c.found)
+            << "mask " << c.mask;
     }
 }
 
@@ -108,11 +112,13 @@ TEST_F(QueryTest, QueriesFindWhatTakesPartInCreationOrder) {
     auto& disabled = Sphere("disabled", {}, 1);
     disabled.SetEnabled(false);
     Sphere("inactive", {}, 1).gameObject().SetActive(false);
-    auto prototype = Prototype::Make("template", [](SceneObject& root) { root.AddComponent<SphereCollider>(); });
+    auto prototype =
+        Prototype::Make("template", [](SceneObject& root) { root.AddComponent<SphereCollider>(); });
     SceneObject& clone = scene().Instantiate(prototype->Root());
     late.transform().SetParent(&clone.transform());
 
-    EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, 0.1f)), (Names{"first", "trigger", "mover", "template(Clone)"}))
+    EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, 0.1f)),
+              (Names{"first", "trigger", "mover", "template(Clone)"}))
         << "in creation order, not by hierarchy; the template itself takes no part";
 
     // Joining again keeps the place of its creation.
@@ -123,7 +129,8 @@ TEST_F(QueryTest, QueriesFindWhatTakesPartInCreationOrder) {
               (Names{"first", "trigger", "mover", "disabled", "template(Clone)"}));
 
     scene().Destroy(late.gameObject());
-    EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, 0.1f)), (Names{"trigger", "mover", "disabled", "template(Clone)"}))
+    EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, 0.1f)),
+              (Names{"trigger", "mover", "disabled", "template(Clone)"}))
         << "a destroyed collider leaves at once";
     EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, -1)), Names{});
 }

@@ -16,11 +16,11 @@ namespace {
 class Random {
 public:
     float Between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(gen_); }
-    Vector3 Point(float extent) { return {Between(-extent, extent), Between(-extent, extent), Between(-extent, extent)}; }
-    Vector3 Size(float lo, float hi) { return {Between(lo, hi), Between(lo, hi), Between(lo, hi)}; }
-    Quaternion Rotation() {
-        return Quaternion::Euler(Between(0, 360), Between(0, 360), Between(0, 360));
+    Vector3 Point(float extent) {
+        return {Between(-extent, extent), Between(-extent, extent), Between(-extent, extent)};
     }
+    Vector3 Size(float lo, float hi) { return {Between(lo, hi), Between(lo, hi), Between(lo, hi)}; }
+    Quaternion Rotation() { return Quaternion::Euler(Between(0, 360), Between(0, 360), Between(0, 360)); }
 
 private:
     std::mt19937 gen_{20240611};
@@ -94,7 +94,8 @@ float PointBoxDistance(const Shape& box, Vector3 p) {
 
 float PointSegmentDistance(Vector3 p, Vector3 a, Vector3 b) {
     const Vector3 ab = b - a;
-    const float t = ab.SqrMagnitude() > 0 ? std::clamp(Vector3::Dot(p - a, ab) / ab.SqrMagnitude(), 0.0f, 1.0f) : 0;
+    const float t =
+        ab.SqrMagnitude() > 0 ? std::clamp(Vector3::Dot(p - a, ab) / ab.SqrMagnitude(), 0.0f, 1.0f) : 0;
     return (a + ab * t - p).Magnitude();
 }
 
@@ -130,8 +131,7 @@ TEST(ShapeTest, RoundShapesMeetBoxesAndEachOtherWithinTheirRadius) {
             const Shape& y;
             float gap;  // distance between the shapes' surfaces, negative when they overlap
         };
-        const float segToSeg =
-            Least([&](float s) { return PointSegmentDistance(a + (b - a) * s, c, d); });
+        const float segToSeg = Least([&](float s) { return PointSegmentDistance(a + (b - a) * s, c, d); });
         const Case cases[] = {
             {capsule, box, Least([&](float t) { return PointBoxDistance(box, a + (b - a) * t); }) - r},
             {sphere, box, PointBoxDistance(box, a) - r},

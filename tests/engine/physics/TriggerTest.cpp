@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/scene/Probe.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/scene/Probe.h"
 
 using namespace engine;
 using namespace physicstest;
@@ -30,7 +30,8 @@ TEST_F(TriggerTest, EnterStayAndExitFollowTheStepsInPairOrder) {
     EXPECT_EQ(StepEvents(), (Names{"zone stay Player", "player stay Zone"}));
 
     player.Move({6, 0, 0});  // out of the zone, into "Late": the older pair's event comes first
-    EXPECT_EQ(StepEvents(), (Names{"zone exit Player", "player exit Zone", "player enter Late", "late enter Player"}));
+    EXPECT_EQ(StepEvents(),
+              (Names{"zone exit Player", "player exit Zone", "player enter Late", "late enter Player"}));
     EXPECT_EQ(StepEvents(), (Names{"player stay Late", "late stay Player"}));
 
     // Frames without a fixed step deliver nothing; a long frame delivers once per step.
@@ -38,7 +39,8 @@ TEST_F(TriggerTest, EnterStayAndExitFollowTheStepsInPairOrder) {
     Frame(0.01f);
     EXPECT_EQ(rec.Events(), Names{});
     Frame(0.035f);
-    EXPECT_EQ(rec.Events(), (Names{"player stay Late", "late stay Player", "player stay Late", "late stay Player"}));
+    EXPECT_EQ(rec.Events(),
+              (Names{"player stay Late", "late stay Player", "player stay Late", "late stay Player"}));
 }
 
 TEST_F(TriggerTest, OnlyPairsWithATriggerOnTwoObjectsReport) {
@@ -52,7 +54,8 @@ TEST_F(TriggerTest, OnlyPairsWithATriggerOnTwoObjectsReport) {
     TriggerRecorder& asleep = Listen(*scene().Find("A"), "A asleep");
     asleep.SetEnabled(false);
 
-    EXPECT_EQ(StepEvents(), (Names{"A enter B", "B enter A", "A enter C", "C enter A", "B enter C", "C enter B"}));
+    EXPECT_EQ(StepEvents(),
+              (Names{"A enter B", "B enter A", "A enter C", "C enter A", "B enter C", "C enter B"}));
 }
 
 TEST_F(TriggerTest, EventsAreGatheredInTheStepAndDeliveredAfterIt) {
@@ -83,11 +86,17 @@ TEST_F(TriggerTest, ACollidersLeavingEndsItsPairsAtOnce) {
         Names heard;
     };
     const Case cases[] = {
-        {"collider disabled", [](SphereCollider& c) { c.SetEnabled(false); },
-         [](SphereCollider& c) { c.SetEnabled(true); }, {"zone exit Ball", "ball exit Zone"}},
-        {"object deactivated", [](SphereCollider& c) { c.gameObject().SetActive(false); },
-         [](SphereCollider& c) { c.gameObject().SetActive(true); }, {"zone exit Ball"}},
-        {"object destroyed", [](SphereCollider& c) { c.scene().Destroy(c.gameObject()); }, nullptr,
+        {"collider disabled",
+         [](SphereCollider& c) { c.SetEnabled(false); },
+         [](SphereCollider& c) { c.SetEnabled(true); },
+         {"zone exit Ball", "ball exit Zone"}},
+        {"object deactivated",
+         [](SphereCollider& c) { c.gameObject().SetActive(false); },
+         [](SphereCollider& c) { c.gameObject().SetActive(true); },
+         {"zone exit Ball"}},
+        {"object destroyed",
+         [](SphereCollider& c) { c.scene().Destroy(c.gameObject()); },
+         nullptr,
          {"zone exit Ball (gone)"}},
     };
     for (const Case& c : cases) {
@@ -123,7 +132,8 @@ TEST_F(TriggerTest, APairThatEndsBeforeItsEnterIsDeliveredIsNeverHeardOf) {
         << "no enter and no exit for the pair of the trigger switched off";
     listener.onEnter = nullptr;
     other.SetEnabled(true);
-    EXPECT_EQ(StepEvents(), (Names{"zone stay Ball", "ball stay Zone", "other enter Ball", "ball enter Other"}));
+    EXPECT_EQ(StepEvents(),
+              (Names{"zone stay Ball", "ball stay Zone", "other enter Ball", "ball enter Other"}));
 }
 
 TEST_F(TriggerTest, AnUnloadingSceneTellsNobody) {
