@@ -1,0 +1,159 @@
+#include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+// How far below the capsule a surface still counts as carrying it.
+constexpr float kGroundSkin = 0.01f;
+// A surface carries the mover when its push-out points up by at least this much (45 degrees).
+constexpr float kGroundNormalY = 0.7f;
+// Penetration passes per sub-step: enough to settle in a corner of two walls and the ground.
+constexpr int kPasses = 4;
+// Bounds the work of one move; beyond it the sub-steps grow longer than half the radius.
+constexpr int kMaxSubSteps = 256;
+
+struct Solid {
+    Shape shape;
+    Vector3 min, max;
+};
+
+bool BoundsMeet(const Shape& s, const Solid& solid) {
+    const Vector3 lo = s.Min(), hi = s.Max();
+    return lo.x <= solid.max.x && solid.min.x <= hi.x && lo.y <= solid.max.y && solid.min.y <= hi.y &&
+           lo.z <= solid.max.z && solid.min.z <= hi.z;
+}
+
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+CharacterController::CharacterController(const CharacterController& other)
+    : Collider(other), radius(other.radius), height(other.height) {}
+
+void CharacterController::OnEnable() {
+    Collider::OnEnable();
+    fallSpeed_ = 0;
+}
+
+Shape CharacterController::Capsule::At(Vector3 position) const {
+    const Vector3 c = position + offset;
+    return Shape::Capsule(c - Vector3::Up() * halfSegment, c + Vector3::Up() * halfSegment, radius);
+}
+
+CharacterController::Capsule CharacterController::Geometry(const detail::Pose& pose) const {
+    const float r = std::max(0.0f, radius) * std::max(std::fabs(pose.scale.x), std::fabs(pose.scale.z));
+    const float half = std::max(0.0f, height * std::fabs(pose.scale.y) * 0.5f - r);
+    return {pose.Point(center) - pose.position, half, r};
+}
+
+Shape CharacterController::WorldShape() const {
+    const detail::Pose pose = detail::WorldPose(transform());
+    return Geometry(pose).At(pose.position);
+}
+
+void CharacterController::Move(Vector3 motion) {
+    if (!inWorld()) return;
+    assert(!detail::PhysicsWorld::Get().Stepping() && "a character mover moved during a physics step");
+    if (!Finite(motion)) {
+        Log::Error("CharacterController.Move: a motion that is not a finite vector is ignored");
+        return;
+    }
+    Transform& own = transform();
+    const detail::Pose pose = detail::WorldPose(own);
+    const Capsule capsule = Geometry(pose);
+    std::vector<Solid> solids;
+    for (const Collider* c : detail::PhysicsWorld::Get().Colliders()) {
+        if (c->isTrigger || c->transform().IsChildOf(own)) continue;
+        Solid s{c->WorldShape(), {}, {}};
+        s.min = s.shape.Min();
+        s.max = s.shape.Max();
+        solids.push_back(s);
+    }
+
+    // Pushes the capsule out of the ground and of every solid it overlaps.
+    auto settle = [&](Vector3& pos) {
+        for (int pass = 0; pass < kPasses; ++pass) {
+            bool pushed = false;
+            for (const Solid& s : solids) {
+                const Shape me = capsule.At(pos);
+                if (!BoundsMeet(me, s)) continue;
+                const Vector3 push = Separation(me, s.shape);
+                if (push.SqrMagnitude() > 0) {
+                    pos += push;
+                    pushed = true;
+                }
+            }
+            // The ground last, so nothing leaves the capsule below it.
+            const float restY = capsule.halfSegment + capsule.radius - capsule.offset.y;
+            if (pos.y < restY) {
+                pos.y = restY;
+                pushed = true;
+            }
+            if (!pushed) break;
+        }
+    };
+
+    const Vector3 start = pose.position;
+    Vector3 pos = start;
+    // Sub-steps of at most half the radius keep a thin wall from being passed through.
+    const float stepLength = std::max(capsule.radius * 0.5f, 1e-3f);
+    const float steps = std::clamp(std::ceil(motion.Magnitude() / stepLength), 1.0f, float{kMaxSubSteps});
+    const Vector3 step = motion / steps;
+    for (int i = 0; i < static_cast<int>(steps); ++i) {
+        pos += step;
+        settle(pos);
+    }
+
+    grounded_ = pos.y + capsule.offset.y - capsule.halfSegment - capsule.radius <= kGroundSkin;
+    if (!grounded_) {
+        const Shape probe = capsule.At(pos - Vector3::Up() * kGroundSkin);
+        for (const Solid& s : solids) {
+            if (!BoundsMeet(probe, s)) continue;
+            const Vector3 push = Separation(probe, s.shape);
+            if (push.SqrMagnitude() > 0 && push.y >= kGroundNormalY * push.Magnitude()) {
+                grounded_ = true;
+                break;
+            }
+        }
+    }
+    if (grounded_) fallSpeed_ = 0;
+    own.SetPosition(pos);
+
+    const auto frame = static_cast<std::int64_t>(Time::frameCount());
+    if (moveFrame_ != frame) {
+        moveFrame_ = frame;
+        moved_ = {};
+        moveDelta_ = Time::deltaTime();
+    }
+    moved_ += pos - start;
+}
+
+void CharacterController::SimpleMove(Vector3 speed) {
+    if (!inWorld()) return;
+    const float dt = Time::deltaTime();
+    Vector3 motion{speed.x * dt, 0, speed.z * dt};
+    if (gravityFrame_ != Time::frameCount()) {
+        gravityFrame_ = Time::frameCount();
+        fallSpeed_ += kGravity * dt;
+        motion.y = fallSpeed_ * dt;
+    }
+    Move(motion);
+}
+
+Vector3 CharacterController::velocity() const {
+    const auto frame = static_cast<std::int64_t>(Time::frameCount());
+    if (frame - moveFrame_ > 1 || !(moveDelta_ > 0)) return {};
+    return moved_ / moveDelta_;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Colliders: box, sphere and capsule shapes on their object's layer (0..31), given in the object's
+// local space, so they follow its position, rotation and scale. A collider takes part in the physics
+// while it is enabled and its object is active in a live scene: the overlap queries find it (triggers
+// included), a solid one (not a trigger) blocks character movers, and a trigger reports what enters,
+// stays in and leaves it to the TriggerListener components of both objects (see Physics.h for when).
+
+#include <cstdint>
+
+#include "engine/physics/Shape.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class Collider;
+namespace detail {
+class PhysicsWorld;
+}
+
+// Implemented by a component that wants the trigger events of the colliders on its own object. Only
+// components that are active and enabled when an event is delivered receive it.
+class TriggerListener {
+public:
+    virtual ~TriggerListener() = default;
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    // `other` may already be destroyed (it reads as not alive); it is valid for this call only.
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+};
+
+class Collider : public Component {
+public:
+    Collider();
+    Collider(const Collider& other);
+    ~Collider() override;
+
+    bool isTrigger = false;
+    Vector3 center;  // the shape's centre in the object's local space
+
+    // The shape in world space, from the transform as it is now.
+    virtual Shape WorldShape() const = 0;
+    // Taking part in the physics now.
+    bool inWorld() const { return inWorld_; }
+    // Creation order (a clone is created when it is copied); queries return colliders in this order.
+    std::uint64_t creationIndex() const { return serial_; }
+
+protected:
+    // Overrides must call these.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class detail::PhysicsWorld;
+    std::uint64_t serial_;
+    bool inWorld_ = false;
+};
+
+class BoxCollider final : public Collider {
+public:
+    Vector3 size{1, 1, 1};  // full size, local; scaled by the object's scale per axis
+
+    Shape WorldShape() const override;
+};
+
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;  // local; scaled by the largest of the object's scale axes
+
+    Shape WorldShape() const override;
+};
+
+enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
+
+class CapsuleCollider final : public Collider {
+public:
+    float radius = 0.5f;  // local; scaled by the larger scale of the two axes across the capsule
+    float height = 2;     // local, end to end with the caps; never less than the diameter
+    CapsuleDirection direction = CapsuleDirection::Y;
+
+    Shape WorldShape() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/physics/Physics.h"
+
+#include <cstdint>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/time/Engine.h"
+
+namespace engine::Physics {
+namespace {
+
+std::vector<Collider*> Query(const Shape& query, int layerMask) {
+    std::vector<Collider*> found;
+    for (Collider* c : detail::PhysicsWorld::Get().Colliders())
+        if (InLayerMask(c->gameObject().layer(), layerMask) && Overlaps(query, c->WorldShape()))
+            found.push_back(c);
+    return found;
+}
+
+}  // namespace
+
+bool InLayerMask(int layer, int layerMask) {
+    return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(layerMask) >> layer) & 1u) != 0;
+}
+
+std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                  int layerMask) {
+    return Query(Shape::Box(center, halfExtents, orientation), layerMask);
+}
+
+std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask) {
+    if (!(radius >= 0)) return {};
+    return Query(Shape::Sphere(position, radius), layerMask);
+}
+
+void Step() {
+    detail::PhysicsWorld::Get().Step();
+}
+
+void DeliverTriggers() {
+    detail::PhysicsWorld::Get().Deliver();
+}
+
+void RegisterFrameHooks() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    // The one place the physics meets the frame function.
+    Engine::AddHook(
+        FramePhase::FixedStep,
+        [] {
+            Step();
+            DeliverTriggers();
+        },
+        true);
+}
+
+}  // namespace engine::Physics

@@ -1,0 +1,70 @@
+#pragma once
+// The colliders that take part in the physics, their trigger contacts and the events waiting for
+// delivery. One per process; the engine's own physics files use it, game code uses Physics.h.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace engine::detail {
+
+// A transform's world position, rotation and scale, read in one walk up its parents.
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale{1, 1, 1};
+
+    Vector3 Point(Vector3 local) const { return position + rotation * Vector3::Scale(scale, local); }
+};
+Pose WorldPose(const Transform& transform);
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+
+    // In creation order.
+    const std::vector<Collider*>& Colliders() const { return colliders_; }
+    bool Stepping() const { return stepping_; }
+
+    void Add(Collider& collider);
+    // Ends the collider's contacts; their exits are delivered now unless its scene is being unloaded.
+    void Remove(Collider& collider);
+    // A collider's memory goes: drops every trace of it without delivering anything.
+    void Forget(Collider& collider);
+
+    // Gathers the trigger contacts of this step; Deliver then hands out the events.
+    void Step();
+    void Deliver();
+
+private:
+    enum class Event : std::uint8_t { Enter, Stay, Exit };
+    struct Contact {
+        Collider* a;  // created before b
+        Collider* b;
+        std::uint64_t id;
+        bool enteredA = false;  // the enter event was delivered to a's side
+        bool enteredB = false;
+    };
+    struct Pending {
+        Event event;
+        Collider* a;
+        Collider* b;
+        std::uint64_t contact;
+        bool toA = true;  // exits: the side has had its enter
+        bool toB = true;
+    };
+
+    Contact* Find(const Collider& a, const Collider& b, std::uint64_t id);
+    static void Notify(Collider& side, Event event, Collider& other);
+
+    std::vector<Collider*> colliders_;
+    std::vector<Contact> contacts_;  // by (a, b) creation order
+    std::vector<Pending> pending_;
+    std::vector<Shape> shapes_;  // per step, parallel to colliders_
+    std::vector<Vector3> mins_, maxs_;
+    std::uint64_t nextContact_ = 1;
+    bool stepping_ = false;
+};
+
+}  // namespace engine::detail

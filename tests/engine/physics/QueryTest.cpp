@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace engine;
+using namespace physicstest;
+
+namespace {
+
+class QueryTest : public PhysicsTest {};
+
+TEST_F(QueryTest, CollidersFollowTheirObjectsPositionRotationAndScale) {
+    const Quaternion quarterTurn = Quaternion::AngleAxis(90, Vector3::Up());  // +x turns to -z
+
+    // Local centre (1, 0, 0), size (2, 1, 1), scaled (1, 1, 3) and turned: x 8.5..11.5, y -0.5..0.5, z -2..0.
+    auto& box = Box("box", {10, 0, 0}, {2, 1, 1});
+    box.center = {1, 0, 0};
+    box.transform().SetLocalScale({1, 1, 3});
+    box.transform().SetRotation(quarterTurn);
+
+    // A child at local x 1 under a parent scaled (2, 1, 1): centre (2, 5, 0), radius 1 (the largest scale).
+    SceneObject& parent = Place("parent", {0, 5, 0});
+    parent.transform().SetLocalScale({2, 1, 1});
+    auto& sphere = scene().CreateObject("sphere", &parent.transform()).AddComponent<SphereCollider>();
+    sphere.transform().SetLocalPosition({1, 0, 0});
+
+    // Along x before the turn, so along z after it: the segment's ends at z = -1 and 1, tips at 1.5.
+    auto& capsule = Place("capsule", {0, -10, 0}).AddComponent<CapsuleCollider>();
+    capsule.direction = CapsuleDirection::X;
+    capsule.height = 3;
+    capsule.transform().SetRotation(quarterTurn);
+
+    Box("diamond", {0, 20, 0}, {2, 2, 2}).transform().SetRotation(Quaternion::AngleAxis(45, Vector3::Up()));
+
+    // A mover stays upright on a tipped object.
+    Mover("mover", {0, 30, 0}).transform().SetRotation(Quaternion::AngleAxis(90, Vector3::Forward()));
+
+    struct Case {
+        Vector3 point;
+        const char* inside;  // the collider found there, or nothing
+    };
+    const Case cases[] = {
+        {{11.4f, 0.4f, -1.9f}, "box"}, {{10, 0, 0.1f}, nullptr},   {{11.6f, 0, -1}, nullptr},
+        {{10, 0.6f, -1}, nullptr},     {{2, 5.95f, 0}, "sphere"},  {{2, 6.05f, 0}, nullptr},
+        {{0, -10, 1.45f}, "capsule"},  {{0, -10, 1.55f}, nullptr}, {{0.45f, -10, 0}, "capsule"},
+        {{0.55f, -10, 0}, nullptr},    {{1.2f, 20, 0}, "diamond"}, {{0.9f, 20, 0.9f}, nullptr},
+        {{0, 30.95f, 0}, "mover"},     {{0.9f, 30, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Names found = NamesOf(Physics::OverlapSphere(c.point, 0));
+        EXPECT_EQ(found, c.inside ? Names{c.inside} : Names{})
+            << "at (" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")";
+    }
+}
+
+TEST_F(QueryTest, OverlapBoxIsTurnedByItsOrientation) {
+    Sphere("on z", {0, 0, 1.8f}, 0.01f);
+    Sphere("on x", {1.8f, 0, 0}, 0.01f);
+    Sphere("diagonal", {1.2f, 0, 1.2f}, 0.01f);
+    const Quaternion minus45 = Quaternion::AngleAxis(-45, Vector3::Up());
+    struct Case {
+        Quaternion orientation;
+        Names found;
+    };
+    const Case cases[] = {
+        {Quaternion::Identity(), {"on x"}},
+        {Quaternion::AngleAxis(90, Vector3::Up()), {"on z"}},
+        {minus45, {"diagonal"}},
+        {{minus45.x * 3, minus45.y * 3, minus45.z * 3, minus45.w * 3}, {"diagonal"}},  // not normalised
+    };
+    for (const Case& c : cases) {
+        const Quaternion q = c.orientation;
+        EXPECT_EQ(NamesOf(Physics::OverlapBox({}, {2, 0.5f, 0.5f}, q)), c.found)
+            << q.x << " " << q.y << " " << q.z;
+    }
+    // Box against box: a long plate turned a quarter lies along z, not x.
+    Box("plate", {0, 3, 0}, {4, 0.2f, 0.2f})
+        .transform()
+        .SetRotation(Quaternion::AngleAxis(90, Vector3::Up()));
+    EXPECT_EQ(NamesOf(Physics::OverlapBox({1.8f, 3, 0}, {0.05f, 0.05f, 0.05f})), Names{});
+    EXPECT_EQ(NamesOf(Physics::OverlapBox({0, 3, 1.8f}, {0.05f, 0.05f, 0.05f})), Names{"plate"});
+}
+
+TEST_F(QueryTest, LayerMasksSelectTheObjectsLayers) {
+    for (int layer : {0, 5, 31, 32, -1}) {
+        Sphere("layer " + std::to_string(layer), {}, 1).gameObject().SetLayer(layer);
+    }
+    struct Case {
+        int mask;
+        Names found;
+    };
+    const Case cases[] = {
+        {Physics::AllLayers, {"layer 0", "layer 5", "layer 31"}},  // layers outside 0..31 are in no mask
+        {1 << 5, {"layer 5"}},
+        {INT_MIN, {"layer 31"}},  // layer 31 is the sign bit
+        {1 | INT_MIN, {"layer 0", "layer 31"}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, 0.5f, c.mask)), c.found) << "mask " << c.mask;
+        EXPECT_EQ(NamesOf(Physics::OverlapBox({}, {0.5f, 0.5f, 0.5f}, {}, c.mask)), c.found)
+            << "mask " << c.mask;
+    }
+}
+
+TEST_F(QueryTest, QueriesFindWhatTakesPartInCreationOrder) {
+    auto& late = Sphere("first", {}, 1);  // becomes the last object in the hierarchy below
+    Box("trigger", {}, {1, 1, 1}, true);
+    Mover("mover", {});
+    auto& disabled = Sphere("disabled", {}, 1);
+    disabled.SetEnabled(false);
+    Sphere("inactive", {}, 1).gameObject().SetActive(false);
+    auto prototype =
+        Prototype::Make("template", [](SceneObject& root) { root.AddComponent<SphereCollider>(); });
+    SceneObject& clone = scene().Instantiate(prototype->Root());
+    late.transform().SetParent(&clone.transform());
+
+    EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, 0.1f)),
+              (Names{"first", "trigger", "mover", "template(Clone)"}))
+        << "in creation order, not by hierarchy; the template itself takes no part";
+
+    // Joining again keeps the place of its creation.
+    late.SetEnabled(false);
+    disabled.SetEnabled(true);
+    late.SetEnabled(true);
+    EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, 0.1f)),
+              (Names{"first", "trigger", "mover", "disabled", "template(Clone)"}));
+
+    scene().Destroy(late.gameObject());
+    EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, 0.1f)),
+              (Names{"trigger", "mover", "disabled", "template(Clone)"}))
+        << "a destroyed collider leaves at once";
+    EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, -1)), Names{});
+}
+
+}  // namespace
