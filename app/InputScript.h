@@ -18,6 +18,11 @@
 // Devices: keyboard, gamepad, mouse, touchscreen, pen; control names as the bindings spell them
 // ("upArrow", "buttonSouth", "leftButton", "touch0/press"), in any case.
 //
+// The text may start with a UTF-8 byte-order mark. A script larger than kMaxBytes, or with a line
+// longer than kMaxLineBytes, is refused. An error quotes the line it is about, escaped (control and
+// invalid bytes as \xNN) and cut to its first kEchoBytes: `line 3: press: no control "keyboard/k2"
+// in "at 1 press keyboard/k2"`.
+//
 // Other modules add line kinds with RegisterVerb before the script is read (the program registers
 // them in app::RegisterScriptVerbs, Program.cpp); the reader itself needs no change.
 
@@ -32,6 +37,10 @@ namespace app {
 
 class InputScript {
 public:
+    static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
+    static constexpr std::size_t kMaxLineBytes = 4096;
+    static constexpr std::size_t kEchoBytes = 80;
+
     using Action = std::function<void()>;
     // Reads a line's arguments (the words after the verb). Returns what to do when the line is due,
     // or nullopt with `error` set to a short reason ("needs one number", ...).
@@ -42,8 +51,11 @@ public:
     static bool HasVerb(const std::string& verb);
 
     // Reads a script. On the first line that cannot be read returns nullopt with `error` as
-    // "line N: reason".
+    // "line N: reason in \"LINE\"" (or a reason alone for a text that is too large).
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    // `text` in double quotes, escaped and cut to at most `limit` of its bytes (whole characters),
+    // for error texts; a cut text is followed by "... (N bytes)".
+    static std::string Quote(std::string_view text, std::size_t limit = kEchoBytes);
     // Reads a script file; errors name the file: "FILE:N: reason" (or "FILE: reason").
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 
