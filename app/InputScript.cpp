@@ -139,28 +139,28 @@ bool InputScript::HasVerb(const std::string& verb) { return Verbs().contains(ver
 
 std::string InputScript::Quote(std::string_view text, std::size_t limit) {
     std::string out = "\"";
+    std::string piece;
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         const std::size_t n = Utf8Length(text, i);
-        if (i + std::max<std::size_t>(n, 1) > limit) break;
+        piece.clear();
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            piece = {'\\', static_cast<char>(c)};
         } else if (c == '\t') {
-            out += "\\t";
+            piece = "\\t";
         } else if (c == '\r') {
-            out += "\\r";
+            piece = "\\r";
         } else if (c == '\n') {
-            out += "\\n";
+            piece = "\\n";
         } else if (n == 0 || c < 0x20 || c == 0x7F) {
             constexpr char kHex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            piece = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
         } else {
-            out.append(text.substr(i, n));
+            piece = text.substr(i, n);
         }
+        if (out.size() - 1 + piece.size() > limit) break;
+        out += piece;
         i += std::max<std::size_t>(n, 1);
     }
     out += '"';

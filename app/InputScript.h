@@ -20,8 +20,8 @@
 //
 // The text may start with a UTF-8 byte-order mark. A script larger than kMaxBytes, or with a line
 // longer than kMaxLineBytes, is refused. An error quotes the line it is about, escaped (control and
-// invalid bytes as \xNN) and cut to its first kEchoBytes: `line 3: press: no control "keyboard/k2"
-// in "at 1 press keyboard/k2"`.
+// invalid bytes as \xNN) and cut to kEchoBytes: `line 3: press: no control "keyboard/k2" in
+// "at 1 press keyboard/k2"`.
 //
 // Other modules add line kinds with RegisterVerb before the script is read (the program registers
 // them in app::RegisterScriptVerbs, Program.cpp); the reader itself needs no change.
@@ -53,8 +53,8 @@ public:
     // Reads a script. On the first line that cannot be read returns nullopt with `error` as
     // "line N: reason in \"LINE\"" (or a reason alone for a text that is too large).
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
-    // `text` in double quotes, escaped and cut to at most `limit` of its bytes (whole characters),
-    // for error texts; a cut text is followed by "... (N bytes)".
+    // `text` in double quotes for error texts, escaped, and cut at a whole character so that at most
+    // `limit` bytes stand between the quotes; a cut text is followed by "... (N bytes)", its length.
     static std::string Quote(std::string_view text, std::size_t limit = kEchoBytes);
     // Reads a script file; errors name the file: "FILE:N: reason" (or "FILE: reason").
     static std::optional<InputScript> Load(const std::string& path, std::string& error);

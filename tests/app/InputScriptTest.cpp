@@ -47,6 +47,7 @@ TEST_F(InputScriptTest, LinesThatCannotBeReadNameTheirLine) {
          "gamepad/leftStick) in \"at 1 press j\""},
         {"at 1 press \x1b[2J\xff\tz", "line 1: press: needs one control in \"at 1 press \\x1B[2J\\xFF\\tz\""},
         {longLine, "line 1: longer than 4096 bytes in \"at 1 press keyboard/j #xxx"},
+        {"at 1 " + std::string(300, '\xff'), "line 1: unknown verb \"\\xFF\\xFF"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -74,6 +75,7 @@ TEST_F(InputScriptTest, EchoesAreEscapedAndCutAtWholeCharacters) {
         // Invalid sequences: a stray continuation, a cut sequence, an overlong form, a surrogate.
         {"\x80|\xe4\xb8|\xc0\xaf|\xed\xa0\x80", 80, R"("\x80|\xE4\xB8|\xC0\xAF|\xED\xA0\x80")"},
         {"abcdef", 3, "\"abc\"... (6 bytes)"},
+        {"\xff\xff\xff", 9, R"("\xFF\xFF"... (3 bytes))"},
     };
     for (const Case& c : cases) EXPECT_EQ(InputScript::Quote(c.text, c.limit), c.quoted) << c.text;
 }
