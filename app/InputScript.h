@@ -20,8 +20,8 @@
 //
 // The text may start with a UTF-8 byte-order mark. A script larger than kMaxBytes, or with a line
 // longer than kMaxLineBytes, is refused. An error quotes the line it is about, escaped (control and
-// invalid bytes as \xNN) and cut to kEchoBytes: `line 3: press: no control "keyboard/k2" in
-// "at 1 press keyboard/k2"`.
+// invalid bytes as \xNN) and cut to kEchoBytes: `line 3: "soon" is not a time in seconds (0 or
+// more) in "at soon press keyboard/j"`.
 //
 // Other modules add line kinds with RegisterVerb before the script is read (the program registers
 // them in app::RegisterScriptVerbs, Program.cpp); the reader itself needs no change.
@@ -43,7 +43,8 @@ public:
 
     using Action = std::function<void()>;
     // Reads a line's arguments (the words after the verb). Returns what to do when the line is due,
-    // or nullopt with `error` set to a short reason ("needs one number", ...).
+    // or nullopt with `error` set to a short reason ("needs one number", ...); a word of the line
+    // that the reason repeats goes through Quote.
     using VerbReader = std::function<std::optional<Action>(const std::vector<std::string>& args, std::string& error)>;
 
     // Adds or replaces a line kind, process-wide.
