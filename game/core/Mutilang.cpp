@@ -121,7 +121,7 @@ std::string Chain(const Steps& steps, std::size_t from) {
 // The text of `key`, whose entry `raw` holds references, with every bracketed name replaced by that
 // name's own expanded text, to any depth and without recursion. Each entry is expanded once per
 // call and its result reused. A name that leads back to an entry still being expanded (a cycle)
-// stays as written; the first such is logged. Past the size bounds the entry comes back as written,
+// is left as the bare name; the first such is logged. Past the size bounds the entry comes back as written,
 // logged.
 std::string ExpandReferences(const Table& table, std::string_view key, const std::string& raw) {
     struct Step {
@@ -179,7 +179,7 @@ std::string ExpandReferences(const Table& table, std::string_view key, const std
                 if (!cycleLogged) {
                     engine::Log::Error("language table: \"" + std::string(name) +
                                        "\" refers to itself through " + Chain(steps, seen->second.step) +
-                                       "; that reference is left as written");
+                                       "; that reference is left as its name");
                     cycleLogged = true;
                 }
             }

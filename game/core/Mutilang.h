@@ -4,9 +4,9 @@
 // ("cn" while the settings are absent); kept until ClearCache. Main thread only.
 //
 // A bracketed name in a text is replaced by that name's own text, expanded in turn to any depth. A
-// name that leads back to a text being expanded (a cycle) stays as written, and an expansion that
-// would make a text longer than 64 KiB, or copy and search more than 16 MiB in all, gives the entry
-// as written instead; both are logged errors.
+// name that leads back to a text being expanded (a cycle) is left as the bare name, and an expansion
+// that would make a text longer than 64 KiB, or copy and search more than 16 MiB in all, gives the
+// entry as written instead; both are logged errors.
 
 #include <map>
 #include <memory>
