@@ -121,8 +121,8 @@ std::string Chain(const Steps& steps, std::size_t from) {
 // The text of `key`, whose entry `raw` holds references, with every bracketed name replaced by that
 // name's own expanded text, to any depth and without recursion. Each entry is expanded once per
 // call and its result reused. A name that leads back to an entry still being expanded (a cycle)
-// is left as the bare name; the first such is logged. Past the size bounds the entry comes back as written,
-// logged.
+// is left as the bare name; the first such is logged. Past the size bounds the entry comes back as
+// written, logged.
 std::string ExpandReferences(const Table& table, std::string_view key, const std::string& raw) {
     struct Step {
         std::string_view key, raw;
