@@ -66,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::Application::SetPersistentDataPath(f);
         return f;
     }();
+    static const bool cleanUp = [] {
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        });
+        return true;
+    }();
+    (void)cleanUp;
     for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = prefs::FilePath();
