@@ -16,6 +16,32 @@ bool ParseFloat(const std::string& text, double& out) {
     return ec == std::errc{} && p == end && std::isfinite(out);
 }
 
+// The length of the valid UTF-8 sequence that starts at `text[i]`, 0 when none does.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned lead = byte(i);
+    std::size_t n = 0;
+    unsigned low = 0x80, high = 0xBF;  // the second byte's range, narrower after some leads
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) low = 0xA0;   // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) low = 0x90;   // overlong
+        if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + n > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return n;
+}
+
 std::vector<std::string> Words(std::string_view line) {
     std::vector<std::string> out;
     std::size_t i = 0;
@@ -31,7 +57,9 @@ std::vector<std::string> Words(std::string_view line) {
 
 engine::InputControl* Control(const std::string& path, std::string& error) {
     engine::InputControl* c = engine::InputSystem::FindControl(path);
-    if (!c) error = "no control \"" + path + "\" (write DEVICE/CONTROL, as keyboard/j or gamepad/leftStick)";
+    if (!c)
+        error = "no control " + InputScript::Quote(path) +
+                " (write DEVICE/CONTROL, as keyboard/j or gamepad/leftStick)";
     return c;
 }
 
@@ -48,7 +76,7 @@ InputScript::VerbReader ButtonVerb(bool press) {
         engine::InputControl* c = Control(args[0], error);
         if (!c) return std::nullopt;
         if (!IsButtonLike(*c)) {
-            error = "\"" + args[0] + "\" is not a button (use stick for two-axis controls)";
+            error = InputScript::Quote(args[0]) + " is not a button (use stick for two-axis controls)";
             return std::nullopt;
         }
         return [c, press] { press ? c->Press() : c->Release(); };
@@ -64,7 +92,7 @@ std::optional<InputScript::Action> StickVerb(const std::vector<std::string>& arg
     engine::InputControl* c = Control(args[0], error);
     if (!c) return std::nullopt;
     if (c->kind() != engine::ControlKind::Vector2) {
-        error = "\"" + args[0] + "\" is not a two-axis control";
+        error = InputScript::Quote(args[0]) + " is not a two-axis control";
         return std::nullopt;
     }
     const engine::Vector2 v{static_cast<float>(x), static_cast<float>(y)};
@@ -80,7 +108,7 @@ std::optional<InputScript::Action> ValueVerb(const std::vector<std::string>& arg
     engine::InputControl* c = Control(args[0], error);
     if (!c) return std::nullopt;
     if (!IsButtonLike(*c)) {
-        error = "\"" + args[0] + "\" is not a one-axis control (use stick)";
+        error = InputScript::Quote(args[0]) + " is not a one-axis control (use stick)";
         return std::nullopt;
     }
     const auto f = static_cast<float>(v);
@@ -109,7 +137,43 @@ void InputScript::RegisterVerb(const std::string& verb, VerbReader reader) { Ver
 
 bool InputScript::HasVerb(const std::string& verb) { return Verbs().contains(verb); }
 
+std::string InputScript::Quote(std::string_view text, std::size_t limit) {
+    std::string out = "\"";
+    std::string piece;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = Utf8Length(text, i);
+        piece.clear();
+        if (c == '"' || c == '\\') {
+            piece = {'\\', static_cast<char>(c)};
+        } else if (c == '\t') {
+            piece = "\\t";
+        } else if (c == '\r') {
+            piece = "\\r";
+        } else if (c == '\n') {
+            piece = "\\n";
+        } else if (n == 0 || c < 0x20 || c == 0x7F) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            piece = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+        } else {
+            piece = text.substr(i, n);
+        }
+        if (out.size() - 1 + piece.size() > limit) break;
+        out += piece;
+        i += std::max<std::size_t>(n, 1);
+    }
+    out += '"';
+    if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
+    if (text.size() > kMaxBytes) {
+        error = "larger than " + std::to_string(kMaxBytes) + " bytes, the most a script may be";
+        return std::nullopt;
+    }
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     InputScript script;
     int number = 0;
     std::size_t start = 0;
@@ -120,20 +184,24 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         start = end + 1;
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        const std::string_view line = raw;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why + " in " + Quote(line);
+            return std::nullopt;
+        };
+        if (line.size() > kMaxLineBytes)
+            return fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
         if (const auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
 
         std::vector<std::string> words = Words(raw);
         if (words.empty()) continue;
-        auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(number) + ": " + why;
-            return std::nullopt;
-        };
         double time = 0;
         if (words[0] != "at" || words.size() < 3) return fail("expected \"at SECONDS VERB ...\"");
         if (!ParseFloat(words[1], time) || time < 0)
-            return fail("\"" + words[1] + "\" is not a time in seconds (0 or more)");
+            return fail(Quote(words[1]) + " is not a time in seconds (0 or more)");
         auto verb = Verbs().find(words[2]);
-        if (verb == Verbs().end()) return fail("unknown verb \"" + words[2] + "\" (known: " + KnownVerbs() + ")");
+        if (verb == Verbs().end())
+            return fail("unknown verb " + Quote(words[2]) + " (known: " + KnownVerbs() + ")");
         std::string why;
         std::optional<Action> action = verb->second({words.begin() + 3, words.end()}, why);
         if (!action) return fail(words[2] + ": " + (why.empty() ? "cannot be read" : why));
@@ -152,10 +220,12 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         return std::nullopt;
     }
     // Read through the stream so that a failed read (a folder, an I/O error) shows as badbit
-    // instead of passing for an empty script.
+    // instead of passing for an empty script. One byte past the limit is enough to refuse it, and a
+    // stream without end (a device, a pipe) is not read for ever.
     std::string text;
     char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    while (text.size() <= kMaxBytes && (in.read(buffer, sizeof buffer) || in.gcount() > 0))
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         error = path + ": cannot be read";
         return std::nullopt;

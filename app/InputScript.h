@@ -18,6 +18,11 @@
 // Devices: keyboard, gamepad, mouse, touchscreen, pen; control names as the bindings spell them
 // ("upArrow", "buttonSouth", "leftButton", "touch0/press"), in any case.
 //
+// The text may start with a UTF-8 byte-order mark. A script larger than kMaxBytes, or with a line
+// longer than kMaxLineBytes, is refused. An error quotes the line it is about, escaped (control and
+// invalid bytes as \xNN) and cut to kEchoBytes: `line 3: "soon" is not a time in seconds (0 or
+// more) in "at soon press keyboard/j"`.
+//
 // Other modules add line kinds with RegisterVerb before the script is read (the program registers
 // them in app::RegisterScriptVerbs, Program.cpp); the reader itself needs no change.
 
@@ -32,9 +37,14 @@ namespace app {
 
 class InputScript {
 public:
+    static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
+    static constexpr std::size_t kMaxLineBytes = 4096;
+    static constexpr std::size_t kEchoBytes = 80;
+
     using Action = std::function<void()>;
     // Reads a line's arguments (the words after the verb). Returns what to do when the line is due,
-    // or nullopt with `error` set to a short reason ("needs one number", ...).
+    // or nullopt with `error` set to a short reason ("needs one number", ...); a word of the line
+    // that the reason repeats goes through Quote.
     using VerbReader = std::function<std::optional<Action>(const std::vector<std::string>& args, std::string& error)>;
 
     // Adds or replaces a line kind, process-wide.
@@ -42,8 +52,11 @@ public:
     static bool HasVerb(const std::string& verb);
 
     // Reads a script. On the first line that cannot be read returns nullopt with `error` as
-    // "line N: reason".
+    // "line N: reason in \"LINE\"" (or a reason alone for a text that is too large).
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    // `text` in double quotes for error texts, escaped, and cut at a whole character so that at most
+    // `limit` bytes stand between the quotes; a cut text is followed by "... (N bytes)", its length.
+    static std::string Quote(std::string_view text, std::size_t limit = kEchoBytes);
     // Reads a script file; errors name the file: "FILE:N: reason" (or "FILE: reason").
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/io/Files.h"
+#include "engine/io/JsonRecord.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
@@ -28,7 +29,8 @@ Json& Values() {
     state.path = path;
     if (!Files::FileExists(path)) return state.values;
     try {
-        Json loaded = Json::parse(Files::ReadAllText(path));
+        // Nesting is bounded as for the save documents: writing the file back recurses once per level.
+        Json loaded = json::Parse(Files::ReadAllText(path));
         if (!loaded.is_object()) throw std::runtime_error("the file does not hold a JSON object");
         state.values = std::move(loaded);
     } catch (const std::exception& e) {

@@ -1,7 +1,8 @@
 #pragma once
 // The platform preferences: text, integer and float values under keys, kept in the file
 // "Preferences.json" in the persistent data folder. Changes stay in memory until Save, which replaces
-// the file atomically. A damaged file is logged, moved aside and read as empty. Main thread only.
+// the file atomically. A damaged file (not a JSON object, or nested deeper than json::kMaxDepth) is
+// logged, moved aside and read as empty. Main thread only.
 
 #include <string>
 #include <string_view>

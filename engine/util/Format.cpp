@@ -10,6 +10,9 @@
 namespace engine {
 namespace {
 
+// Wider padding is refused: a short pattern must not ask for gigabytes of spaces.
+constexpr int kMaxWidth = 1000;
+
 template <class F>
 std::string Shortest(F v) {
     if (std::isnan(v)) return "NaN";
@@ -228,8 +231,10 @@ std::string Format(std::string_view pattern, std::span<const FormatArg> args) {
             const char* first = w.data();
             if (!w.empty() && w.front() == '+') ++first;
             auto [p, ec] = std::from_chars(first, w.data() + w.size(), width);
-            if (ec != std::errc{} || p != w.data() + w.size()) width = 0, head = {};
-            else head = head.substr(0, comma);
+            if (ec != std::errc{} || p != w.data() + w.size() || width < -kMaxWidth || width > kMaxWidth)
+                width = 0, head = {};
+            else
+                head = head.substr(0, comma);
         }
         while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
         std::size_t index = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Composite formatting with numbered placeholders: "{0}", "{1:0.0}", "{0,5}", "{{" and "}}" for
 // braces. Numbers take standard forms (F2, D3, N1, P0, X) or custom ones made of "0", "#", "." and
-// ",". A placeholder that cannot be read, or whose number has no argument, is kept as written.
+// ",". A width pads to at most 1000 characters, on the left or (negative) on the right. A placeholder
+// that cannot be read, whose width is beyond 1000 either way, or whose number has no argument, is
+// kept as written.
 
 #include <cstdint>
 #include <initializer_list>

@@ -2,6 +2,11 @@
 // Mutilang: the process-wide language table. Keys are the source texts; a missing key reads as
 // itself. Loaded on first lookup from GM::ins->usefulAssets.langAsset in the settings' language
 // ("cn" while the settings are absent); kept until ClearCache. Main thread only.
+//
+// A bracketed name in a text is replaced by that name's own text, expanded in turn to any depth. A
+// name that leads back to a text being expanded (a cycle) is left as the bare name, and an expansion
+// that would make a text longer than 64 KiB, or copy and search more than 16 MiB in all, gives the
+// entry as written instead; both are logged errors.
 
 #include <map>
 #include <memory>
@@ -30,9 +35,6 @@ public:
     static void Init();
     static bool HaveKey(const std::string& key);
     static void ClearCache() { LangConfigDic.reset(); }
-
-private:
-    static std::string Lookup(const std::string& key, const std::vector<engine::FormatArg>& args, int depth);
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/DemoLevel.h"
 #include "app/InputScript.h"
 #include "engine/input/InputDevice.h"
@@ -18,9 +21,10 @@ class InputScriptTest : public EngineTest {};
 
 TEST_F(InputScriptTest, LinesThatCannotBeReadNameTheirLine) {
     struct Case {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     };
+    const std::string longLine = "at 1 press keyboard/j #" + std::string(InputScript::kMaxLineBytes, 'x');
     const Case cases[] = {
         {"at 1 press keyboard/j\njump", "line 2: expected \"at SECONDS VERB ...\""},
         {"at 1", "line 1: expected \"at SECONDS VERB ...\""},
@@ -37,12 +41,69 @@ TEST_F(InputScriptTest, LinesThatCannotBeReadNameTheirLine) {
         {"at 1 stick keyboard/w 0 1", "line 1: stick: \"keyboard/w\" is not a two-axis control"},
         {"at 1 value gamepad/leftTrigger", "line 1: value: needs a control and one number"},
         {"at 1 value mouse/scroll 1", "line 1: value: \"mouse/scroll\" is not a one-axis control"},
+        // The line is echoed after the reason, escaped, and cut when it is long.
+        {"at 1 press j\r\n",
+         "line 1: press: no control \"j\" (write DEVICE/CONTROL, as keyboard/j or "
+         "gamepad/leftStick) in \"at 1 press j\""},
+        {"at 1 press \x1b[2J\xff\tz", "line 1: press: needs one control in \"at 1 press \\x1B[2J\\xFF\\tz\""},
+        {longLine, "line 1: longer than 4096 bytes in \"at 1 press keyboard/j #xxx"},
+        {"at 1 " + std::string(300, '\xff'), "line 1: unknown verb \"\\xFF\\xFF"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
         EXPECT_TRUE(error.starts_with(c.error)) << c.text << "\n  gave: " << error;
+        EXPECT_LT(error.size(), 400u) << c.text;
     }
+    std::string error;
+    InputScript::Parse(longLine, error);
+    EXPECT_TRUE(error.ends_with("xxx\"... (4119 bytes)")) << error;
+}
+
+TEST_F(InputScriptTest, EchoesAreEscapedAndCutAtWholeCharacters) {
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"a\"b\\c\td\re\nf", 80, R"("a\"b\\c\td\re\nf")"},
+        {"\x01\x7f", 80, R"("\x01\x7F")"},
+        {"玩家", 80, "\"玩家\""},
+        {"玩家", 4, "\"玩\"... (6 bytes)"},
+        {"玩家", 2, "\"\"... (6 bytes)"},
+        // Invalid sequences: a stray continuation, a cut sequence, an overlong form, a surrogate.
+        {"\x80|\xe4\xb8|\xc0\xaf|\xed\xa0\x80", 80, R"("\x80|\xE4\xB8|\xC0\xAF|\xED\xA0\x80")"},
+        {"abcdef", 3, "\"abc\"... (6 bytes)"},
+        {"\xff\xff\xff", 9, R"("\xFF\xFF"... (3 bytes))"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InputScript::Quote(c.text, c.limit), c.quoted) << c.text;
+}
+
+TEST_F(InputScriptTest, ByteOrderMarkAndSizeLimits) {
+    const std::string line = "\xEF\xBB\xBF" + std::string("at 1 press keyboard/j\n");
+    std::string error;
+    auto script = InputScript::Parse(line, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->size(), 1u);
+
+    std::string full = "at 1 press keyboard/j #";
+    full.resize(InputScript::kMaxLineBytes, 'x');
+    EXPECT_TRUE(InputScript::Parse(full + "\r\n" + full, error))
+        << "a line at the limit, its CR aside: " << error;
+
+    const std::string file = dataDir + "/big.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << line;
+        for (std::size_t n = 0; n <= InputScript::kMaxBytes; n += full.size() + 1) out << full << '\n';
+    }
+    EXPECT_FALSE(InputScript::Load(file, error));
+    EXPECT_EQ(error, file + ": larger than 8388608 bytes, the most a script may be");
+    std::filesystem::resize_file(file, line.size());
+    script = InputScript::Load(file, error);
+    ASSERT_TRUE(script) << "a file that starts with a byte-order mark: " << error;
+    EXPECT_EQ(script->size(), 1u);
 }
 
 TEST_F(InputScriptTest, LinesApplyInTimeOrderWhenTheirTimeIsDue) {
@@ -85,7 +146,7 @@ TEST_F(InputScriptTest, AnotherModuleAddsALineKind) {
     });
     std::string error;
     EXPECT_FALSE(InputScript::Parse("at 1 level", error));
-    EXPECT_EQ(error, "line 1: level: needs one number");
+    EXPECT_EQ(error, "line 1: level: needs one number in \"at 1 level\"");
     auto script = InputScript::Parse("at 1 level 42", error);
     ASSERT_TRUE(script) << error;
     script->ApplyUntil(1);

@@ -58,10 +58,89 @@ TEST_F(MutilangTest, ArgumentsApplyAfterExpansionAndMissingKeysComeBackUnformatt
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
 }
 
-TEST_F(MutilangTest, SelfReferenceEndsWithAnError) {
-    const std::string text = Mutilang::Get("self");
-    EXPECT_NE(text.find('!'), std::string::npos);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "refers to itself"));
+TEST_F(MutilangTest, ACycleIsCutAndReportedWhileSharedNamesAreNot) {
+    Table(R"json([
+        {"key": "self", "cn": "[self]!"}, {"key": "c1", "cn": "<[c2]>"}, {"key": "c2", "cn": "([c3])"},
+        {"key": "c3", "cn": "[c1]."}, {"key": "d", "cn": "[e]+[e]+[f]"}, {"key": "e", "cn": "[f]"},
+        {"key": "f", "cn": "F"}, {"key": "both", "cn": "[d] [c3]"}
+    ])json");
+    Mutilang::Init();
+    // A long name, searched for in a text that holds it three times over.
+    const std::string w(70, 'w');
+    (*Mutilang::LangConfigDic)[w] = "W";
+    (*Mutilang::LangConfigDic)["long"] = "[" + w + "]" + w + w + "wwwww";
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* error;  // empty: none
+    };
+    const Case cases[] = {
+        {"self", "self!", "\"self\" refers to itself through self → self;"},
+        {"c1", "<(c1.)>", "\"c1\" refers to itself through c1 → c2 → c3 → c1;"},
+        {"c2", "(<c2>.)", "\"c2\" refers to itself through c2 → c3 → c1 → c2;"},
+        // A name met twice through different entries is shared, not a cycle.
+        {"d", "F+F+F", ""},
+        {"both", "F+F+F <(c3)>.", "through c3 → c1 → c2 → c3;"},
+        {"long", "WWWwwwww", ""},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        EXPECT_EQ(Mutilang::Get(c.key), c.text) << c.key;
+        const auto errors = log.Texts(LogLevel::Error);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(errors.empty()) << c.key;
+        } else {
+            ASSERT_EQ(errors.size(), 1u) << c.key;
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        }
+    }
+}
+
+TEST_F(MutilangTest, ChainsOfAnyDepthExpand) {
+    // Far deeper than a call per level could go, and with no bound of its own.
+    constexpr int kDepth = 50000;
+    auto table = std::make_unique<std::map<std::string, std::string>>();
+    const auto name = [](char c, int i) { return c + std::to_string(i); };
+    for (int i = 0; i < kDepth; ++i) {
+        (*table)[name('n', i)] = "[" + name('n', i + 1) + "]";
+        if (i < 2000) (*table)[name('g', i)] = "[" + name('g', i + 1) + "]x";
+    }
+    (*table)[name('n', kDepth)] = "end";
+    (*table)[name('g', 2000)] = "";
+    Mutilang::LangConfigDic = std::move(table);
+    EXPECT_EQ(Mutilang::Get("n0"), "end");
+    EXPECT_EQ(Mutilang::Get("g0"), std::string(2000, 'x'));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(MutilangTest, OneExpansionStopsAtItsSizeBounds) {
+    // Each entry names the next twice: 2^40 copies of the last text.
+    auto table = std::make_unique<std::map<std::string, std::string>>();
+    const auto twice = [](char c, int i) {
+        const std::string next = c + std::to_string(i + 1);
+        return "[" + next + "][" + next + "]";
+    };
+    for (int i = 0; i < 40; ++i) {
+        (*table)['e' + std::to_string(i)] = twice('e', i);
+        (*table)['z' + std::to_string(i)] = twice('z', i);
+    }
+    (*table)["e40"] = "ab";
+    (*table)["z40"] = "";
+    // A text near the size bound searched for one name after another.
+    (*table)["big"] = std::string(60000, '.');
+    (*table)["a"] = "A";
+    std::string many = "[big]";
+    for (int i = 0; i < 300; ++i) many += "[a]";
+    (*table)["many"] = many;
+    Mutilang::LangConfigDic = std::move(table);
+
+    EXPECT_EQ(Mutilang::Get("e0"), "[e1][e1]") << "left as written";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "expanding \"e0\" makes a text longer than 65536 bytes"));
+    EXPECT_EQ(Mutilang::Get("z0"), "") << "each entry is expanded once, so an empty end is cheap";
+    EXPECT_EQ(Mutilang::Get("many"), many);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "expanding \"many\" copies and searches more than 16777216 bytes"));
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
 }
 
 TEST_F(MutilangTest, TheColumnIsTheSettingsLanguageReadAtLoad) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Files.h"
+#include "engine/io/JsonFwd.h"
 #include "engine/io/Preferences.h"
 #include "tests/support/TestWorld.h"
 
@@ -51,14 +52,30 @@ TEST_F(PreferencesTest, UnsavedChangesAreNotOnDiskAndSaveLeavesNoTemporaryFile) 
 }
 
 TEST_F(PreferencesTest, DamagedFileIsLoggedAndKeptAside) {
-    Files::WriteAllText(PlayerPrefs::FilePath(), "{\"a\": 1,");
-    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences.json"));
-    EXPECT_EQ(Files::ReadAllText(PlayerPrefs::FilePath() + ".damaged"), "{\"a\": 1,");
-    PlayerPrefs::SetInt("b", 1);
-    PlayerPrefs::Save();
+    const auto nested = [](int depth) {
+        return "{\"a\": 1, \"deep\": " + std::string(static_cast<std::size_t>(depth - 1), '[') +
+               std::string(static_cast<std::size_t>(depth - 1), ']') + "}";
+    };
+    for (const std::string& text :
+         {std::string("{\"a\": 1,"), std::string("[1]"), nested(json::kMaxDepth + 1), nested(200000)}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        PlayerPrefs::Reset();
+        Files::WriteAllText(PlayerPrefs::FilePath(), text);
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences.json"));
+        EXPECT_EQ(Files::ReadAllText(PlayerPrefs::FilePath() + ".damaged"), text);
+        PlayerPrefs::SetInt("b", 1);
+        PlayerPrefs::Save();
+        PlayerPrefs::Reset();
+        EXPECT_EQ(PlayerPrefs::GetInt("b"), 1);
+        Files::DeleteFile(PlayerPrefs::FilePath() + ".damaged");
+        log.Clear();
+    }
+    // Nesting up to the limit is an ordinary file.
     PlayerPrefs::Reset();
-    EXPECT_EQ(PlayerPrefs::GetInt("b"), 1);
+    Files::WriteAllText(PlayerPrefs::FilePath(), nested(json::kMaxDepth));
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -31,8 +31,13 @@ TEST(FormatTest, PlaceholdersAndNumberForms) {
         {"{2} {x} {0", {1}, "{2} {x} {0"},
         {"{0} {1}", {0.1f, true}, "0.1 True"},
         {"{0}", {1e-7}, "1E-07"},
+        // Widths past the limit, down to the most negative integer, are not read.
+        {"{0,-2147483648}|{0,2147483647}", {1}, "{0,-2147483648}|{0,2147483647}"},
+        {"{0,1001}|{0,-1001}", {1}, "{0,1001}|{0,-1001}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Format(c.pattern, c.args), c.text) << c.pattern;
+    EXPECT_EQ(Format("{0,1000}", {"x"}), std::string(999, ' ') + "x");
+    EXPECT_EQ(Format("{0,-1000}", {"x"}), "x" + std::string(999, ' '));
     EXPECT_EQ(ToText(0.3f), "0.3");
     EXPECT_EQ(ToText(2.0), "2");
 }
