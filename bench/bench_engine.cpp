@@ -11,6 +11,7 @@
 // Outside the anonymous namespace, so the compiler cannot prove the call targets and must really
 // dispatch them, as the engine does.
 struct Spinner : engine::Component {
+    static constexpr bool kUpdates = true;
     float angle = 0;
     // The baseline's entry: the same work as Update, through a virtual call.
     virtual void Spin() { angle += 0.5f; }

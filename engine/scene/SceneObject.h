@@ -75,13 +75,21 @@ private:
 template <class T, class... A>
 T& SceneObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    static_assert(detail::UpdateDeclared<T>(),
+                  "a component that overrides Update declares `static constexpr bool kUpdates = true;`");
+    static_assert(detail::LateUpdateDeclared<T>(),
+                  "a component that overrides LateUpdate declares `static constexpr bool kLateUpdates = true;`");
     Component::CloneFn clone = nullptr;
     if constexpr (std::is_copy_constructible_v<T>) {
         clone = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
     }
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<A>(args)...), clone));
+    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    Component& base = *component;
+    base.updates_ = T::kUpdates;
+    base.lateUpdates_ = T::kLateUpdates;
+    return static_cast<T&>(Attach(std::move(component), clone));
 }
 
 template <class T>
