@@ -89,6 +89,7 @@ private:
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool updates_ = false;       // declared kUpdates
     bool lateUpdates_ = false;   // declared kLateUpdates
+    bool routineHost_ = false;   // hosts routines: its end is reported to them
 };
 
 namespace detail {

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace {
+
+void (*routineHostEnded)(const Component&) = nullptr;
+void (*beforeFree)() = nullptr;
+
+}  // namespace
+
 struct Scene::Impl {
     // Components whose Update (or LateUpdate) runs, in creation order, and nothing else: a component
     // joins when it has started and is enabled, and leaves when it is disabled or destroyed. Leaving
@@ -71,6 +78,11 @@ struct Scene::Impl {
     void LeaveLists(Component& c) {
         updates.Leave(c);
         lateUpdates.Leave(c);
+    }
+    static void HostEnded(Component& c) {
+        if (!c.routineHost_) return;
+        c.routineHost_ = false;
+        if (routineHostEnded) routineHostEnded(c);
     }
     void EndComponent(Component& c);
     void EndObject(SceneObject& o);
@@ -285,6 +297,13 @@ std::size_t Scene::ObjectCount() const { return impl_->objects.size(); }
 void Scene::SetScaledNow(double now) { impl_->scaledNow = now; }
 const std::vector<Component*>& Scene::AllComponents() const { return impl_->components; }
 
+void Scene::SetRoutineHooks(void (*hostEnded)(const Component&), void (*free)()) {
+    routineHostEnded = hostEnded;
+    beforeFree = free;
+}
+
+void Scene::MarkRoutineHost(Component& host) { host.routineHost_ = true; }
+
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto& objects = impl_->objects;
     objects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
@@ -342,7 +361,8 @@ void Scene::Impl::RefreshActive(SceneObject& root, bool parentActive) {
         const bool now = o.activeSelf_ && pa;
         if (now == o.activeInHierarchy_) return;
         o.activeInHierarchy_ = now;
-        if (!now) ++o.deactivations_;
+        if (!now)
+            for (auto& c : o.components_) HostEnded(*c);
         changed.push_back(&o);
         for (Transform* child : o.transform_.Children()) walk(child->gameObject(), now);
     };
@@ -463,6 +483,7 @@ void Scene::Destroy(Component& component) {
     if (!component.IsAlive()) return;
     component.MarkDead();
     impl_->hasDead = true;
+    Impl::HostEnded(component);
     impl_->EndComponent(component);
 }
 
@@ -488,6 +509,7 @@ void Scene::Impl::EndObject(SceneObject& root) {
         for (auto& c : o->components_)
             if (c->IsAlive()) {
                 c->MarkDead();
+                HostEnded(*c);
                 ending.push_back(c.get());
             }
     }
@@ -518,6 +540,8 @@ void Scene::DestroyAll() {
 
 void Scene::Impl::Free() {
     if (!hasDead) return;
+    // What routines hold on the dead (their coroutine frames) goes while the dead can still be read.
+    if (beforeFree) beforeFree();
     hasDead = false;
     std::erase_if(components, [this](Component* c) {
         if (c->IsAlive()) return false;

@@ -67,6 +67,13 @@ public:
     // Scaled time as the scene last saw it; delayed destroys count from it.
     void SetScaledNow(double now);
 
+    // For the routines of engine/time, which this layer cannot see. `hostEnded` hears that a component
+    // marked by MarkRoutineHost was destroyed or that its object stopped being active in the
+    // hierarchy; `beforeFree` runs before destroyed objects are freed, so that what the routines
+    // hold on them goes first. Set once for the process.
+    static void SetRoutineHooks(void (*hostEnded)(const Component&), void (*beforeFree)());
+    static void MarkRoutineHost(Component& host);
+
 private:
     friend class SceneObject;
     friend class Transform;

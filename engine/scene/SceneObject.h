@@ -49,8 +49,6 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
-    // Deactivations of this object in the hierarchy so far; routines hosted here end on a change.
-    unsigned DeactivationCount() const { return deactivations_; }
 
 private:
     friend class Scene;
@@ -65,7 +63,6 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    unsigned deactivations_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -83,6 +83,7 @@ void Step(float realDeltaSeconds) {
     RunPhase(FramePhase::Animate);
     if ((scene = SceneManager::Active())) scene->RunLateUpdates();    // 7
     Routines::ResumeEndOfFrame();                                     // 8
+    // Freeing the scene's dead first destroys the frames of the routines they hosted.
     if ((scene = SceneManager::Active())) scene->EndFrame(Time::time());
     Routines::Sweep();
     SceneManager::ApplyPending();
@@ -95,8 +96,9 @@ void StepFrames(int frames, float deltaSeconds) {
 }
 
 void Reset() {
-    SceneManager::Reset();
+    // Routine frames first: what they hold may still read their hosts.
     Routines::Reset();
+    SceneManager::Reset();
     Time::Reset();
     Screen::Reset();
     Application::Reset();

@@ -8,7 +8,8 @@
 //   5. Update of components, in creation order;
 //   6. routines resumed, then FramePhase::Animate hooks (tweens, timers), each on its own clock;
 //   7. LateUpdate of components;
-//   8. end-of-frame routines; destroyed objects removed; a requested scene load applied.
+//   8. end-of-frame routines; ended routines' frames destroyed, then destroyed objects freed; a requested
+//      scene load applied.
 // Nothing reads a wall clock: the caller passes the real frame time (tests pass exact deltas).
 
 #include <cstdint>
