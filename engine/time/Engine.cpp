@@ -47,6 +47,14 @@ void RunPhase(FramePhase phase) {
     }
 }
 
+// Marks the frame for the scene manager, also when a callback throws out of it.
+struct FrameMark {
+    FrameMark() { SceneManager::SetInFrame(true); }
+    ~FrameMark() { SceneManager::SetInFrame(false); }
+    FrameMark(const FrameMark&) = delete;
+    FrameMark& operator=(const FrameMark&) = delete;
+};
+
 // The longest stretch of scaled time the physics catches up on in one frame.
 constexpr double kMaxFixedCatchUp = 1.0 / 3.0;
 
@@ -65,7 +73,8 @@ void RemoveHook(HookId id) {
 
 void Step(float realDeltaSeconds) {
     auto& s = S();
-    SceneManager::ApplyPending();
+    const FrameMark mark;
+    SceneManager::ApplyPending();  // asked for between frames
     Scene* scene = SceneManager::Active();
 
     Time::Advance(realDeltaSeconds);                                  // 1

@@ -53,4 +53,26 @@ TEST_F(FrameTest, ClocksAndFixedStepsFollowTheTimeScale) {
     EXPECT_EQ(fixed, 0) << "no physics while the clock stands";
 }
 
+TEST_F(FrameTest, ASceneLoadAskedForDuringAFrameIsAppliedAtItsEnd) {
+    SceneManager::Register(5, "Next", [](Scene& s) { s.CreateObject("next"); });
+    Scene& first = LoadScene();
+    Probe& p = AddProbe(first.CreateObject("o"), rec, "o");
+    Scene* seenByLateUpdate = nullptr;
+    p.onUpdate = [&](Probe&) {
+        SceneManager::Load(5);
+        seenByLateUpdate = SceneManager::Active();
+    };
+    Frame();
+    EXPECT_EQ(seenByLateUpdate, &first) << "the frame runs on in the scene it began with";
+    EXPECT_EQ(SceneManager::Active()->buildIndex(), 5);
+    EXPECT_EQ(rec.Events().back(), "o.OnDestroy") << "the old scene ended after its late updates";
+}
+
+TEST_F(FrameTest, ASceneLoadForcedInTheMiddleOfAFrameAsserts) {
+    SceneManager::Register(5, "Next", [](Scene&) {});
+    Probe& p = AddProbe(LoadScene().CreateObject("o"), rec, "o");
+    p.onUpdate = [](Probe&) { SceneManager::LoadNow(5); };
+    EXPECT_DEBUG_DEATH(Frame(), "scene load forced during a frame");
+}
+
 }  // namespace
