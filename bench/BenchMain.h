@@ -52,7 +52,8 @@ public:
             Result& out = results[r.benchmark_name()];
             out.realTime = r.GetAdjustedRealTime();
             const auto items = r.counters.find("items_per_second");
-            out.nsPerItem = items != r.counters.end() && items->second.value > 0 ? 1e9 / items->second.value : 0;
+            const bool counted = items != r.counters.end() && items->second.value > 0;
+            out.nsPerItem = counted ? 1e9 / items->second.value : 0;
         }
     }
     std::map<std::string, Result> results;
@@ -85,13 +86,15 @@ inline void PrintMedian(const std::string& label, std::vector<double> values, co
     }
     std::sort(values.begin(), values.end());
     const double median = values[values.size() / 2];
-    std::printf("%s: %.2f%s (median of %zu rounds, %.2f..%.2f)%s\n", label.c_str(), median, unit, values.size(),
-                values.front(), values.back(), target.empty() ? "" : (" (target: " + target + ")").c_str());
+    const std::string goal = target.empty() ? "" : " (target: " + target + ")";
+    std::printf("%s: %.2f%s (median of %zu rounds, %.2f..%.2f)%s\n", label.c_str(), median, unit,
+                values.size(), values.front(), values.back(), goal.c_str());
 }
 
 }  // namespace detail
 
-inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios, std::vector<PerItem> perItem = {}) {
+inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios,
+                         std::vector<PerItem> perItem = {}) {
     engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

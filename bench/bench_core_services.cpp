@@ -124,7 +124,8 @@ BENCHMARK(BM_AudioSourcesAdvance)->Name("audio_sources");
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv,
-                                {{"pool get and return / construct and destroy", "pool", "construct"},
-                                 {"audio manager step / advance of its sources", "audio_step", "audio_sources"}});
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"pool get and return / construct and destroy", "pool", "construct"},
+         {"audio manager step / advance of its sources", "audio_step", "audio_sources"}});
 }

@@ -38,7 +38,10 @@ public:
 
     Component() = default;
     Component(const Component& other)
-        : Trackable(other), enabled_(other.enabled_), updates_(other.updates_), lateUpdates_(other.lateUpdates_) {}
+        : Trackable(other),
+          enabled_(other.enabled_),
+          updates_(other.updates_),
+          lateUpdates_(other.lateUpdates_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -80,9 +83,9 @@ private:
 
     SceneObject* object_ = nullptr;
     CloneFn clone_ = nullptr;
-    std::uint64_t order_ = 0;               // creation order in its scene
-    std::uint32_t updateSlot_ = kNoSlot;    // place in the scene's update list
-    std::uint32_t lateSlot_ = kNoSlot;      // place in the scene's late-update list
+    std::uint64_t order_ = 0;             // creation order in its scene
+    std::uint32_t updateSlot_ = kNoSlot;  // place in the scene's update list
+    std::uint32_t lateSlot_ = kNoSlot;    // place in the scene's late-update list
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -429,7 +429,8 @@ SceneObject& Scene::Impl::Clone(const SceneObject& original, Transform* parent, 
     return copy;
 }
 
-SceneObject& Scene::Impl::CloneTree(const SceneObject& original, Transform* parent, detail::CloneRemap& remap) {
+SceneObject& Scene::Impl::CloneTree(const SceneObject& original, Transform* parent,
+                                    detail::CloneRemap& remap) {
     objects.push_back(std::unique_ptr<SceneObject>(new SceneObject(self, original.name())));
     SceneObject& copy = *objects.back();
     copy.layer_ = original.layer_;
@@ -472,7 +473,8 @@ void Scene::Destroy(SceneObject& object, float delaySeconds) {
     assert(object.IsAlive() && "destroying an object twice");
     if (!object.IsAlive()) return;
     if (delaySeconds > 0) {
-        impl_->delayed.push_back({Handle<SceneObject>(&object), impl_->scaledNow + static_cast<double>(delaySeconds)});
+        const double at = impl_->scaledNow + static_cast<double>(delaySeconds);
+        impl_->delayed.push_back({Handle<SceneObject>(&object), at});
         return;
     }
     impl_->EndObject(object);

@@ -74,8 +74,9 @@ T& SceneObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     static_assert(detail::UpdateDeclared<T>(),
                   "a component that overrides Update declares `static constexpr bool kUpdates = true;`");
-    static_assert(detail::LateUpdateDeclared<T>(),
-                  "a component that overrides LateUpdate declares `static constexpr bool kLateUpdates = true;`");
+    static_assert(
+        detail::LateUpdateDeclared<T>(),
+        "a component that overrides LateUpdate declares `static constexpr bool kLateUpdates = true;`");
     Component::CloneFn clone = nullptr;
     if constexpr (std::is_copy_constructible_v<T>) {
         clone = [](const Component& c) -> std::unique_ptr<Component> {

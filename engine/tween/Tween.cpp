@@ -23,7 +23,8 @@ struct TweenRunner {
     void Add(const TweenPtr& t) {
         if (!hooked) {
             hooked = true;
-            Engine::Register(FrameSlot::Tweens, [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+            Engine::Register(FrameSlot::Tweens,
+                             [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
         }
         CheckEpoch();
         running.push_back(t);

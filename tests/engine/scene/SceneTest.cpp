@@ -95,7 +95,7 @@ TEST_F(SceneTest, UpdatesFollowEnablingInCreationOrder) {
     EXPECT_THAT(updatesOfAFrame(), ElementsAre("c"));
     b.gameObject().SetActive(true);
     a.SetEnabled(true);
-    EXPECT_THAT(updatesOfAFrame(), ElementsAre("a", "b", "c")) << "back in creation order, not in enabling order";
+    EXPECT_THAT(updatesOfAFrame(), ElementsAre("a", "b", "c")) << "in creation order, not in enabling order";
 
     // Stopping during the loop takes effect at once; starting again, from the next frame.
     a.onUpdate = [&](Probe&) { c.SetEnabled(!c.enabled()); };

@@ -85,7 +85,8 @@ TEST_F(FirstUseTest, TheFrameRunsItsSlotsInOrderWhateverWasUsedFirst) {
     notes.source = &source;
 
     Assets::Register("order/text", std::make_shared<TextAsset>("text", "x"));
-    Assets::LoadAsync<TextAsset>("order/text", [&](const std::shared_ptr<TextAsset>&) { notes.Add("asset"); });
+    Assets::LoadAsync<TextAsset>("order/text",
+                                 [&](const std::shared_ptr<TextAsset>&) { notes.Add("asset"); });
 
     auto call = Tweens::DelayedCall(0, [&] { notes.Add("tween"); });
 
@@ -101,8 +102,8 @@ TEST_F(FirstUseTest, TheFrameRunsItsSlotsInOrderWhateverWasUsedFirst) {
     Keyboard::current()->key(Key::F).Press();
 
     Frame();
-    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"input", "start", "update", "routine", "tween", "asset", "audio",
-                                                       "late update", "end of frame", "destroy"}));
+    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"input", "start", "update", "routine", "tween", "asset",
+                                                       "audio", "late update", "end of frame", "destroy"}));
 }
 
 }  // namespace

@@ -200,7 +200,11 @@ Routine HoldsItsHost(const Component* host, Recorder* rec) {
 TEST_F(RoutineTest, EndedRoutinesLetGoOfTheirFramesBeforeTheirHostsAreFreed) {
     const std::vector<std::pair<std::string, void (*)(Component&)>> teardowns = {
         {"host destroyed", [](Component& host) { Destroy(host.gameObject()); Engine::Step(kFrame); }},
-        {"host destroyed with a delay", [](Component& host) { Destroy(host.gameObject(), kFrame); Engine::Step(kFrame); }},
+        {"host destroyed with a delay",
+         [](Component& host) {
+             Destroy(host.gameObject(), kFrame);
+             Engine::Step(kFrame);
+         }},
         {"routine stopped, then host destroyed",
          [](Component& host) {
              StopAllRoutines(host);
@@ -208,7 +212,8 @@ TEST_F(RoutineTest, EndedRoutinesLetGoOfTheirFramesBeforeTheirHostsAreFreed) {
              Engine::Step(kFrame);
          }},
         {"scene load asked for", [](Component&) { SceneManager::ReloadActive(); Engine::Step(kFrame); }},
-        {"scene load between frames", [](Component& host) { SceneManager::LoadNow(host.scene().buildIndex()); }},
+        {"scene load between frames",
+         [](Component& host) { SceneManager::LoadNow(host.scene().buildIndex()); }},
         {"engine reset", [](Component&) { Engine::Reset(); }},
     };
     for (const auto& [name, teardown] : teardowns) {
