@@ -1,9 +1,13 @@
 #pragma once
-// The main of a benchmark program: runs the benchmarks with the game's log muted, prints the usual
-// table, then each ratio of two benchmarks' real times measured in the same run.
+// The main of a benchmark program: runs the benchmarks with the game's log muted and prints the usual
+// table, then the program's figures. A figure is measured apart from the table, in rounds: a ratio
+// runs its two sides one after the other in each round (alternating which goes first) and takes the
+// ratio of that pair, so that a machine busy in one stretch weighs on both sides alike; a time per
+// item takes one run per round. The printed value is the median over the rounds, with the range.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -21,35 +25,107 @@ struct Ratio {
     std::string target = "";  // e.g. "at most 2x"; empty when there is none
 };
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    explicit RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const Ratio& r : ratios_) {
-            const auto x = times_.find(r.measured);
-            const auto y = times_.find(r.baseline);
-            if (x == times_.end() || y == times_.end() || y->second <= 0) continue;
-            std::printf("%s: %.2fx%s\n", r.label.c_str(), x->second / y->second,
-                        r.target.empty() ? "" : (" (target: " + r.target + ")").c_str());
-        }
-    }
-
-private:
-    std::vector<Ratio> ratios_;
-    std::map<std::string, double> times_;
+// Nanoseconds per item of a benchmark that counts its items (State::SetItemsProcessed).
+struct PerItem {
+    std::string label;
+    std::string benchmark;
+    std::string target = "";
 };
 
-inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios) {
+namespace detail {
+
+constexpr int kRounds = 9;
+// Seconds each side runs for within a round.
+constexpr const char* kRoundMinTime = "--benchmark_min_time=0.1";
+
+// Keeps the last run of each benchmark, printing nothing.
+class Collector : public benchmark::BenchmarkReporter {
+public:
+    struct Result {
+        double realTime = 0;   // per iteration, in the benchmark's time unit
+        double nsPerItem = 0;  // 0 when the benchmark counts no items
+    };
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            Result& out = results[r.benchmark_name()];
+            out.realTime = r.GetAdjustedRealTime();
+            const auto items = r.counters.find("items_per_second");
+            const bool counted = items != r.counters.end() && items->second.value > 0;
+            out.nsPerItem = counted ? 1e9 / items->second.value : 0;
+        }
+    }
+    std::map<std::string, Result> results;
+};
+
+inline std::string Exactly(const std::string& name) {
+    std::string pattern = "^";
+    for (char c : name) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
+
+// One run of one benchmark; false when it did not run or failed.
+inline bool RunOne(const std::string& name, Collector::Result& out) {
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector, Exactly(name));
+    const auto it = collector.results.find(name);
+    if (it == collector.results.end()) return false;
+    out = it->second;
+    return true;
+}
+
+inline void PrintMedian(const std::string& label, std::vector<double> values, const char* unit,
+                        const std::string& target) {
+    if (values.empty()) {
+        std::printf("%s: not measured\n", label.c_str());
+        return;
+    }
+    std::sort(values.begin(), values.end());
+    const double median = values[values.size() / 2];
+    const std::string goal = target.empty() ? "" : " (target: " + target + ")";
+    std::printf("%s: %.2f%s (median of %zu rounds, %.2f..%.2f)%s\n", label.c_str(), median, unit,
+                values.size(), values.front(), values.back(), goal.c_str());
+}
+
+}  // namespace detail
+
+inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios,
+                         std::vector<PerItem> perItem = {}) {
     engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(std::move(ratios));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
+
+    // The rounds run shorter than the table: there are many of them.
+    std::vector<std::string> roundFlags{argc > 0 ? argv[0] : "bench", detail::kRoundMinTime};
+    std::vector<char*> roundArgv;
+    for (auto& f : roundFlags) roundArgv.push_back(f.data());
+    int roundArgc = static_cast<int>(roundArgv.size());
+    benchmark::Initialize(&roundArgc, roundArgv.data());
+
+    std::printf("\n");
+    for (const Ratio& r : ratios) {
+        std::vector<double> values;
+        for (int round = 0; round < detail::kRounds; ++round) {
+            detail::Collector::Result x, y;
+            const bool measuredFirst = round % 2 == 0;
+            const bool ok = measuredFirst ? detail::RunOne(r.measured, x) && detail::RunOne(r.baseline, y)
+                                          : detail::RunOne(r.baseline, y) && detail::RunOne(r.measured, x);
+            if (ok && y.realTime > 0) values.push_back(x.realTime / y.realTime);
+        }
+        detail::PrintMedian(r.label, values, "x", r.target);
+    }
+    for (const PerItem& p : perItem) {
+        std::vector<double> values;
+        for (int round = 0; round < detail::kRounds; ++round) {
+            detail::Collector::Result x;
+            if (detail::RunOne(p.benchmark, x) && x.nsPerItem > 0) values.push_back(x.nsPerItem);
+        }
+        detail::PrintMedian(p.label, values, " ns", p.target);
+    }
     benchmark::Shutdown();
     return 0;
 }

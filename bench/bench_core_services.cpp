@@ -1,12 +1,11 @@
 // Pool get/return against plain construction and destruction of the same template object, and the
 // audio manager's per-frame step with 64 sounds against the engine's own advance of their sources.
-// Compare "pool" with "construct", and "audio_step" with "audio_sources".
-
-#include <benchmark/benchmark.h>
+// The program prints both ratios.
 
 #include <memory>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -124,4 +123,9 @@ BENCHMARK(BM_AudioSourcesAdvance)->Name("audio_sources");
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"pool get and return / construct and destroy", "pool", "construct"},
+         {"audio manager step / advance of its sources", "audio_step", "audio_sources"}});
+}

@@ -92,7 +92,7 @@ void LoadErased(std::type_index type, const std::string& address, std::function<
     auto& s = S();
     if (!s.hooked) {
         s.hooked = true;
-        Engine::AddHook(FramePhase::Animate, [] { Update(); }, true);
+        Engine::Register(FrameSlot::AssetCompletions, [] { Update(); });
     }
     CheckEpoch();
     int frames = 1;

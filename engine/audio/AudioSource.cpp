@@ -19,7 +19,7 @@ void EnsureHook() {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
-    Engine::AddHook(FramePhase::Animate, [] { AudioSource::AdvanceAll(Time::unscaledDeltaTime()); }, true);
+    Engine::Register(FrameSlot::Audio, [] { AudioSource::AdvanceAll(Time::unscaledDeltaTime()); });
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Headless audio: clips with a length and sources that play them. Nothing is played aloud; a source
 // only keeps its play state, which advances with the real frame time (times its pitch) in
-// FramePhase::Animate. A non-looping clip stops at its length; a looping one wraps.
+// FrameSlot::Audio. A non-looping clip stops at its length; a looping one wraps.
 
 #include <memory>
 #include <string>

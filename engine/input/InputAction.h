@@ -3,7 +3,7 @@
 // (paths, 2D-vector composites and their parts, processors), binding groups and control schemes.
 //
 // Enabled actions read their bound controls once per frame, right after the devices latch
-// (FramePhase::LatchInput), and raise started / performed / canceled then. Several bindings on one
+// (FrameSlot::InputActions), and raise started / performed / canceled then. Several bindings on one
 // action resolve to the most actuated control (the earlier binding on a tie). "This frame" queries
 // answer for the frame of the latest update. Main thread only.
 //

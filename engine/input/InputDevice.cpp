@@ -259,6 +259,12 @@ Pen::Pen() : InputDevice("Pen", "Pen") {
 
 // ---- layouts
 
+namespace InputSystem {
+// The two input slots of the frame: the devices latch, then what depends on them updates.
+void Latch();
+void UpdateActions();
+}  // namespace InputSystem
+
 namespace {
 
 std::vector<LayoutControl> LayoutOf(const InputDevice& d) {
@@ -286,7 +292,8 @@ struct System {
                                    {"deviceRotation", ControlKind::Quaternion},
                                    {"trigger", ControlKind::Axis}};
         // The devices latch before anything of the frame reads them.
-        Engine::AddHook(FramePhase::LatchInput, [] { InputSystem::Update(); }, true);
+        Engine::Register(FrameSlot::InputLatch, [] { InputSystem::Latch(); });
+        Engine::Register(FrameSlot::InputActions, [] { InputSystem::UpdateActions(); });
         Engine::AddResetHook([] { InputSystem::Reset(); });
     }
 };
@@ -331,10 +338,18 @@ InputControl* FindControl(std::string_view devicePath) {
 
 void SetDevicePresent(InputDevice& device, bool present) { device.SetAdded(present); }
 
-void Update() {
+void Latch() {
     for (InputDevice* d : Sys().all) d->Latch();
+}
+
+void UpdateActions() {
     detail::UpdatePlayerInputs();
     detail::UpdateEnabledActionMaps();
+}
+
+void Update() {
+    Latch();
+    UpdateActions();
 }
 
 void Reset() {

@@ -1,7 +1,7 @@
 #pragma once
 // Virtual input devices: keyboard, gamepad, mouse, touchscreen and pen. Tests and the program feed
 // them (Press, Release, Set); what they feed takes effect when the frame function latches the devices
-// (FramePhase::LatchInput), which keeps the previous frame's state for the "this frame" queries.
+// (FrameSlot::InputLatch), which keeps the previous frame's state for the "this frame" queries.
 // Everything here runs on the main thread.
 //
 // Controls are addressed by their path below the device, as the bindings name them ("w", "leftStick",
@@ -254,8 +254,8 @@ InputDevice* FindDevice(std::string_view layout);
 InputControl* FindControl(std::string_view devicePath);
 void SetDevicePresent(InputDevice& device, bool present);
 
-// Latches every device and then updates what depends on them (control schemes, actions). Run by
-// the frame function; tests normally step frames instead.
+// Latches every device and then updates what depends on them (control schemes, actions). The frame
+// function runs the two halves in their slots; tests normally step frames instead.
 void Update();
 // Every device present and at rest, and no listener on the user notification (tests; the engine's
 // Reset runs it).

@@ -4,13 +4,23 @@
 //              with the highest ExecutionPriority first, then the others in creation order);
 //   OnEnable   after Awake and each time the component becomes active and enabled;
 //   Start      once, before its first Update;
-//   Update / LateUpdate every frame while active and enabled;
+//   Update / LateUpdate every frame while active and enabled, in creation order, for components that
+//              declare them (below);
 //   OnDisable  when it stops being active and enabled (also before OnDestroy);
 //   OnDestroy  once, when it or its object is destroyed.
 // Include "engine/scene/Scene.h" to use components; it defines the lookup templates.
+//
+// A component that overrides Update or LateUpdate declares it in its public section:
+//   static constexpr bool kUpdates = true;      // Update runs every frame
+//   static constexpr bool kLateUpdates = true;  // LateUpdate runs every frame
+// The declaration alone decides; derived classes inherit it, and calling a base class's Update is
+// harmless. AddComponent refuses to compile an override without its declaration (final classes and
+// private overrides cannot be checked).
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/signal/Lifetime.h"
@@ -23,8 +33,15 @@ class Scene;
 
 class Component : public Trackable {
 public:
+    static constexpr bool kUpdates = false;
+    static constexpr bool kLateUpdates = false;
+
     Component() = default;
-    Component(const Component& other) : Trackable(other), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : Trackable(other),
+          enabled_(other.enabled_),
+          updates_(other.updates_),
+          lateUpdates_(other.lateUpdates_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -53,10 +70,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The engine stops calling Update / LateUpdate on components that do not override them; an
-    // override must not call these two base versions.
-    virtual void Update();
-    virtual void LateUpdate();
+    virtual void Update() {}
+    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -64,15 +79,60 @@ private:
     friend class Scene;
     friend class SceneObject;
     using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 
     SceneObject* object_ = nullptr;
     CloneFn clone_ = nullptr;
+    std::uint64_t order_ = 0;             // creation order in its scene
+    std::uint32_t updateSlot_ = kNoSlot;  // place in the scene's update list
+    std::uint32_t lateSlot_ = kNoSlot;    // place in the scene's late-update list
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
-    bool hasUpdate_ = true;
-    bool hasLateUpdate_ = true;
+    bool updates_ = false;       // declared kUpdates
+    bool lateUpdates_ = false;   // declared kLateUpdates
+    bool routineHost_ = false;   // hosts routines: its end is reported to them
 };
+
+namespace detail {
+
+// Whether T overrides Update / LateUpdate. Named through a class derived from T, so protected
+// overrides are visible; false when that cannot be told (a private override).
+template <class T>
+struct OverrideCheck : T {
+    template <class U = OverrideCheck>
+    static constexpr bool OverridesUpdate() {
+        if constexpr (requires { &U::Update; })
+            return !std::is_same_v<decltype(&U::Update), void (Component::*)()>;
+        else
+            return false;
+    }
+    template <class U = OverrideCheck>
+    static constexpr bool OverridesLateUpdate() {
+        if constexpr (requires { &U::LateUpdate; })
+            return !std::is_same_v<decltype(&U::LateUpdate), void (Component::*)()>;
+        else
+            return false;
+    }
+};
+
+template <class T>
+constexpr bool UpdateDeclared() {
+    if constexpr (std::is_final_v<T>)
+        return true;
+    else
+        return !OverrideCheck<T>::OverridesUpdate() || T::kUpdates;
+}
+
+template <class T>
+constexpr bool LateUpdateDeclared() {
+    if constexpr (std::is_final_v<T>)
+        return true;
+    else
+        return !OverrideCheck<T>::OverridesLateUpdate() || T::kLateUpdates;
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -2,10 +2,120 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "engine/platform/Log.h"
 
 namespace engine {
+
+namespace {
+
+void (*routineHostEnded)(const Component&) = nullptr;
+void (*beforeFree)() = nullptr;
+
+}  // namespace
+
+struct Scene::Impl {
+    // Components whose Update (or LateUpdate) runs, in creation order, and nothing else: a component
+    // joins when it has started and is enabled, and leaves when it is disabled or destroyed. Leaving
+    // during the loop leaves a hole; joining waits beside the list. Both settle before the next loop,
+    // so the loop itself never tests a component.
+    struct RunList {
+        static constexpr std::uint32_t kJoining = Component::kNoSlot - 1;
+        std::uint32_t Component::*slot;
+        std::vector<Component*> items;
+        std::vector<Component*> joining;
+        std::size_t holes = 0;
+
+        void Join(Component& c) {
+            if (c.*slot != Component::kNoSlot) return;
+            c.*slot = kJoining;
+            joining.push_back(&c);
+        }
+        void Leave(Component& c) {
+            const std::uint32_t at = c.*slot;
+            if (at == Component::kNoSlot) return;
+            c.*slot = Component::kNoSlot;
+            if (at == kJoining) {
+                std::erase(joining, &c);
+            } else {
+                items[at] = nullptr;
+                ++holes;
+            }
+        }
+        void Settle();
+        static bool Earlier(const Component* a, const Component* b) { return a->order_ < b->order_; }
+    };
+
+    struct Delayed {
+        Handle<SceneObject> object;
+        double at;
+    };
+
+    Scene& self;
+    bool live = false;
+    int holdWake = 0;
+    double scaledNow = 0;
+    bool hasDead = false;
+    std::uint64_t nextOrder = 0;
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    std::vector<Component*> components;  // creation order
+    RunList updates{&Component::updateSlot_, {}, {}, 0};
+    RunList lateUpdates{&Component::lateSlot_, {}, {}, 0};
+    std::vector<Component*> startQueue;  // enabled, not yet started
+    std::vector<Delayed> delayed;
+
+    explicit Impl(Scene& scene) : self(scene) {}
+
+    void Register(Component& c);
+    void Wake(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void JoinLists(Component& c) {
+        if (c.updates_) updates.Join(c);
+        if (c.lateUpdates_) lateUpdates.Join(c);
+    }
+    void LeaveLists(Component& c) {
+        updates.Leave(c);
+        lateUpdates.Leave(c);
+    }
+    static void HostEnded(Component& c) {
+        if (!c.routineHost_) return;
+        c.routineHost_ = false;
+        if (routineHostEnded) routineHostEnded(c);
+    }
+    void EndComponent(Component& c);
+    void EndObject(SceneObject& o);
+    void RefreshActive(SceneObject& o, bool parentActive);
+    SceneObject& Clone(const SceneObject& original, Transform* parent, const Vector3* position,
+                       const Quaternion* rotation);
+    SceneObject& CloneTree(const SceneObject& original, Transform* parent, detail::CloneRemap& remap);
+    void WakeTree(SceneObject& o);
+    void Free();
+};
+
+void Scene::Impl::RunList::Settle() {
+    if (holes == 0 && joining.empty()) return;
+    std::size_t renumberFrom = items.size();
+    if (holes > 0) {
+        const auto firstHole = std::find(items.begin(), items.end(), nullptr);
+        renumberFrom = static_cast<std::size_t>(firstHole - items.begin());
+        items.erase(std::remove(firstHole, items.end(), nullptr), items.end());
+        holes = 0;
+    }
+    if (!joining.empty()) {
+        std::sort(joining.begin(), joining.end(), Earlier);
+        const auto oldSize = static_cast<std::ptrdiff_t>(items.size());
+        items.insert(items.end(), joining.begin(), joining.end());
+        joining.clear();
+        const auto middle = items.begin() + oldSize;
+        // Usually the newcomers are the newest components and simply follow.
+        const auto from = std::upper_bound(items.begin(), middle, *middle, Earlier);
+        std::inplace_merge(from, middle, items.end(), Earlier);
+        renumberFrom = std::min(renumberFrom, static_cast<std::size_t>(from - items.begin()));
+    }
+    for (std::size_t i = renumberFrom; i < items.size(); ++i) items[i]->*slot = static_cast<std::uint32_t>(i);
+}
 
 // ---- Component ----
 
@@ -16,17 +126,14 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && IsAlive() && object_ && object_->activeInHierarchy();
 }
 
-void Component::Update() { hasUpdate_ = false; }
-void Component::LateUpdate() { hasLateUpdate_ = false; }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !awoken_ || !IsAlive()) return;
     if (enabled) {
-        if (object_->activeInHierarchy()) object_->scene().Enable(*this);
+        if (object_->activeInHierarchy()) object_->scene().impl_->Enable(*this);
     } else {
-        object_->scene().Disable(*this);
+        object_->scene().impl_->Disable(*this);
     }
 }
 
@@ -47,7 +154,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || !IsAlive()) return;
     activeSelf_ = active;
     const Transform* parent = transform_.Parent();
-    scene_->RefreshActive(*this, parent ? parent->gameObject().activeInHierarchy_ : true);
+    scene_->impl_->RefreshActive(*this, parent ? parent->gameObject().activeInHierarchy_ : true);
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, Component::CloneFn clone) {
@@ -56,8 +163,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, Component::
     c.object_ = this;
     c.clone_ = clone;
     components_.push_back(std::move(component));
-    scene_->Register(c);
-    scene_->Wake(c);
+    scene_->impl_->Register(c);
+    scene_->impl_->Wake(c);
     return c;
 }
 
@@ -83,7 +190,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
-    object_->scene().RefreshActive(*object_, parent ? parent->gameObject().activeInHierarchy() : true);
+    object_->scene().impl_->RefreshActive(*object_, parent ? parent->gameObject().activeInHierarchy() : true);
 }
 
 void Transform::Detach() {
@@ -177,72 +284,90 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
 
 // ---- Scene ----
 
-Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(std::string name, int buildIndex)
+    : name_(std::move(name)), buildIndex_(buildIndex), impl_(std::make_unique<Impl>(*this)) {}
 
 Scene::~Scene() {
     DestroyAll();
-    Free();
+    impl_->Free();
 }
 
+bool Scene::IsLive() const { return impl_->live; }
+std::size_t Scene::ObjectCount() const { return impl_->objects.size(); }
+void Scene::SetScaledNow(double now) { impl_->scaledNow = now; }
+const std::vector<Component*>& Scene::AllComponents() const { return impl_->components; }
+
+void Scene::SetRoutineHooks(void (*hostEnded)(const Component&), void (*free)()) {
+    routineHostEnded = hostEnded;
+    beforeFree = free;
+}
+
+void Scene::MarkRoutineHost(Component& host) { host.routineHost_ = true; }
+
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
-    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
-    SceneObject& o = *objects_.back();
+    auto& objects = impl_->objects;
+    objects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+    SceneObject& o = *objects.back();
     if (parent) o.transform().SetParent(parent, false);
     return o;
 }
 
 std::vector<SceneObject*> Scene::RootObjects() const {
     std::vector<SceneObject*> out;
-    for (const auto& o : objects_)
+    for (const auto& o : impl_->objects)
         if (o->IsAlive() && !o->transform().Parent()) out.push_back(o.get());
     return out;
 }
 
 SceneObject* Scene::Find(std::string_view name) const {
-    for (const auto& o : objects_)
+    for (const auto& o : impl_->objects)
         if (o->IsAlive() && o->name() == name) return o.get();
     return nullptr;
 }
 
-void Scene::Register(Component& c) {
-    components_.push_back(&c);
-    updates_.push_back(&c);
-    lateUpdates_.push_back(&c);
+void Scene::Impl::Register(Component& c) {
+    c.order_ = nextOrder++;
+    components.push_back(&c);
 }
 
-void Scene::Wake(Component& c) {
-    if (!live_ || holdWake_ > 0 || c.awoken_ || !c.IsAlive() || !c.gameObject().activeInHierarchy()) return;
+void Scene::Impl::Wake(Component& c) {
+    if (!live || holdWake > 0 || c.awoken_ || !c.IsAlive() || !c.gameObject().activeInHierarchy()) return;
     c.awoken_ = true;
     c.Awake();
     if (c.enabled_ && c.IsAlive() && c.gameObject().activeInHierarchy()) Enable(c);
 }
 
-void Scene::Enable(Component& c) {
+void Scene::Impl::Enable(Component& c) {
     if (c.enableCalled_) return;
     c.enableCalled_ = true;
-    if (!c.started_) startQueue_.push_back(&c);
+    if (c.started_)
+        JoinLists(c);
+    else
+        startQueue.push_back(&c);
     c.OnEnable();
 }
 
-void Scene::Disable(Component& c) {
+void Scene::Impl::Disable(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
+    LeaveLists(c);
     c.OnDisable();
 }
 
-void Scene::RefreshActive(SceneObject& root, bool parentActive) {
+void Scene::Impl::RefreshActive(SceneObject& root, bool parentActive) {
     // Settle every flag of the subtree first, so callbacks see the final state.
     std::vector<SceneObject*> changed;
     std::function<void(SceneObject&, bool)> walk = [&](SceneObject& o, bool pa) {
         const bool now = o.activeSelf_ && pa;
         if (now == o.activeInHierarchy_) return;
         o.activeInHierarchy_ = now;
-        if (!now) ++o.deactivations_;
+        if (!now)
+            for (auto& c : o.components_) HostEnded(*c);
         changed.push_back(&o);
         for (Transform* child : o.transform_.Children()) walk(child->gameObject(), now);
     };
     walk(root, parentActive);
-    if (!live_) return;
+    if (!live) return;
     for (SceneObject* o : changed) {
         if (!o->IsAlive()) continue;
         // Index loop: a callback may add components.
@@ -262,37 +387,52 @@ void Scene::RefreshActive(SceneObject& root, bool parentActive) {
 }
 
 void Scene::Activate() {
-    if (live_) return;
-    live_ = true;
-    std::vector<Component*> order(components_.begin(), components_.end());
+    auto& impl = *impl_;
+    if (impl.live) return;
+    impl.live = true;
+    std::vector<Component*> order(impl.components.begin(), impl.components.end());
     std::stable_sort(order.begin(), order.end(),
                      [](Component* a, Component* b) { return a->ExecutionPriority() > b->ExecutionPriority(); });
     // Components created while waking are woken by their own creation.
     std::vector<Handle<Component>> handles(order.begin(), order.end());
     for (auto& h : handles)
-        if (Component* c = h.Get()) Wake(*c);
+        if (Component* c = h.Get()) impl.Wake(*c);
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) {
+    return impl_->Clone(original, parent, nullptr, nullptr);
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+    return impl_->Clone(original, parent, &position, &rotation);
+}
+
+SceneObject& Scene::Impl::Clone(const SceneObject& original, Transform* parent, const Vector3* position,
+                                const Quaternion* rotation) {
     detail::CloneRemap remap;
     detail::CloneRemap* previous = detail::CloneRemap::Current();
     detail::CloneRemap::Current() = &remap;
-    ++holdWake_;
-    std::vector<SceneObject*> made;
-    SceneObject& copy = CloneTree(original, parent, remap, made);
+    ++holdWake;
+    SceneObject& copy = CloneTree(original, position ? nullptr : parent, remap);
     copy.SetName(original.name() + "(Clone)");
     remap.Apply();
     detail::CloneRemap::Current() = previous;
-    --holdWake_;
+    if (position) {
+        // Placed in the world first, then parented keeping that placement, all before anything wakes.
+        copy.transform_.SetPosition(*position);
+        copy.transform_.SetRotation(*rotation);
+        copy.transform_.SetParent(parent, true);
+    }
+    --holdWake;
     WakeTree(copy);
     return copy;
 }
 
-SceneObject& Scene::CloneTree(const SceneObject& original, Transform* parent, detail::CloneRemap& remap,
-                              std::vector<SceneObject*>& made) {
-    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, original.name())));
-    SceneObject& copy = *objects_.back();
-    made.push_back(&copy);
+SceneObject& Scene::Impl::CloneTree(const SceneObject& original, Transform* parent,
+                                    detail::CloneRemap& remap) {
+    objects.push_back(std::unique_ptr<SceneObject>(new SceneObject(self, original.name())));
+    SceneObject& copy = *objects.back();
     copy.layer_ = original.layer_;
     copy.activeSelf_ = original.activeSelf_;
     copy.transform_.localPosition_ = original.transform_.localPosition_;
@@ -316,12 +456,12 @@ SceneObject& Scene::CloneTree(const SceneObject& original, Transform* parent, de
         copy.Attach(std::move(cc), c->clone_);
     }
     for (Transform* child : original.transform_.Children())
-        if (child->IsAlive()) CloneTree(child->gameObject(), &copy.transform_, remap, made);
+        if (child->IsAlive()) CloneTree(child->gameObject(), &copy.transform_, remap);
     return copy;
 }
 
-void Scene::WakeTree(SceneObject& o) {
-    if (!live_ || !o.activeInHierarchy()) return;
+void Scene::Impl::WakeTree(SceneObject& o) {
+    if (!live || !o.activeInHierarchy()) return;
     for (std::size_t i = 0; i < o.components_.size(); ++i) Wake(*o.components_[i]);
     // Copy: a callback may re-parent.
     auto children = o.transform_.Children();
@@ -333,27 +473,29 @@ void Scene::Destroy(SceneObject& object, float delaySeconds) {
     assert(object.IsAlive() && "destroying an object twice");
     if (!object.IsAlive()) return;
     if (delaySeconds > 0) {
-        delayed_.push_back({Handle<SceneObject>(&object), scaledNow_ + static_cast<double>(delaySeconds)});
+        const double at = impl_->scaledNow + static_cast<double>(delaySeconds);
+        impl_->delayed.push_back({Handle<SceneObject>(&object), at});
         return;
     }
-    EndObject(object);
+    impl_->EndObject(object);
 }
 
 void Scene::Destroy(Component& component) {
     assert(component.IsAlive() && "destroying a component twice");
     if (!component.IsAlive()) return;
     component.MarkDead();
-    hasDead_ = true;
-    EndComponent(component);
+    impl_->hasDead = true;
+    Impl::HostEnded(component);
+    impl_->EndComponent(component);
 }
 
-void Scene::EndComponent(Component& c) {
+void Scene::Impl::EndComponent(Component& c) {
     if (!c.awoken_) return;
     Disable(c);
     c.OnDestroy();
 }
 
-void Scene::EndObject(SceneObject& root) {
+void Scene::Impl::EndObject(SceneObject& root) {
     std::vector<SceneObject*> tree;
     std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
         if (!o.IsAlive()) return;
@@ -369,42 +511,47 @@ void Scene::EndObject(SceneObject& root) {
         for (auto& c : o->components_)
             if (c->IsAlive()) {
                 c->MarkDead();
+                HostEnded(*c);
                 ending.push_back(c.get());
             }
     }
-    hasDead_ = true;
+    hasDead = true;
     for (Component* c : ending) EndComponent(*c);
 }
 
 void Scene::EndFrame(double scaledNow) {
-    scaledNow_ = scaledNow;
-    if (!delayed_.empty()) {
-        std::vector<Delayed> due;
-        std::erase_if(delayed_, [&](const Delayed& d) {
+    auto& impl = *impl_;
+    impl.scaledNow = scaledNow;
+    if (!impl.delayed.empty()) {
+        std::vector<Impl::Delayed> due;
+        std::erase_if(impl.delayed, [&](const Impl::Delayed& d) {
             if (!d.object) return true;
             if (d.at > scaledNow) return false;
             due.push_back(d);
             return true;
         });
         for (auto& d : due)
-            if (SceneObject* o = d.object.Get()) EndObject(*o);
+            if (SceneObject* o = d.object.Get()) impl.EndObject(*o);
     }
-    Free();
+    impl.Free();
 }
 
 void Scene::DestroyAll() {
-    for (SceneObject* root : RootObjects()) EndObject(*root);
+    for (SceneObject* root : RootObjects()) impl_->EndObject(*root);
 }
 
-void Scene::Free() {
-    if (!hasDead_) return;
-    hasDead_ = false;
-    auto dead = [](Component* c) { return !c->IsAlive(); };
-    std::erase_if(components_, dead);
-    std::erase_if(updates_, dead);
-    std::erase_if(lateUpdates_, dead);
-    std::erase_if(startQueue_, dead);
-    for (auto& o : objects_) {
+void Scene::Impl::Free() {
+    if (!hasDead) return;
+    // What routines hold on the dead (their coroutine frames) goes while the dead can still be read.
+    if (beforeFree) beforeFree();
+    hasDead = false;
+    std::erase_if(components, [this](Component* c) {
+        if (c->IsAlive()) return false;
+        LeaveLists(*c);
+        return true;
+    });
+    std::erase_if(startQueue, [](Component* c) { return !c->IsAlive(); });
+    for (auto& o : objects) {
         if (o->IsAlive()) {
             std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });
         } else {
@@ -412,47 +559,38 @@ void Scene::Free() {
             if (Transform* p = o->transform_.parent_; p && p->IsAlive()) o->transform_.Detach();
         }
     }
-    std::erase_if(objects_, [](const auto& o) { return !o->IsAlive(); });
+    std::erase_if(objects, [](const auto& o) { return !o->IsAlive(); });
 }
 
 void Scene::RunStarts() {
-    if (startQueue_.empty()) return;
+    auto& impl = *impl_;
+    if (impl.startQueue.empty()) return;
     // Components enabled by a Start wait for the next frame.
-    auto queue = std::move(startQueue_);
-    startQueue_.clear();
+    auto queue = std::move(impl.startQueue);
+    impl.startQueue.clear();
     for (Component* c : queue) {
         if (c->started_ || !c->enableCalled_) continue;
         c->started_ = true;
         c->Start();
+        if (c->enableCalled_) impl.JoinLists(*c);
     }
 }
 
-// enableCalled_ is true exactly while the component is alive, awake, enabled and active in the
-// hierarchy, so one flag stands for all of those here.
 void Scene::RunUpdates() {
-    bool drop = false;
-    const std::size_t n = updates_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updates_[i];
-        if (c->started_ && c->enableCalled_) {
-            c->Update();
-            drop |= !c->hasUpdate_;
-        }
-    }
-    if (drop) std::erase_if(updates_, [](Component* c) { return !c->hasUpdate_; });
+    auto& list = impl_->updates;
+    list.Settle();
+    // Components that stop running meanwhile leave holes; those that start running join next frame.
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = list.items[i]) c->Update();
 }
 
 void Scene::RunLateUpdates() {
-    bool drop = false;
-    const std::size_t n = lateUpdates_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = lateUpdates_[i];
-        if (c->started_ && c->enableCalled_) {
-            c->LateUpdate();
-            drop |= !c->hasLateUpdate_;
-        }
-    }
-    if (drop) std::erase_if(lateUpdates_, [](Component* c) { return !c->hasLateUpdate_; });
+    auto& list = impl_->lateUpdates;
+    list.Settle();
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = list.items[i]) c->LateUpdate();
 }
 
 }  // namespace engine

@@ -25,12 +25,18 @@ public:
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
-    bool IsLive() const { return live_; }
+    bool IsLive() const;
 
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Copies `original` (from this scene, another scene or a template store) with its components and
-    // child tree; handles inside the copy that referred into the original refer to the copy.
+    // child tree; handles inside the copy that referred into the original refer to the copy. The copy
+    // keeps the original's local placement under `parent`.
     SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    // The same, placed at the world `position` and `rotation` and then made a child of `parent` keeping
+    // that world placement (its world scale is the original's local scale). The copy's creation step
+    // already sees that place.
+    SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                             Transform* parent = nullptr);
     // Ends the object and its children now; removed at the end of the frame. With a delay (seconds of
     // scaled time) the destroy happens at the first frame end at or past it.
     void Destroy(SceneObject& object, float delaySeconds = 0);
@@ -43,7 +49,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
-    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t ObjectCount() const;
 
     // Makes the scene live: every object built so far wakes, the highest ExecutionPriority first.
     void Activate();
@@ -59,49 +65,34 @@ public:
     void DestroyAll();
 
     // Scaled time as the scene last saw it; delayed destroys count from it.
-    void SetScaledNow(double now) { scaledNow_ = now; }
+    void SetScaledNow(double now);
+
+    // For the routines of engine/time, which this layer cannot see. `hostEnded` hears that a component
+    // marked by MarkRoutineHost was destroyed or that its object stopped being active in the
+    // hierarchy; `beforeFree` runs before destroyed objects are freed, so that what the routines
+    // hold on them goes first. Set once for the process.
+    static void SetRoutineHooks(void (*hostEnded)(const Component&), void (*beforeFree)());
+    static void MarkRoutineHost(Component& host);
 
 private:
     friend class SceneObject;
     friend class Transform;
     friend class Component;
+    // The objects, the per-frame lists and the lifecycle steps; defined in Scene.cpp only.
+    struct Impl;
 
-    void Register(Component& c);
-    void Wake(Component& c);
-    void Enable(Component& c);
-    void Disable(Component& c);
-    void EndComponent(Component& c);
-    void EndObject(SceneObject& o);
-    void RefreshActive(SceneObject& o, bool parentActive);
-    SceneObject& CloneTree(const SceneObject& original, Transform* parent, detail::CloneRemap& remap,
-                           std::vector<SceneObject*>& made);
-    void WakeTree(SceneObject& o);
-    void Free();
+    // Every component in creation order; destroyed ones stay until the end of the frame.
+    const std::vector<Component*>& AllComponents() const;
 
     std::string name_;
     int buildIndex_;
-    bool live_ = false;
-    int holdWake_ = 0;
-    double scaledNow_ = 0;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // registration order
-    // Per-frame lists, in registration order: components that have Update / LateUpdate, and those
-    // enabled but not yet started.
-    std::vector<Component*> updates_;
-    std::vector<Component*> lateUpdates_;
-    std::vector<Component*> startQueue_;
-    struct Delayed {
-        Handle<SceneObject> object;
-        double at;
-    };
-    std::vector<Delayed> delayed_;
-    bool hasDead_ = false;
+    std::unique_ptr<Impl> impl_;
 };
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : components_) {
+    for (Component* c : AllComponents()) {
         if (!c || !c->IsAlive()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
@@ -111,7 +102,7 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_) {
+    for (Component* c : AllComponents()) {
         if (!c || !c->IsAlive()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) return t;

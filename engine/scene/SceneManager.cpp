@@ -18,6 +18,7 @@ struct State {
     std::map<int, Entry> builders;
     std::unique_ptr<Scene> active;
     std::optional<int> pending;
+    bool inFrame = false;
 };
 
 State& S() {
@@ -35,7 +36,9 @@ void Register(int buildIndex, std::string name, Builder builder) {
 
 bool IsRegistered(int buildIndex) { return S().builders.contains(buildIndex); }
 
-bool LoadNow(int buildIndex) {
+namespace {
+
+bool Replace(int buildIndex) {
     auto& s = S();
     auto it = s.builders.find(buildIndex);
     if (it == s.builders.end()) {
@@ -50,6 +53,19 @@ bool LoadNow(int buildIndex) {
     return true;
 }
 
+}  // namespace
+
+bool LoadNow(int buildIndex) {
+    // Tearing the scene down under a running frame would free what the frame is iterating.
+    assert(!S().inFrame && "a scene load forced during a frame; ask for it with SceneManager::Load");
+    if (S().inFrame) {
+        Log::Error("SceneManager: a scene load forced during a frame is applied at the frame's end");
+        Load(buildIndex);
+        return IsRegistered(buildIndex);
+    }
+    return Replace(buildIndex);
+}
+
 void Load(int buildIndex) { S().pending = buildIndex; }
 
 void ReloadActive() {
@@ -61,8 +77,10 @@ bool ApplyPending() {
     if (!s.pending) return false;
     const int index = *s.pending;
     s.pending.reset();
-    return LoadNow(index);
+    return Replace(index);
 }
+
+void SetInFrame(bool inFrame) { S().inFrame = inFrame; }
 
 Scene* Active() { return S().active.get(); }
 
@@ -76,6 +94,7 @@ void Reset() {
     s.active.reset();
     s.pending.reset();
     s.builders.clear();
+    s.inFrame = false;
 }
 
 }  // namespace SceneManager

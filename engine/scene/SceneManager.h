@@ -16,13 +16,17 @@ using Builder = std::function<void(Scene&)>;
 void Register(int buildIndex, std::string name, Builder builder);
 bool IsRegistered(int buildIndex);
 
-// Replaces the active scene now (program start, tests). Returns false for an unknown index.
+// Replaces the active scene now (program start, tests), between frames only: forced while a frame
+// runs it asserts (and, without asserts, is logged and asked for at the frame's end). Returns false
+// for an unknown index.
 bool LoadNow(int buildIndex);
 // Asks for a load; the frame function applies it at the end of the frame.
 void Load(int buildIndex);
 void ReloadActive();
 // Applies a requested load, if any; returns true when a scene was loaded.
 bool ApplyPending();
+// The frame function marks the frame it runs.
+void SetInFrame(bool inFrame);
 
 Scene* Active();
 // Creates objects of the active scene; for engine code that has no scene at hand.

@@ -49,8 +49,6 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
-    // Deactivations of this object in the hierarchy so far; routines hosted here end on a change.
-    unsigned DeactivationCount() const { return deactivations_; }
 
 private:
     friend class Scene;
@@ -65,7 +63,6 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    unsigned deactivations_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -75,13 +72,22 @@ private:
 template <class T, class... A>
 T& SceneObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    static_assert(detail::UpdateDeclared<T>(),
+                  "a component that overrides Update declares `static constexpr bool kUpdates = true;`");
+    static_assert(
+        detail::LateUpdateDeclared<T>(),
+        "a component that overrides LateUpdate declares `static constexpr bool kLateUpdates = true;`");
     Component::CloneFn clone = nullptr;
     if constexpr (std::is_copy_constructible_v<T>) {
         clone = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
     }
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<A>(args)...), clone));
+    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    Component& base = *component;
+    base.updates_ = T::kUpdates;
+    base.lateUpdates_ = T::kLateUpdates;
+    return static_cast<T&>(Attach(std::move(component), clone));
 }
 
 template <class T>

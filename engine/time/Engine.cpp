@@ -1,6 +1,8 @@
 #include "engine/time/Engine.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <vector>
 
 #include "engine/platform/Application.h"
@@ -13,18 +15,13 @@
 namespace engine::Engine {
 namespace {
 
-struct Hook {
-    HookId id;
-    FramePhase phase;
-    std::function<void()> fn;
-    bool persistent;
-};
+constexpr std::size_t kSlots = static_cast<std::size_t>(FrameSlot::Destruction) + 1;
 
 struct State {
-    std::vector<Hook> hooks;
+    std::array<void (*)(), kSlots> slots{};
     std::vector<std::function<void()>> resetHooks;
-    HookId nextId = 1;
     double fixedAccumulator = 0;
+    std::uint64_t resets = 0;
 };
 
 State& S() {
@@ -32,79 +29,96 @@ State& S() {
     return s;
 }
 
-void RunPhase(FramePhase phase) {
-    // Copy: a hook may add or remove hooks.
-    std::vector<HookId> ids;
-    for (const auto& h : S().hooks)
-        if (h.phase == phase) ids.push_back(h.id);
-    for (HookId id : ids) {
-        auto& hooks = S().hooks;
-        auto it = std::find_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; });
-        if (it != hooks.end()) {
-            auto fn = it->fn;
-            fn();
-        }
+bool IsEngineSlot(FrameSlot slot) {
+    switch (slot) {
+        case FrameSlot::Starts:
+        case FrameSlot::Update:
+        case FrameSlot::Routines:
+        case FrameSlot::LateUpdate:
+        case FrameSlot::EndOfFrame:
+        case FrameSlot::Destruction: return true;
+        default: return false;
     }
 }
+
+void Run(FrameSlot slot) {
+    if (void (*run)() = S().slots[static_cast<std::size_t>(slot)]) run();
+}
+
+// Marks the frame for the scene manager, also when a callback throws out of it.
+struct FrameMark {
+    FrameMark() { SceneManager::SetInFrame(true); }
+    ~FrameMark() { SceneManager::SetInFrame(false); }
+    FrameMark(const FrameMark&) = delete;
+    FrameMark& operator=(const FrameMark&) = delete;
+};
 
 // The longest stretch of scaled time the physics catches up on in one frame.
 constexpr double kMaxFixedCatchUp = 1.0 / 3.0;
 
 }  // namespace
 
-HookId AddHook(FramePhase phase, std::function<void()> hook, bool persistent) {
-    auto& s = S();
-    const HookId id = s.nextId++;
-    s.hooks.push_back({id, phase, std::move(hook), persistent});
-    return id;
-}
-
-void RemoveHook(HookId id) {
-    std::erase_if(S().hooks, [id](const Hook& h) { return h.id == id; });
+void Register(FrameSlot slot, void (*run)()) {
+    assert(!IsEngineSlot(slot) && "the engine runs this slot itself");
+    if (IsEngineSlot(slot)) return;
+    auto& filled = S().slots[static_cast<std::size_t>(slot)];
+    assert((!filled || !run || filled == run) && "a frame slot holds one facility");
+    filled = run;
 }
 
 void Step(float realDeltaSeconds) {
     auto& s = S();
-    SceneManager::ApplyPending();
-    Scene* scene = SceneManager::Active();
+    const FrameMark mark;
+    SceneManager::ApplyPending();  // asked for between frames
 
-    Time::Advance(realDeltaSeconds);                                  // 1
-    if (scene) scene->SetScaledNow(Time::time());
-    RunPhase(FramePhase::LatchInput);                                 // 2
+    Time::Advance(realDeltaSeconds);
+    if (Scene* scene = SceneManager::Active()) scene->SetScaledNow(Time::time());
+    Run(FrameSlot::InputLatch);
+    Run(FrameSlot::InputActions);
+    Run(FrameSlot::UiNavigation);
     s.fixedAccumulator = std::min(s.fixedAccumulator + Time::deltaTime(), kMaxFixedCatchUp);
     constexpr double step = Time::fixedDeltaTime;
-    while (s.fixedAccumulator + 1e-9 >= step) {                       // 3
+    while (s.fixedAccumulator + 1e-9 >= step) {
         s.fixedAccumulator -= step;
-        RunPhase(FramePhase::FixedStep);
+        Run(FrameSlot::PhysicsStep);
+        Run(FrameSlot::TriggerDelivery);
     }
-    if (scene) scene->RunStarts();                                    // 4
-    if ((scene = SceneManager::Active())) scene->RunUpdates();        // 5
-    Routines::ResumeFrame();                                          // 6
-    RunPhase(FramePhase::Animate);
-    if ((scene = SceneManager::Active())) scene->RunLateUpdates();    // 7
-    Routines::ResumeEndOfFrame();                                     // 8
-    if ((scene = SceneManager::Active())) scene->EndFrame(Time::time());
+    if (Scene* scene = SceneManager::Active()) scene->RunStarts();
+    if (Scene* scene = SceneManager::Active()) scene->RunUpdates();
+    Run(FrameSlot::BehaviourTrees);
+    Routines::ResumeFrame();
+    Run(FrameSlot::Tweens);
+    Run(FrameSlot::AssetCompletions);
+    Run(FrameSlot::Audio);
+    if (Scene* scene = SceneManager::Active()) scene->RunLateUpdates();
+    Routines::ResumeEndOfFrame();
+
+    // Destruction. Freeing the scene's dead first destroys the frames of the routines they hosted.
+    if (Scene* scene = SceneManager::Active()) scene->EndFrame(Time::time());
     Routines::Sweep();
     SceneManager::ApplyPending();
 }
-
-void AddResetHook(std::function<void()> hook) { S().resetHooks.push_back(std::move(hook)); }
 
 void StepFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);
 }
 
 void Reset() {
-    SceneManager::Reset();
+    // Routine frames first: what they hold may still read their hosts.
     Routines::Reset();
+    SceneManager::Reset();
     Time::Reset();
     Screen::Reset();
     Application::Reset();
     Haptics::Reset();
     auto& s = S();
     for (const auto& hook : s.resetHooks) hook();
-    std::erase_if(s.hooks, [](const Hook& h) { return !h.persistent; });
     s.fixedAccumulator = 0;
+    ++s.resets;
 }
+
+std::uint64_t ResetCount() { return S().resets; }
+
+void AddResetHook(std::function<void()> hook) { S().resetHooks.push_back(std::move(hook)); }
 
 }  // namespace engine::Engine

@@ -1,37 +1,51 @@
 #pragma once
-// The frame function. One call of Engine::Step runs one frame in this order:
-//   1. sample the clocks: real delta as given, scaled delta = real x time scale;
-//   2. latch the input devices (FramePhase::LatchInput hooks);
-//   3. fixed physics steps of Time::fixedDeltaTime on scaled time (FramePhase::FixedStep hooks, once
-//      per step; trigger events are gathered during a step and delivered after it by the physics);
-//   4. Start of components that have not started;
-//   5. Update of components, in creation order;
-//   6. routines resumed, then FramePhase::Animate hooks (tweens, timers), each on its own clock;
-//   7. LateUpdate of components;
-//   8. end-of-frame routines; destroyed objects removed; a requested scene load applied.
-// Nothing reads a wall clock: the caller passes the real frame time (tests pass exact deltas).
+// The frame function. One call of Engine::Step samples the clocks (real delta as given, scaled delta =
+// real x time scale) and then runs the slots below, always in this order. Nothing reads a wall clock:
+// the caller passes the real frame time (tests pass exact deltas).
+//
+// Slots marked (engine) run the engine's own steps. A facility fills one of the other slots with
+// Engine::Register, on its first use or earlier; the order never depends on which facility was used
+// first. Slots that no facility fills yet are skipped.
 
 #include <cstdint>
 #include <functional>
 
 namespace engine {
 
-enum class FramePhase { LatchInput, FixedStep, Animate };
-
-using HookId = std::uint64_t;
+enum class FrameSlot : std::uint8_t {
+    InputLatch,        // input devices latch this frame's state
+    InputActions,      // player inputs, then the enabled action maps raise their callbacks
+    UiNavigation,      // the UI event system moves the selection and clicks on this frame's input
+    PhysicsStep,       // once per fixed step of Time::fixedDeltaTime on scaled time (at most 1/3 s a frame)
+    TriggerDelivery,   // after each fixed step: the trigger enters, stays and exits gathered in it
+    Starts,            // (engine) Start of components that have not started
+    Update,            // (engine) Update in creation order: GM's OnUpdate, and the game's timers with it
+    BehaviourTrees,    // behaviour-tree ticks
+    Routines,          // (engine) routines resumed
+    Tweens,            // tweens and delayed calls, each on its own clock
+    AssetCompletions,  // asynchronous loads that are due deliver their results
+    Audio,             // audio sources advance on real time
+    LateUpdate,        // (engine) LateUpdate in creation order
+    EndOfFrame,        // (engine) routines waiting for the end of the frame
+    Destruction,       // (engine) delayed destroys that are due; ended routines' frames destroyed;
+                       // destroyed objects freed; a requested scene load applied
+};
 
 namespace Engine {
-// Hooks run in the order they were added within their phase. Engine facilities add theirs once,
-// as `persistent`; Reset keeps those and drops the rest.
-HookId AddHook(FramePhase phase, std::function<void()> hook, bool persistent = false);
-void RemoveHook(HookId id);
+// Fills `slot` with the facility that runs there, for the life of the process. A slot holds one
+// facility: registering the same function again does nothing, another one asserts. nullptr empties
+// the slot (tests). The (engine) slots cannot be filled.
+void Register(FrameSlot slot, void (*run)());
 
 void Step(float realDeltaSeconds);
 // Steps `frames` frames of `deltaSeconds` each.
 void StepFrames(int frames, float deltaSeconds);
 
-// Unloads the scene and resets the clocks, the screen, routines and non-persistent hooks (tests).
+// Ends every routine, unloads the scene and resets the clocks, the screen and the registered reset
+// steps (tests). Routine frames go before the objects that host them.
 void Reset();
+// Resets so far; lets a process-wide store tell that the world it served has gone.
+std::uint64_t ResetCount();
 // Adds a step to Reset, for process-wide engine state above this layer (input devices). Kept for the
 // life of the process.
 void AddResetHook(std::function<void()> hook);

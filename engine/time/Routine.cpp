@@ -16,8 +16,6 @@ enum class WaitKind { NextFrame, ScaledUntil, RealUntil, Until, While, EndOfFram
 struct Entry {
     std::uint64_t id = 0;
     const Component* host = nullptr;
-    LifeRef hostLife;
-    unsigned hostDeactivations = 0;
     detail::RoutineCoro root;
     std::vector<detail::RoutineCoro> stack;  // root ... running leaf
     WaitKind wait = WaitKind::NextFrame;
@@ -25,12 +23,9 @@ struct Entry {
     const std::function<bool()>* condition = nullptr;
     std::uint64_t frame = 0;
     bool inEndPass = false;
+    // Set when it finishes, is stopped, or its host is destroyed or deactivated (the scene reports
+    // that), so that a waiting routine costs one flag and its wait's test a frame.
     bool ended = false;
-
-    bool HostOk() const {
-        return IsAlive(hostLife) && host->gameObject().activeInHierarchy() &&
-               host->gameObject().DeactivationCount() == hostDeactivations;
-    }
 };
 
 struct Scheduler {
@@ -39,17 +34,23 @@ struct Scheduler {
     Entry* current = nullptr;
     int depth = 0;
     bool inEndPass = false;
+    bool anyEnded = false;
 
     Entry* Find(std::uint64_t id) {
         for (auto& e : entries)
             if (e->id == id) return e.get();
         return nullptr;
     }
+    void End(Entry& e) {
+        e.ended = true;
+        anyEnded = true;
+    }
 };
 
+// Never destroyed: scenes and templates torn down at exit still report their hosts' end to it.
 Scheduler& S() {
-    static Scheduler s;
-    return s;
+    static auto* s = new Scheduler;
+    return *s;
 }
 
 Entry& Current(const char* what) {
@@ -96,7 +97,7 @@ void Run(Entry& e) {
         if (!top.done()) break;
         if (e.stack.size() == 1) {
             if (top.promise().error) LogError(top);
-            e.ended = true;
+            s.End(e);
             break;
         }
         e.stack.pop_back();
@@ -106,17 +107,30 @@ void Run(Entry& e) {
     s.current = previous;
 }
 
-bool Ready(const Entry& e, std::uint64_t frame) {
-    if (frame <= e.frame) return false;
+struct Clocks {
+    std::uint64_t frame;
+    double scaled;
+    double real;
+};
+
+bool Ready(const Entry& e, const Clocks& now) {
+    if (now.frame <= e.frame) return false;
     switch (e.wait) {
         case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledUntil: return Time::time() >= e.until;
-        case WaitKind::RealUntil: return Time::unscaledTime() >= e.until;
+        case WaitKind::ScaledUntil: return now.scaled >= e.until;
+        case WaitKind::RealUntil: return now.real >= e.until;
         case WaitKind::Until: return (*e.condition)();
         case WaitKind::While: return !(*e.condition)();
         case WaitKind::EndOfFrame: return false;
     }
     return false;
+}
+
+// Also what the scene calls when a host ends: its routines end with it, at once.
+void EndRoutinesOf(const Component& host) {
+    auto& s = S();
+    for (auto& e : s.entries)
+        if (e->host == &host && !e->ended) s.End(*e);
 }
 
 }  // namespace
@@ -131,7 +145,7 @@ bool Routine::await_suspend(std::coroutine_handle<>) {
 }
 
 bool RoutineHandle::IsRunning() const {
-    if (Entry* e = S().Find(id_)) return !e->ended && e->HostOk();
+    if (Entry* e = S().Find(id_)) return !e->ended;
     return false;
 }
 
@@ -155,12 +169,13 @@ RoutineHandle StartRoutine(Component& host, Routine routine) {
         return {};
     }
     auto& s = S();
+    static const bool hooked = (Scene::SetRoutineHooks(&EndRoutinesOf, &Routines::Sweep), true);
+    (void)hooked;
+    Scene::MarkRoutineHost(host);
     auto entry = std::make_unique<Entry>();
     Entry& e = *entry;
     e.id = s.nextId++;
     e.host = &host;
-    e.hostLife = host.Life();
-    e.hostDeactivations = host.gameObject().DeactivationCount();
     e.root = routine.Release();
     e.stack.push_back(e.root);
     s.entries.push_back(std::move(entry));
@@ -169,28 +184,23 @@ RoutineHandle StartRoutine(Component& host, Routine routine) {
 }
 
 void StopRoutine(RoutineHandle handle) {
-    if (Entry* e = S().Find(handle.Id())) e->ended = true;
+    if (Entry* e = S().Find(handle.Id())) S().End(*e);
 }
 
 void StopAllRoutines(const Component& host) {
-    for (auto& e : S().entries)
-        if (e->host == &host && IsAlive(e->hostLife)) e->ended = true;
+    EndRoutinesOf(host);
 }
 
 namespace Routines {
 
 void ResumeFrame() {
     auto& s = S();
-    const std::uint64_t frame = Time::frameCount();
+    const Clocks now{Time::frameCount(), Time::time(), Time::unscaledTime()};
+    // Routines started meanwhile are appended and wait for the next frame.
     const std::size_t n = s.entries.size();
     for (std::size_t i = 0; i < n; ++i) {
         Entry& e = *s.entries[i];
-        if (e.ended) continue;
-        if (!e.HostOk()) {
-            e.ended = true;
-            continue;
-        }
-        if (Ready(e, frame)) Run(e);
+        if (!e.ended && Ready(e, now)) Run(e);
     }
 }
 
@@ -201,10 +211,6 @@ void ResumeEndOfFrame() {
     for (std::size_t i = 0; i < s.entries.size(); ++i) {
         Entry& e = *s.entries[i];
         if (e.ended || e.wait != WaitKind::EndOfFrame) continue;
-        if (!e.HostOk()) {
-            e.ended = true;
-            continue;
-        }
         if (frame > e.frame || !e.inEndPass) Run(e);
     }
     s.inEndPass = false;
@@ -212,11 +218,12 @@ void ResumeEndOfFrame() {
 
 void Sweep() {
     auto& s = S();
-    if (s.depth > 0) return;
-    // Destroying a root frame may run destructors that stop other routines; collect first.
+    if (s.depth > 0 || !s.anyEnded) return;
+    s.anyEnded = false;
+    // Destroying a root frame may run destructors that stop or start other routines; collect first.
     std::vector<detail::RoutineCoro> dead;
     std::erase_if(s.entries, [&](const std::unique_ptr<Entry>& e) {
-        if (!e->ended && e->HostOk()) return false;
+        if (!e->ended) return false;
         dead.push_back(e->root);
         return true;
     });
@@ -226,13 +233,13 @@ void Sweep() {
 std::size_t RunningCount() {
     std::size_t n = 0;
     for (auto& e : S().entries)
-        if (!e->ended && e->HostOk()) ++n;
+        if (!e->ended) ++n;
     return n;
 }
 
 void Reset() {
     auto& s = S();
-    for (auto& e : s.entries) e->ended = true;
+    for (auto& e : s.entries) s.End(*e);
     s.depth = 0;
     s.current = nullptr;
     Sweep();

@@ -154,7 +154,9 @@ namespace Routines {
 // Frame steps (the frame function calls these).
 void ResumeFrame();
 void ResumeEndOfFrame();
-// Frees ended routines; only between frames.
+// Destroys the coroutine frames of ended routines: at the end of a frame, and before a scene frees
+// destroyed objects, so that what a frame holds can still read its host. Does nothing while a routine
+// runs.
 void Sweep();
 std::size_t RunningCount();
 // Ends every routine (tests).

@@ -23,8 +23,8 @@ struct TweenRunner {
     void Add(const TweenPtr& t) {
         if (!hooked) {
             hooked = true;
-            Engine::AddHook(
-                FramePhase::Animate, [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); }, true);
+            Engine::Register(FrameSlot::Tweens,
+                             [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
         }
         CheckEpoch();
         running.push_back(t);

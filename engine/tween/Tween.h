@@ -3,7 +3,7 @@
 // and a setter, with easing, delay, loops and callbacks; sequences of tweens and callbacks; delayed
 // calls. Durations and delays are seconds of scaled time, or of real time after SetUpdate(true).
 //
-// The running tweens are stepped once per frame in FramePhase::Animate. A new tween starts on the
+// The running tweens are stepped once per frame in FrameSlot::Tweens. A new tween starts on the
 // next step; its start value is read when its delay has passed (a "from" tween sets its start value
 // at once). A zero-length tween completes on its next step. A tween bound to a target (SetTarget)
 // is killed without completing once the target is destroyed. Tweens from before an engine reset are

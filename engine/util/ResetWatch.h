@@ -1,9 +1,8 @@
 #pragma once
-// Tells a process-wide facility that the engine was reset since it last looked: a non-persistent
-// frame hook holds a token, and Engine::Reset drops that hook with its token. Header only; users
+// Tells a process-wide facility that the engine was reset since it last looked. Header only; users
 // link engine_time.
 
-#include <memory>
+#include <cstdint>
 
 #include "engine/time/Engine.h"
 
@@ -13,15 +12,16 @@ class ResetWatch {
 public:
     // True once after each engine reset (and on first use); arms the watch again.
     bool Expired() {
-        if (!token_.expired()) return false;
-        auto token = std::make_shared<int>(0);
-        token_ = token;
-        Engine::AddHook(FramePhase::LatchInput, [token] {}, false);
+        const std::uint64_t resets = Engine::ResetCount();
+        if (armed_ && resets == seen_) return false;
+        armed_ = true;
+        seen_ = resets;
         return true;
     }
 
 private:
-    std::weak_ptr<int> token_;
+    bool armed_ = false;
+    std::uint64_t seen_ = 0;
 };
 
 }  // namespace engine

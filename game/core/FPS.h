@@ -13,6 +13,7 @@ namespace game {
 
 class FPS final : public engine::Component, public engine::GuiDrawer {
 public:
+    static constexpr bool kUpdates = true;
     float interval = 0.25f;  // seconds of real time per measurement
     float duration = 5;      // seconds of history shown
 

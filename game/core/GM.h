@@ -53,6 +53,7 @@ public:
 
 class GM : public engine::Component {
 public:
+    static constexpr bool kUpdates = true;
     static constexpr int kNotDetermined = 100;
 
     // The scene's game manager, from its creation step until the scene is replaced.

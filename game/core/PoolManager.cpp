@@ -75,10 +75,8 @@ engine::SceneObject* PoolManager::Get(const engine::SceneObject* prefab, engine:
     }
     engine::Scene* scene = TargetScene();
     if (!scene) return nullptr;
-    engine::SceneObject& copy = scene->Instantiate(*prefab, nullptr);
-    copy.transform().SetPosition(position);
-    copy.transform().SetRotation(engine::Quaternion::Identity());
-    copy.transform().SetParent(parent, true);
+    // Placed before it wakes: its creation step reads where it was asked for.
+    engine::SceneObject& copy = scene->Instantiate(*prefab, position, engine::Quaternion::Identity(), parent);
     copy.SetName(prefab->name());
     return &copy;
 }

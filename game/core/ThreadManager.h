@@ -15,6 +15,7 @@ namespace game {
 
 class ThreadManager final : public engine::Component {
 public:
+    static constexpr bool kUpdates = true;
     static ThreadManager* instance() { return instance_; }
     void Do(std::function<void()> func) { functionList.push_back(std::move(func)); }
 

@@ -14,6 +14,7 @@ namespace game {
 
 class ScreenLightListioner : public engine::Component {
 public:
+    static constexpr bool kUpdates = true;
     static constexpr float kSwitchTime = 1;  // seconds of real time
 
     ScreenLightListioner() = default;

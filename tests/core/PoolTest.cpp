@@ -12,6 +12,21 @@ struct Shot : Component {
     int kind = 0;
 };
 struct Coin : Component {};
+// Notes where its object is when it wakes and when it is enabled.
+struct PlaceProbe : Component {
+    Vector3 awakePosition{-1, -1, -1};
+    Quaternion awakeRotation{};
+    Transform* awakeParent = nullptr;
+    Vector3 enablePosition{-1, -1, -1};
+
+protected:
+    void Awake() override {
+        awakePosition = transform().position();
+        awakeRotation = transform().rotation();
+        awakeParent = transform().Parent();
+    }
+    void OnEnable() override { enablePosition = transform().position(); }
+};
 
 class PoolTest : public coretest::CoreTest {
 protected:
@@ -58,6 +73,26 @@ TEST_F(PoolTest, PoolsHideObjectsWithoutTouchingTheirActiveFlag) {
     EXPECT_EQ(pools().Get(prefab, &holder->transform(), {5, 0, 0}), a);
     EXPECT_TRUE(a->activeInHierarchy());
     EXPECT_EQ(a->transform().position(), (Vector3{5, 0, 0}));
+}
+
+TEST_F(PoolTest, ACloneWakesWhereItWasAskedFor) {
+    auto spark = Prototype::Make("Spark", [](SceneObject& o) {
+        o.transform().SetPosition({9, 9, 9});
+        o.transform().SetEulerAngles({0, 90, 0});
+        o.AddComponent<PlaceProbe>();
+    });
+    holder->transform().SetPosition({1, 0, 0});
+    SceneObject* fresh = pools().Get(&spark->Root(), &holder->transform(), {4, 5, 6});
+    ASSERT_NE(fresh, nullptr);
+    const PlaceProbe& seen = *fresh->GetComponent<PlaceProbe>();
+    EXPECT_EQ(seen.awakePosition, (Vector3{4, 5, 6}));
+    EXPECT_EQ(seen.awakeParent, &holder->transform());
+    EXPECT_EQ(seen.awakeRotation, Quaternion::Identity());
+    EXPECT_EQ(fresh->transform().localPosition(), (Vector3{3, 5, 6}));
+
+    pools().Recycle(&spark->Root(), fresh);
+    EXPECT_EQ(pools().Get(&spark->Root(), nullptr, {7, 0, 0}), fresh);
+    EXPECT_EQ(seen.enablePosition, (Vector3{7, 0, 0})) << "a pooled one is placed before it shows again";
 }
 
 TEST_F(PoolTest, DestroyedEntriesAreSkippedWithAnErrorEach) {

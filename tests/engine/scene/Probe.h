@@ -11,6 +11,8 @@ namespace testsupport {
 
 class Probe : public engine::Component {
 public:
+    static constexpr bool kUpdates = true;
+    static constexpr bool kLateUpdates = true;
     Recorder* rec = nullptr;
     std::string tag = "p";
     int priority = 0;

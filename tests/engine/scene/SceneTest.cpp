@@ -30,6 +30,90 @@ TEST_F(SceneTest, LoadWakesHighestPriorityFirstThenRunsTheFrameOrder) {
                                                        "b.Update", "a.LateUpdate", "gm.LateUpdate", "b.LateUpdate"}));
 }
 
+// Updates that call their base class's versions, directly and through a derived class.
+struct Counter : Component {
+    static constexpr bool kUpdates = true;
+    static constexpr bool kLateUpdates = true;
+    int updates = 0;
+    int lateUpdates = 0;
+
+protected:
+    void Update() override {
+        Component::Update();
+        ++updates;
+    }
+    void LateUpdate() override {
+        Component::LateUpdate();
+        ++lateUpdates;
+    }
+};
+
+struct DerivedCounter : Counter {
+    int own = 0;
+
+protected:
+    void Update() override {
+        Counter::Update();
+        ++own;
+    }
+};
+
+TEST_F(SceneTest, UpdatesThatCallTheirBaseVersionsKeepRunning) {
+    Scene& s = LoadScene();
+    Counter& plain = s.CreateObject("plain").AddComponent<Counter>();
+    DerivedCounter& derived = s.CreateObject("derived").AddComponent<DerivedCounter>();
+    Frames(3);
+    EXPECT_EQ(plain.updates, 3);
+    EXPECT_EQ(plain.lateUpdates, 3);
+    EXPECT_EQ(derived.updates, 3);
+    EXPECT_EQ(derived.own, 3);
+    EXPECT_EQ(derived.lateUpdates, 3);
+    // A copy runs as its original does.
+    Counter& copy = *s.Instantiate(plain.gameObject()).GetComponent<Counter>();
+    const int copied = copy.updates;
+    Frame();
+    EXPECT_EQ(copy.updates, copied + 1);
+}
+
+TEST_F(SceneTest, UpdatesFollowEnablingInCreationOrder) {
+    Scene& s = LoadScene();
+    Probe& a = AddProbe(s.CreateObject("a"), rec, "a");
+    Probe& b = AddProbe(s.CreateObject("b"), rec, "b");
+    Probe& c = AddProbe(s.CreateObject("c"), rec, "c");
+    auto updatesOfAFrame = [&] {
+        rec.Clear();
+        Frame();
+        std::vector<std::string> out;
+        for (const auto& e : rec.Events())
+            if (e.ends_with(".Update")) out.push_back(e.substr(0, e.find('.')));
+        return out;
+    };
+    EXPECT_THAT(updatesOfAFrame(), ElementsAre("a", "b", "c"));
+
+    a.SetEnabled(false);
+    b.gameObject().SetActive(false);
+    EXPECT_THAT(updatesOfAFrame(), ElementsAre("c"));
+    b.gameObject().SetActive(true);
+    a.SetEnabled(true);
+    EXPECT_THAT(updatesOfAFrame(), ElementsAre("a", "b", "c")) << "in creation order, not in enabling order";
+
+    // Stopping during the loop takes effect at once; starting again, from the next frame.
+    a.onUpdate = [&](Probe&) { c.SetEnabled(!c.enabled()); };
+    EXPECT_THAT(updatesOfAFrame(), ElementsAre("a", "b"));
+    EXPECT_THAT(updatesOfAFrame(), ElementsAre("a", "b"));
+    a.onUpdate = nullptr;
+    EXPECT_THAT(updatesOfAFrame(), ElementsAre("a", "b", "c"));
+
+    // Destroyed during the loop, and made during the loop (it starts, then updates, next frame).
+    b.onUpdate = [&](Probe& self) {
+        Destroy(c.gameObject());
+        AddProbe(s.CreateObject("d"), rec, "d");
+        self.onUpdate = nullptr;
+    };
+    EXPECT_THAT(updatesOfAFrame(), ElementsAre("a", "b"));
+    EXPECT_THAT(updatesOfAFrame(), ElementsAre("a", "b", "d"));
+}
+
 TEST_F(SceneTest, DeactivationDisablesAndInactiveObjectsWakeLater) {
     Scene& s = LoadScene();
     SceneObject& parent = s.CreateObject("parent");

@@ -185,6 +185,49 @@ TEST_F(RoutineTest, ConditionAndEndOfFrameWaits) {
     EXPECT_THAT(rec.Events(), ElementsAre("open", "end of frame")) << "end of frame comes in the same frame";
 }
 
+// A routine-local object that reads its host when the routine's frame goes.
+struct ReadsHost {
+    const Component* host;
+    Recorder* rec;
+    ~ReadsHost() { rec->Add("released on " + host->gameObject().name()); }
+};
+
+Routine HoldsItsHost(const Component* host, Recorder* rec) {
+    const ReadsHost guard{host, rec};
+    for (;;) co_await NextFrame{};
+}
+
+TEST_F(RoutineTest, EndedRoutinesLetGoOfTheirFramesBeforeTheirHostsAreFreed) {
+    const std::vector<std::pair<std::string, void (*)(Component&)>> teardowns = {
+        {"host destroyed", [](Component& host) { Destroy(host.gameObject()); Engine::Step(kFrame); }},
+        {"host destroyed with a delay",
+         [](Component& host) {
+             Destroy(host.gameObject(), kFrame);
+             Engine::Step(kFrame);
+         }},
+        {"routine stopped, then host destroyed",
+         [](Component& host) {
+             StopAllRoutines(host);
+             Destroy(host.gameObject());
+             Engine::Step(kFrame);
+         }},
+        {"scene load asked for", [](Component&) { SceneManager::ReloadActive(); Engine::Step(kFrame); }},
+        {"scene load between frames",
+         [](Component& host) { SceneManager::LoadNow(host.scene().buildIndex()); }},
+        {"engine reset", [](Component&) { Engine::Reset(); }},
+    };
+    for (const auto& [name, teardown] : teardowns) {
+        SCOPED_TRACE(name);
+        rec.Clear();
+        Component& host = LoadScene().CreateObject("host").AddComponent<Probe>();
+        StartRoutine(host, HoldsItsHost(&host, &rec));
+        Frame();
+        teardown(host);
+        EXPECT_THAT(rec.Events(), ElementsAre("released on host"));
+        EXPECT_EQ(Routines::RunningCount(), 0u);
+    }
+}
+
 TEST_F(RoutineTest, AnExceptionIsLoggedAndEndsTheRoutine) {
     Component& host = Host();
     auto throwing = []() -> Routine {
