@@ -24,7 +24,7 @@ void EnsureHook() {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
-    Engine::AddHook(FramePhase::Animate, [] { Animator::AdvanceAll(Time::deltaTime()); }, true);
+    Engine::Register(FrameSlot::Animators, [] { Animator::AdvanceAll(Time::deltaTime()); });
 }
 
 float Sanitized(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }

@@ -45,13 +45,8 @@ void RegisterFrameHooks() {
     if (registered) return;
     registered = true;
     // The one place the physics meets the frame function.
-    Engine::AddHook(
-        FramePhase::FixedStep,
-        [] {
-            Step();
-            DeliverTriggers();
-        },
-        true);
+    Engine::Register(FrameSlot::PhysicsStep, &Step);
+    Engine::Register(FrameSlot::TriggerDelivery, &DeliverTriggers);
 }
 
 }  // namespace engine::Physics

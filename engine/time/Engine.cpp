@@ -88,6 +88,7 @@ void Step(float realDeltaSeconds) {
     Run(FrameSlot::BehaviourTrees);
     Routines::ResumeFrame();
     Run(FrameSlot::Tweens);
+    Run(FrameSlot::Animators);
     Run(FrameSlot::AssetCompletions);
     Run(FrameSlot::Audio);
     if (Scene* scene = SceneManager::Active()) scene->RunLateUpdates();

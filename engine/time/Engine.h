@@ -23,6 +23,7 @@ enum class FrameSlot : std::uint8_t {
     BehaviourTrees,    // behaviour-tree ticks
     Routines,          // (engine) routines resumed
     Tweens,            // tweens and delayed calls, each on its own clock
+    Animators,         // animators advance their states on scaled time and raise clip events
     AssetCompletions,  // asynchronous loads that are due deliver their results
     Audio,             // audio sources advance on real time
     LateUpdate,        // (engine) LateUpdate in creation order

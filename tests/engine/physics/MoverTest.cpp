@@ -13,6 +13,7 @@ namespace {
 // Walks its object's mover from its per-frame step, as an actor's controller does.
 class Walker : public Component {
 public:
+    static constexpr bool kUpdates = true;
     Vector3 speed;
     int callsPerFrame = 1;
 
