@@ -49,8 +49,8 @@ public:
     std::string GetDescWithValue() const;
     // "all" is every item's tag; otherwise an exact match.
     bool IsThisTag(std::string_view tag) const;
-    // Whether the game's "Bag" holds every part of the recipe in the numbers needed; false without a
-    // recipe or with an empty one.
+    // Whether the game's bag (the "Bag" container of GM::bagSystem) holds every part of the recipe in
+    // the numbers needed; false without a recipe or with an empty one. No bag holds nothing.
     bool canCreat() const;
 };
 

@@ -41,7 +41,8 @@ public:
 
     // Reads the item table `bagItemMap` (none reads as an empty table, with an error), parsing each row's
     // commands with `parser`, the player's value component. Then loads the saved containers; on a first
-    // run makes "Bag", adds one each of "旧卫衣", "旧木刀" and "旧戒指" and asks `wearer` to put them on.
+    // run makes "Bag", adds one each of "旧卫衣", "旧木刀" and "旧戒指" and asks `wearer` to put them on
+    // (worn on a later frame, so the player actor is initialised after this and before they arrive).
     // A row that cannot be read (its command text included) is logged and its failure passed on: the
     // shipped table must read. A duplicate id is logged and its later row left out.
     void Init(const engine::TextAsset* bagItemMap, ValueCommandParser& parser, ItemWearer& wearer);
