@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/actors/ValueChangeCommand.h"
+#include "game/items/ValueChangeCommand.h"
 
 namespace game {
 

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,9 +20,10 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
-#include "game/actors/ValueChangeCommand.h"
 #include "game/core/MultiBool.h"
 #include "game/core/OwnerMap.h"
+#include "game/items/ValueChangeCommand.h"
+#include "game/items/ValueCommandParser.h"
 
 namespace game {
 
@@ -88,13 +88,7 @@ ValueField MakeValueField(std::string_view name) {
 // The field entry of Class::field, named exactly as the member: the names are data of the item table.
 #define DAYNIGHT_VALUE_FIELD(Class, field) ::game::MakeValueField<&Class::field>(#field)
 
-// A command text that cannot be parsed; the text's other lines are not parsed either.
-class ValueCommandError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class ValueBase : public engine::Component {
+class ValueBase : public engine::Component, public ValueCommandParser {
 public:
     using DefaultValue = std::variant<std::int32_t, float, bool>;
 
@@ -148,7 +142,7 @@ public:
     // logged and skipped. The value is parsed by the field's kind: numbers with an optional sign, "."
     // and exponent, white space around them allowed; bools "true"/"false" in any case. Any other bad
     // line is logged (the line, then why) and throws ValueCommandError.
-    std::vector<ValueChangeCommand> GetValueCommadByString(std::string_view dataStr);
+    std::vector<ValueChangeCommand> GetValueCommadByString(std::string_view dataStr) override;
 
     // This component's public fields, by name: the FieldTable() of its class.
     virtual const ValueFieldTable& Fields() const { return FieldTable(); }

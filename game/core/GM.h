@@ -37,6 +37,7 @@ struct SpeedControlSetting {
 
 class GM;
 class AndroidBirge;
+class BagSystem;
 class SceneSetup;
 class InputManager;
 class MapSaveData;
@@ -78,6 +79,7 @@ public:
     std::unique_ptr<PoolManagerForClassList> poolManagerForClassList;
     std::shared_ptr<InputManager> inputManager;  // created and owned by the start-up
     std::unique_ptr<PoolManager> poolManager;
+    std::shared_ptr<BagSystem> bagSystem;  // the item table and containers; created and owned by the start-up
     AudioObject bgmAudio;  // (editor) background music
 
     std::unique_ptr<MultiBool> hideInputCanvas;  // on-screen controls hidden while held

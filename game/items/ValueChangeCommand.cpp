@@ -1,4 +1,4 @@
-#include "game/actors/ValueChangeCommand.h"
+#include "game/items/ValueChangeCommand.h"
 
 #include "game/core/Expand.h"
 
