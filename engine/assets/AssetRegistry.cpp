@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
-#include "engine/util/ResetWatch.h"
 
 namespace engine::Assets {
 namespace {
@@ -27,7 +27,6 @@ struct State {
     std::map<std::string, bool> failing;
     std::vector<Pending> pending;
     std::string root;
-    ResetWatch watch;
     std::uint64_t started = 0;
     bool hooked = false;
 };
@@ -37,10 +36,7 @@ State& S() {
     return s;
 }
 
-void CheckEpoch() {
-    auto& s = S();
-    if (s.watch.Expired()) s.pending.clear();
-}
+const RegisteredReset kReset{[] { Reset(); }};
 
 Erased Resolve(std::type_index type, const std::string& address) {
     if (Erased e = FindErased(type, address)) return e;
@@ -94,7 +90,6 @@ void LoadErased(std::type_index type, const std::string& address, std::function<
         s.hooked = true;
         Engine::AddHook(FramePhase::Animate, [] { Update(); }, true);
     }
-    CheckEpoch();
     int frames = 1;
     if (auto it = s.frames.find(address); it != s.frames.end()) frames = std::max(1, it->second);
     ++s.started;
@@ -104,14 +99,12 @@ void LoadErased(std::type_index type, const std::string& address, std::function<
 void SetLoadFrames(const std::string& address, int frames) { S().frames[address] = frames; }
 void SetFailing(const std::string& address, bool failing) { S().failing[address] = failing; }
 std::size_t PendingCount() {
-    CheckEpoch();
     return S().pending.size();
 }
 std::uint64_t LoadsStarted() { return S().started; }
 
 void Update() {
     auto& s = S();
-    CheckEpoch();
     const std::uint64_t frame = Time::frameCount();
     std::vector<Pending> due;
     for (auto it = s.pending.begin(); it != s.pending.end();) {

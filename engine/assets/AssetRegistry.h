@@ -2,8 +2,8 @@
 // The asset registry: addresses mapped to assets of any kind (text assets, prototypes, sprites,
 // sound clips, ...). Text assets not registered are read from the assets folder, the address being
 // a path inside it (UTF-8). Asynchronous loads complete on a later frame, on the main thread, in
-// FramePhase::Animate; a missing address delivers none. Loads pending before an engine reset are
-// dropped. Main thread only.
+// FramePhase::Animate; a missing address delivers none. The reset registry forgets everything
+// (registrations, pending loads, test controls). Main thread only.
 
 #include <cstdint>
 #include <functional>

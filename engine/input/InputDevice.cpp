@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/input/InputInternal.h"
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Engine.h"
 
 namespace engine {
@@ -287,7 +288,7 @@ struct System {
                                    {"trigger", ControlKind::Axis}};
         // The devices latch before anything of the frame reads them.
         Engine::AddHook(FramePhase::LatchInput, [] { InputSystem::Update(); }, true);
-        Engine::AddResetHook([] { InputSystem::Reset(); });
+        ResetRegistry::Add(ResetStage::Stores, [] { InputSystem::Reset(); });
     }
 };
 

@@ -257,8 +257,8 @@ void SetDevicePresent(InputDevice& device, bool present);
 // Latches every device and then updates what depends on them (control schemes, actions). Run by
 // the frame function; tests normally step frames instead.
 void Update();
-// Every device present and at rest, and no listener on the user notification (tests; the engine's
-// Reset runs it).
+// Every device present and at rest, and no listener on the user notification (registered with the
+// reset registry).
 void Reset();
 }  // namespace InputSystem
 

@@ -8,6 +8,7 @@
 #include "engine/io/Files.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 
 namespace engine::PlayerPrefs {
 namespace {
@@ -103,5 +104,9 @@ void Save() {
 }
 
 void Reset() { state = State{}; }
+
+namespace {
+const RegisteredReset kReset{[] { Reset(); }};
+}  // namespace
 
 }  // namespace engine::PlayerPrefs

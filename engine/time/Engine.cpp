@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/platform/Application.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/Screen.h"
+#include "engine/platform/ResetRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -22,7 +20,6 @@ struct Hook {
 
 struct State {
     std::vector<Hook> hooks;
-    std::vector<std::function<void()>> resetHooks;
     HookId nextId = 1;
     double fixedAccumulator = 0;
 };
@@ -88,23 +85,24 @@ void Step(float realDeltaSeconds) {
     SceneManager::ApplyPending();
 }
 
-void AddResetHook(std::function<void()> hook) { S().resetHooks.push_back(std::move(hook)); }
-
 void StepFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);
 }
 
-void Reset() {
+void Reset() { ResetRegistry::ResetAll(); }
+
+namespace {
+// The scene goes first (ResetStage::World): what its objects release on the way out still finds the
+// routines and clocks in place.
+void ResetFrame() {
     SceneManager::Reset();
     Routines::Reset();
     Time::Reset();
-    Screen::Reset();
-    Application::Reset();
-    Haptics::Reset();
     auto& s = S();
-    for (const auto& hook : s.resetHooks) hook();
     std::erase_if(s.hooks, [](const Hook& h) { return !h.persistent; });
     s.fixedAccumulator = 0;
 }
+const RegisteredReset kReset{ResetFrame, ResetStage::World};
+}  // namespace
 
 }  // namespace engine::Engine

@@ -30,11 +30,9 @@ void Step(float realDeltaSeconds);
 // Steps `frames` frames of `deltaSeconds` each.
 void StepFrames(int frames, float deltaSeconds);
 
-// Unloads the scene and resets the clocks, the screen, routines and non-persistent hooks (tests).
+// Resets every process-wide store (ResetRegistry::ResetAll): the scene is unloaded, the clocks,
+// routines and non-persistent hooks reset, and every other registered store after them (tests).
 void Reset();
-// Adds a step to Reset, for process-wide engine state above this layer (input devices). Kept for the
-// life of the process.
-void AddResetHook(std::function<void()> hook);
 }  // namespace Engine
 
 }  // namespace engine

@@ -5,28 +5,22 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
-#include "engine/util/ResetWatch.h"
 
 namespace engine {
 
 struct TweenRunner {
     std::vector<TweenPtr> running;
-    ResetWatch watch;
     bool hooked = false;
 
-    // What ran before an engine reset belongs to the old world.
-    void CheckEpoch() {
-        if (watch.Expired()) running.clear();
-    }
     void Add(const TweenPtr& t) {
         if (!hooked) {
             hooked = true;
             Engine::AddHook(
                 FramePhase::Animate, [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); }, true);
         }
-        CheckEpoch();
         running.push_back(t);
     }
     static bool Step(Tween& t, float dt) { return t.Advance(dt); }
@@ -38,6 +32,7 @@ TweenRunner& R() {
     static TweenRunner r;
     return r;
 }
+const RegisteredReset kReset{[] { Tweens::Reset(); }};
 }  // namespace
 
 Tween::Tween(float duration) : duration_(std::max(0.0f, duration)) {}
@@ -305,7 +300,6 @@ TweenPtr DelayedCall(float delay, std::function<void()> fn, bool realTime) {
 }
 
 int Kill(const Trackable& target, bool complete) {
-    R().CheckEpoch();
     int n = 0;
     const auto snapshot = R().running;
     for (const auto& t : snapshot) {
@@ -318,20 +312,17 @@ int Kill(const Trackable& target, bool complete) {
 }
 
 void KillAll(bool complete) {
-    R().CheckEpoch();
     const auto snapshot = R().running;
     for (const auto& t : snapshot) t->Kill(complete);
 }
 
 std::size_t ActiveCount() {
-    R().CheckEpoch();
     return static_cast<std::size_t>(
         std::count_if(R().running.begin(), R().running.end(), [](const TweenPtr& t) { return t->IsActive(); }));
 }
 
 void Update(float scaledDelta, float realDelta) {
     auto& r = R();
-    r.CheckEpoch();
     const std::size_t count = r.running.size();
     bool ended = false;
     for (std::size_t i = 0; i < count && i < r.running.size(); ++i) {

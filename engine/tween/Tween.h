@@ -6,8 +6,8 @@
 // The running tweens are stepped once per frame in FramePhase::Animate. A new tween starts on the
 // next step; its start value is read when its delay has passed (a "from" tween sets its start value
 // at once). A zero-length tween completes on its next step. A tween bound to a target (SetTarget)
-// is killed without completing once the target is destroyed. Tweens from before an engine reset are
-// dropped. Main thread only.
+// is killed without completing once the target is destroyed. The reset registry drops every tween.
+// Main thread only.
 
 #include <cstddef>
 #include <functional>

@@ -27,7 +27,7 @@ public:
 
     template <class T>
     static void LoadAssets(const std::string& path, OnAssetsLoaded<T> callback, bool cache);
-    static void UnloadCache() { assetsCache.clear(); }
+    static void UnloadCache();
 
 private:
     static void LogLoadFailure(const std::string& path, const std::exception* ex);

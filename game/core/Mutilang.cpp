@@ -4,6 +4,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 #include "game/core/Expand.h"
 #include "game/core/GM.h"
 
@@ -13,6 +14,17 @@ std::unique_ptr<std::map<std::string, std::string>> Mutilang::LangConfigDic;
 bool Mutilang::ignoreError = false;
 
 namespace {
+
+// An empty table is read again at every lookup: what is wrong is said once, not at every text.
+const engine::TextAsset* reported = nullptr;
+bool reportedNone = false;
+
+const engine::RegisteredReset kReset{[] {
+    Mutilang::ClearCache();
+    Mutilang::ignoreError = false;
+    reported = nullptr;
+    reportedNone = false;
+}};
 
 // References nested deeper than this are taken as a cycle.
 constexpr int kMaxExpandDepth = 8;
@@ -38,9 +50,6 @@ void Mutilang::Init() {
     LangConfigDic = std::make_unique<std::map<std::string, std::string>>();
     const GM* gm = GM::ins;
     const engine::TextAsset* asset = gm ? gm->usefulAssets.langAsset.get() : nullptr;
-    // An empty table is read again at every lookup: say what is wrong once, not at every text.
-    static const engine::TextAsset* reported = nullptr;
-    static bool reportedNone = false;
     if (!asset) {
         if (!reportedNone) engine::Log::Error("language table: no table asset is set");
         reportedNone = true;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 
 namespace game {
 
@@ -14,6 +15,11 @@ namespace {
 // Our traces carry the exception's type and text; these are the frames of the dispatcher itself.
 constexpr const char* kWalkFrame = "at ThreadManager.Update() [list walk]\n";
 constexpr const char* kStepFrame = "at ThreadManager.Update() [per-frame step]\n";
+
+const engine::RegisteredReset kReset{[] {
+    ThreadManager::showPanel = nullptr;
+    ThreadManager::sendEvent = nullptr;
+}};
 
 void EraseAll(std::string& text, const std::string& piece) {
     std::size_t pos;

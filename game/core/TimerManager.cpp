@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Time.h"
 #include "game/core/GM.h"
 
@@ -14,6 +15,7 @@ std::vector<TimerHandler*> TimerManager::dieTimerList;
 namespace {
 // The handler's default text form.
 constexpr const char* kName = "TimerHandler";
+const engine::RegisteredReset kReset{[] { TimerManager::Reset(); }};
 }  // namespace
 
 TimerHandler::TimerHandler(float delayTime_, std::function<void()> callBack_, bool unscaledTime_)

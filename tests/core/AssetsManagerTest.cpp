@@ -17,13 +17,7 @@ class AssetsManagerTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        Assets::Reset();
-        AssetsManager::UnloadCache();
         Assets::Register("MainUI", std::make_shared<Panel>(Panel{"MainUI"}));
-    }
-    void TearDown() override {
-        Assets::Reset();
-        AssetsManager::UnloadCache();
     }
 };
 

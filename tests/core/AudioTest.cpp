@@ -241,7 +241,6 @@ TEST_F(AudioTest, LoadAndPlayByAddress) {
     EXPECT_EQ(made->audioClip->name, "Coin");
     EXPECT_EQ(made->audioType, AudioType::Sound);
     EXPECT_FALSE(made->isPlaying);
-    Assets::Reset();
 }
 
 TEST_F(AudioTest, ObjectsWithoutAClipDoNothingAndAClipListPicksOne) {

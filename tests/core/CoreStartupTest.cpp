@@ -23,14 +23,11 @@ protected:
         std::filesystem::create_directories(dataDir);
         Application::SetPersistentDataPath(dataDir.string());
         Application::SetPlaying(true);
-        Mutilang::ClearCache();
         app::RegisterScenes();
         ASSERT_TRUE(SceneManager::LoadNow(app::kMainSceneIndex));
     }
     void TearDown() override {
-        TimerManager::Reset();
-        Mutilang::ClearCache();
-        SceneManager::Reset();
+        SceneManager::Reset();  // before its data folder goes
         std::filesystem::remove_all(dataDir);
     }
     std::filesystem::path dataDir;

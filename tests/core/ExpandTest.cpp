@@ -13,10 +13,7 @@ using namespace game;
 
 namespace {
 
-class ExpandTest : public coretest::CoreTest {
-protected:
-    void TearDown() override { Expand::ResetRandom(); }
-};
+using ExpandTest = coretest::CoreTest;
 
 TEST_F(ExpandTest, SeededStreamsReproduceAndStayApart) {
     Expand::SetRandomSeed(42);

@@ -22,10 +22,6 @@ protected:
         };
         ThreadManager::sendEvent = [this](const std::string& a, const std::string&) { rec.Add("event:" + a); };
     }
-    void TearDown() override {
-        ThreadManager::showPanel = nullptr;
-        ThreadManager::sendEvent = nullptr;
-    }
     ThreadManager* dispatcher = nullptr;
 };
 

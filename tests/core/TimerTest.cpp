@@ -14,7 +14,6 @@ protected:
         CoreTest::SetUp();
         TimerManager::Init();
     }
-    void TearDown() override { TimerManager::Reset(); }
 };
 
 TEST_F(TimerTest, OneShotsFireOnceAtTheirTime) {

@@ -30,6 +30,7 @@ private:
     std::vector<std::string> events_;
 };
 
+// Every process-wide store is reset (the reset registry) before and after each test.
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest();

@@ -15,11 +15,7 @@ namespace {
 
 class AssetRegistryTest : public EngineTest {
 protected:
-    void SetUp() override {
-        Assets::Reset();
-        LoadScene();
-    }
-    void TearDown() override { Assets::Reset(); }
+    void SetUp() override { LoadScene(); }
 };
 
 TEST_F(AssetRegistryTest, LoadsCompleteOnALaterFrameOrAfterTheirFrames) {
