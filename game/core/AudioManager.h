@@ -12,7 +12,7 @@
 
 namespace game {
 
-class AudioManager {
+class AudioManager : public engine::Trackable {
 public:
     using VoidAudioObjectFunction = std::function<void(AudioObject&)>;
 

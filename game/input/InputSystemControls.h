@@ -49,7 +49,8 @@ public:
         void Enable() const { Get()->Enable(); }
         void Disable() const { Get()->Disable(); }
         bool enabled() const { return Get()->enabled(); }
-        // A null or already registered receiver is ignored.
+        // A null or already registered receiver is ignored. A receiver is a component (or another
+        // Trackable); its callbacks go when it dies.
         void AddCallbacks(IGamingActions* instance) const;
         void RemoveCallbacks(IGamingActions* instance) const;
         // Drops every registered receiver, then adds `instance`.
@@ -78,7 +79,7 @@ public:
 private:
 
     engine::InputActionMap* m_Gaming = nullptr;
-    std::vector<IGamingActions*> m_GamingActionsCallbackInterfaces;
+    input::Receivers<IGamingActions> m_GamingActionsCallbackInterfaces;
     engine::InputAction* m_Gaming_Move = nullptr;
     engine::InputAction* m_Gaming_Attack = nullptr;
     engine::InputAction* m_Gaming_Rush = nullptr;

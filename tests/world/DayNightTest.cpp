@@ -56,7 +56,7 @@ protected:
             setup->dayLightAngle = kDayAngle;
             setup->nightLightAngle = kNightAngle;
             gm.sceneSetup = setup;
-            setup->OnDayChangeEvent.Add([this] { rec.Add(setup->isDay ? "day" : "night"); });
+            setup->OnDayChangeEvent.Add(*this, [this] { rec.Add(setup->isDay ? "day" : "night"); });
 
             if (withListener) {
                 listener = &s.CreateObject("Listener").AddComponent<ScreenLightListioner>();
