@@ -91,10 +91,16 @@ void AudioManager::ReleaseFading(engine::AudioSource& source, float seconds) {
         ReturnSource(source);
         return;
     }
-    engine::AudioSource* s = &source;
-    auto tween = engine::Tweens::To([s] { return s->volume; }, [s](float v) { s->volume = v; }, 0.0f, seconds);
-    tween->SetUpdate(true).SetTarget(source).OnComplete([this, s] {
-        if (GM::ins && GM::ins->audioManager.get() == this) ReturnSource(*s);
+    // Owned by the manager, whose pool it fills; the source may go with its holder before the end.
+    engine::Handle<engine::AudioSource> s = &source;
+    auto tween = engine::Tweens::To(
+        *this, [s] { return s ? s->volume : 0.0f; },
+        [s](float v) {
+            if (s) s->volume = v;
+        },
+        0.0f, seconds);
+    tween->SetUpdate(true).OnComplete([this, s] {
+        if (s) ReturnSource(*s.Get());
     });
 }
 

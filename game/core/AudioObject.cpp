@@ -187,13 +187,14 @@ void AudioObject::RefreshPauseState() {
 
 void AudioObject::TweenAudioVolume(float target, float time, std::function<void()> callback) {
     if (volumeTween_) volumeTween_->Kill(false);
-    volumeTween_ = engine::Tweens::To([this] { return runtimeVolume; },
-                                      [this](float v) {
-                                          runtimeVolume = v;
-                                          RefreshVolume();
-                                      },
-                                      target, time);
-    volumeTween_->SetUpdate(true).SetTarget(*this);
+    volumeTween_ = engine::Tweens::To(
+        *this, [this] { return runtimeVolume; },
+        [this](float v) {
+            runtimeVolume = v;
+            RefreshVolume();
+        },
+        target, time);
+    volumeTween_->SetUpdate(true);
     if (callback) volumeTween_->OnComplete(std::move(callback));
 }
 

@@ -62,7 +62,7 @@ TEST(StoreResetTest, OneResetReachesEveryProcessWideStore) {
         {"save manager", [] { SaveManager::dataCrash = [] {}; },
          [] { return std::to_string(static_cast<bool>(SaveManager::dataCrash)); }},
         {"preferences", [] { PlayerPrefs::SetInt("k", 1); }, [] { return std::to_string(PlayerPrefs::GetInt("k")); }},
-        {"tweens", [&] { Tweens::To([&] { return tweened; }, [&](float v) { tweened = v; }, 1.0f, 1); },
+        {"tweens", [&] { Tweens::To(timer, [&] { return tweened; }, [&](float v) { tweened = v; }, 1.0f, 1); },
          [] { return std::to_string(Tweens::ActiveCount()); }},
         {"asset registry", [] { Assets::Register("a", std::make_shared<int>(1)); },
          [] { return std::to_string(Assets::Find<int>("a") != nullptr); }},
