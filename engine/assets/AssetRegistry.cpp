@@ -18,7 +18,7 @@ struct Pending {
     std::uint64_t dueFrame;
     std::type_index type;
     std::string address;
-    std::function<void(Erased)> done;
+    OwnedFn<void(Erased)> done;
 };
 
 struct State {
@@ -83,7 +83,7 @@ std::shared_ptr<TextAsset> LoadText(const std::string& address) {
     return asset;
 }
 
-void LoadErased(std::type_index type, const std::string& address, std::function<void(Erased)> done) {
+void LoadErased(std::type_index type, const std::string& address, OwnedFn<void(Erased)> done) {
     if (address.empty()) throw std::invalid_argument("an asset address must not be empty");
     auto& s = S();
     if (!s.hooked) {
@@ -116,9 +116,9 @@ void Update() {
         }
     }
     for (Pending& p : due) {
+        if (!p.done.Live()) continue;
         const bool fail = s.failing.count(p.address) && s.failing[p.address];
-        Erased result = fail ? nullptr : Resolve(p.type, p.address);
-        if (p.done) p.done(std::move(result));
+        p.done(fail ? nullptr : Resolve(p.type, p.address));
     }
 }
 

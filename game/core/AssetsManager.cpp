@@ -19,6 +19,11 @@ void AssetsManager::UnloadCache() {
     tempObj.reset();
 }
 
+const engine::Trackable& AssetsManager::Store() {
+    static const auto* store = new engine::Trackable;  // never destroyed: loads may end at exit
+    return *store;
+}
+
 void AssetsManager::LogLoadFailure(const std::string& path, const std::exception* ex) {
     engine::Log::Error(ex ? ex->what() : "unknown exception while starting an asset load");
     engine::Log::Error(path);
