@@ -147,6 +147,28 @@ TEST_F(AudioTest, StopFadesOnRealTimeAndReturnsTheSourceOnce) {
     EXPECT_EQ(manager().freeAudios.size(), 1u);
 }
 
+TEST_F(AudioTest, StopWithAFadeOnAnIdleSoundFadesItsRuntimeVolumeToZero) {
+    AudioObject o = Sound(10, 0.5f);
+    o.Stop();
+    o.Stop();  // one fade
+    Frames(16);
+    EXPECT_NEAR(o.runtimeVolume, 0.25f, 1e-5) << "OutQuad at half time";
+    Frames(16);
+    EXPECT_EQ(o.runtimeVolume, 0);
+    EXPECT_FALSE(o.isPlaying);
+    EXPECT_EQ(manager().SourceCount(), 0u);
+
+    // A start during such a fade is not pulled down by it.
+    o.Stop();
+    Frames(8);
+    o.Play();
+    EXPECT_EQ(o.runtimeVolume, 1);
+    Frames(32);
+    EXPECT_TRUE(o.isPlaying);
+    EXPECT_EQ(o.runtimeVolume, 1);
+    EXPECT_EQ(o.audioSource->volume, 1);
+}
+
 TEST_F(AudioTest, RestartWhileFadingKeepsTheNewSoundWhole) {
     AudioObject o = Sound(10, 0.5f);
     o.Play();
