@@ -18,10 +18,10 @@ constexpr const char* kName = "TimerHandler";
 const engine::RegisteredReset kReset{[] { TimerManager::Reset(); }};
 }  // namespace
 
-TimerHandler::TimerHandler(float delayTime_, std::function<void()> callBack_, bool unscaledTime_)
+TimerHandler::TimerHandler(float delayTime_, engine::OwnedFn<void()> callBack_, bool unscaledTime_)
     : delayTime(delayTime_), callBack(std::move(callBack_)), unscaledTime(unscaledTime_) {}
 
-TimerHandler::TimerHandler(float delayTime_, std::function<void()> callBack_, bool isLoop_, float loopInterval_,
+TimerHandler::TimerHandler(float delayTime_, engine::OwnedFn<void()> callBack_, bool isLoop_, float loopInterval_,
                            int loopTimes_, bool unscaledTime_)
     : delayTime(delayTime_), callBack(std::move(callBack_)), isLoop(isLoop_), loopInterval(loopInterval_),
       loopTimes(loopTimes_), unscaledTime(unscaledTime_) {
@@ -125,7 +125,8 @@ void TimerManager::Advance(TimerHandlerInfo& info) {
     if (info.remainingTime > 0) return;
     // A copy: the callback may change or restart its own handler.
     const unsigned starts = info.starts;
-    if (auto cb = h.callBack) cb();
+    const engine::OwnedFn<void()> cb = h.callBack;
+    cb();
     if (!engine::IsAlive(info.life)) return;
     // Restarted by its own callback: the fresh countdown stands.
     if (info.starts != starts) return;

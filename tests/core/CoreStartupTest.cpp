@@ -42,7 +42,7 @@ TEST_F(CoreStartupTest, TheStartUpMakesTheCoreServices) {
     ASSERT_TRUE(gm.usefulAssets.langAsset);
 
     int fired = 0;
-    TimerHandler t(0.25f, [&] { ++fired; }, false);
+    TimerHandler t(0.25f, {*this, [&] { ++fired; }}, false);
     TimerManager::StartTimer(t);
     Frames(17);
     EXPECT_EQ(fired, 1) << "timers step with the manager's per-frame event";
@@ -60,7 +60,7 @@ TEST_F(CoreStartupTest, TheStartUpMakesTheCoreServices) {
 TEST_F(CoreStartupTest, ARestartKeepsTheTableAndRenewsTheTimers) {
     Frame();
     EXPECT_EQ(Mutilang::Get("再来"), "再来");
-    TimerHandler t(10, nullptr, false);
+    TimerHandler t(10, {}, false);
     TimerManager::StartTimer(t);
     GM::ins->Restart();
     Frame();
