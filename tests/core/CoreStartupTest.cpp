@@ -52,7 +52,7 @@ TEST_F(CoreStartupTest, TheStartUpMakesTheCoreServices) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "不存在的key"), 0u);
 
     ASSERT_TRUE(ThreadManager::instance()) << "the level has its dispatcher";
-    ThreadManager::instance()->Do([&] { ++fired; });
+    ThreadManager::Do(*this, [&] { ++fired; });
     Frame();
     EXPECT_EQ(fired, 2);
 }

@@ -57,8 +57,15 @@ TEST(StoreResetTest, OneResetReachesEveryProcessWideStore) {
         {"random streams", [] { Expand::GetRandom(0, 10, true), Expand::GetRandom(0, 10, false); },
          [] { return Text(Expand::staticRandomState) + Text(Expand::trueRandomState); }},
         {"engine random stream", [] { Random::value(); }, [] { return Text(Random::state()); }},
-        {"dispatcher hooks", [] { ThreadManager::showPanel = [](const std::string&, const std::string&) {}; },
-         [] { return std::to_string(static_cast<bool>(ThreadManager::showPanel)); }},
+        {"dispatcher",
+         [] {
+             ThreadManager::showPanel = [](const std::string&, const std::string&) {};
+             ThreadManager::Do(timer, [] {});
+         },
+         [] {
+             return std::to_string(static_cast<bool>(ThreadManager::showPanel)) +
+                    std::to_string(ThreadManager::QueuedCount());
+         }},
         {"save manager", [] { SaveManager::dataCrash = [] {}; },
          [] { return std::to_string(static_cast<bool>(SaveManager::dataCrash)); }},
         {"preferences", [] { PlayerPrefs::SetInt("k", 1); }, [] { return std::to_string(PlayerPrefs::GetInt("k")); }},
