@@ -6,6 +6,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/ResetRegistry.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -45,7 +46,7 @@ TEST_F(AssetRegistryTest, FailingLoadsAndResetsDeliverNone) {
     EXPECT_EQ(nones, 1);
     Assets::SetFailing("A", false);
     Assets::LoadAsync<AudioClip>(*this, "A", [&](std::shared_ptr<AudioClip>) { ++calls; });
-    Engine::Reset();
+    ResetRegistry::ResetAll();
     LoadScene();
     Frames(2);
     EXPECT_EQ(calls, 0) << "loads of the old world are dropped";

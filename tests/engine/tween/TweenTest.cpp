@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "tests/engine/scene/Probe.h"
@@ -263,10 +264,10 @@ TEST_F(TweenTest, VectorColourAndRotationTweens) {
     EXPECT_NEAR(Quaternion::Angle(q, Quaternion::Euler(0, 90, 0)), 0, 0.1);
 }
 
-TEST_F(TweenTest, AnEngineResetDropsRunningTweens) {
+TEST_F(TweenTest, AResetDropsRunningTweens) {
     auto t = FloatTo(1, 10);
     Frame();
-    Engine::Reset();
+    ResetRegistry::ResetAll();
     LoadScene();
     Frame();
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
