@@ -32,7 +32,8 @@ private:
 };
 
 // Every process-wide store is reset (the reset registry) before and after each test. The test owns
-// the callbacks it hands to facilities (`*this` is their owner).
+// the callbacks it hands to facilities (`*this` is their owner); as a Trackable its members hide
+// engine::IsAlive, so call that one qualified.
 class EngineTest : public ::testing::Test, public engine::Trackable {
 protected:
     EngineTest();
