@@ -7,6 +7,7 @@
 //   namespace { const engine::RegisteredReset kReset{[] { table.clear(); }}; }
 
 #include <functional>
+#include <utility>
 
 namespace engine {
 
