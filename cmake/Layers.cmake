@@ -8,10 +8,7 @@ set(DAYNIGHT_LAYER_MANIFEST ${PROJECT_BINARY_DIR}/layers.cmake)
 
 # Upward includes on their way out, each "<file>:<included path as written>". An entry that no longer
 # matches a crossing include fails the check, so none outlives its cause.
-set(DAYNIGHT_LAYER_ALLOW
-  # util's reset watch hooks the frame function; a reset registry that needs no clock replaces it.
-  "engine/util/ResetWatch.h:engine/time/Engine.h"
-)
+set(DAYNIGHT_LAYER_ALLOW)
 
 function(_daynight_targets_below dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
-#include "engine/util/ResetWatch.h"
 
 namespace engine::Assets {
 namespace {
@@ -18,7 +18,7 @@ struct Pending {
     std::uint64_t dueFrame;
     std::type_index type;
     std::string address;
-    std::function<void(Erased)> done;
+    OwnedFn<void(Erased)> done;
 };
 
 struct State {
@@ -27,7 +27,6 @@ struct State {
     std::map<std::string, bool> failing;
     std::vector<Pending> pending;
     std::string root;
-    ResetWatch watch;
     std::uint64_t started = 0;
     bool hooked = false;
 };
@@ -37,10 +36,7 @@ State& S() {
     return s;
 }
 
-void CheckEpoch() {
-    auto& s = S();
-    if (s.watch.Expired()) s.pending.clear();
-}
+const RegisteredReset kReset{[] { Reset(); }};
 
 Erased Resolve(std::type_index type, const std::string& address) {
     if (Erased e = FindErased(type, address)) return e;
@@ -87,14 +83,13 @@ std::shared_ptr<TextAsset> LoadText(const std::string& address) {
     return asset;
 }
 
-void LoadErased(std::type_index type, const std::string& address, std::function<void(Erased)> done) {
+void LoadErased(std::type_index type, const std::string& address, OwnedFn<void(Erased)> done) {
     if (address.empty()) throw std::invalid_argument("an asset address must not be empty");
     auto& s = S();
     if (!s.hooked) {
         s.hooked = true;
         Engine::Register(FrameSlot::AssetCompletions, [] { Update(); });
     }
-    CheckEpoch();
     int frames = 1;
     if (auto it = s.frames.find(address); it != s.frames.end()) frames = std::max(1, it->second);
     ++s.started;
@@ -104,14 +99,12 @@ void LoadErased(std::type_index type, const std::string& address, std::function<
 void SetLoadFrames(const std::string& address, int frames) { S().frames[address] = frames; }
 void SetFailing(const std::string& address, bool failing) { S().failing[address] = failing; }
 std::size_t PendingCount() {
-    CheckEpoch();
     return S().pending.size();
 }
 std::uint64_t LoadsStarted() { return S().started; }
 
 void Update() {
     auto& s = S();
-    CheckEpoch();
     const std::uint64_t frame = Time::frameCount();
     std::vector<Pending> due;
     for (auto it = s.pending.begin(); it != s.pending.end();) {
@@ -123,9 +116,9 @@ void Update() {
         }
     }
     for (Pending& p : due) {
+        if (!p.done.Live()) continue;
         const bool fail = s.failing.count(p.address) && s.failing[p.address];
-        Erased result = fail ? nullptr : Resolve(p.type, p.address);
-        if (p.done) p.done(std::move(result));
+        p.done(fail ? nullptr : Resolve(p.type, p.address));
     }
 }
 

@@ -2,14 +2,16 @@
 // The asset registry: addresses mapped to assets of any kind (text assets, prototypes, sprites,
 // sound clips, ...). Text assets not registered are read from the assets folder, the address being
 // a path inside it (UTF-8). Asynchronous loads complete on a later frame, on the main thread, in
-// FrameSlot::AssetCompletions; a missing address delivers none. Loads pending before an engine reset are
-// dropped. Main thread only.
+// FrameSlot::AssetCompletions; a missing address delivers none. The reset registry forgets everything
+// (registrations, pending loads, test controls). Main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
+
+#include "engine/signal/Lifetime.h"
 
 namespace engine {
 
@@ -30,9 +32,9 @@ void SetRoot(std::string folder);
 
 void RegisterErased(std::type_index type, const std::string& address, Erased asset);
 Erased FindErased(std::type_index type, const std::string& address);
-// Starts a load; `done` gets the asset or none on a later frame. Throws std::invalid_argument for an
-// empty address.
-void LoadErased(std::type_index type, const std::string& address, std::function<void(Erased)> done);
+// Starts a load; `done` gets the asset or none on a later frame, unless its owner has died by then.
+// Throws std::invalid_argument for an empty address.
+void LoadErased(std::type_index type, const std::string& address, OwnedFn<void(Erased)> done);
 
 template <class T>
 void Register(const std::string& address, std::shared_ptr<T> asset) {
@@ -42,11 +44,12 @@ template <class T>
 std::shared_ptr<T> Find(const std::string& address) {
     return std::static_pointer_cast<T>(FindErased(typeid(T), address));
 }
+// `done` belongs to `owner`: it is dropped once the owner dies.
 template <class T>
-void LoadAsync(const std::string& address, std::function<void(std::shared_ptr<T>)> done) {
-    LoadErased(typeid(T), address, [done = std::move(done)](Erased e) {
-        if (done) done(std::static_pointer_cast<T>(std::move(e)));
-    });
+void LoadAsync(const Trackable& owner, const std::string& address, std::function<void(std::shared_ptr<T>)> done) {
+    LoadErased(typeid(T), address, {owner, [done = std::move(done)](Erased e) {
+                                        if (done) done(std::static_pointer_cast<T>(std::move(e)));
+                                    }});
 }
 
 // A text asset at `address`: registered, or the file under Root(); none when neither exists.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/ResetRegistry.h"
+
 namespace engine::Gui {
 namespace {
 struct State {
@@ -14,6 +16,11 @@ State& S() {
     static auto* s = new State;
     return *s;
 }
+// Drawers leave with their objects; what the last render drew does not outlive a test.
+const RegisteredReset kReset{[] {
+    S().commands.clear();
+    S().color = Color::White();
+}};
 }  // namespace
 
 Color color() { return S().color; }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/input/InputInternal.h"
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Engine.h"
 
 namespace engine {
@@ -294,7 +295,7 @@ struct System {
         // The devices latch before anything of the frame reads them.
         Engine::Register(FrameSlot::InputLatch, [] { InputSystem::Latch(); });
         Engine::Register(FrameSlot::InputActions, [] { InputSystem::UpdateActions(); });
-        Engine::AddResetHook([] { InputSystem::Reset(); });
+        ResetRegistry::Add(ResetStage::Stores, [] { InputSystem::Reset(); });
     }
 };
 

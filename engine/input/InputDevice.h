@@ -257,8 +257,8 @@ void SetDevicePresent(InputDevice& device, bool present);
 // Latches every device and then updates what depends on them (control schemes, actions). The frame
 // function runs the two halves in their slots; tests normally step frames instead.
 void Update();
-// Every device present and at rest, and no listener on the user notification (tests; the engine's
-// Reset runs it).
+// Every device present and at rest, and no listener on the user notification (registered with the
+// reset registry).
 void Reset();
 }  // namespace InputSystem
 

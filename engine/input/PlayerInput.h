@@ -26,7 +26,7 @@ public:
     const std::vector<InputDevice*>& pairedDevices() const { return paired_; }
 
     // Every change of any user: the user, the kind of change and the device that caused it (nullptr
-    // when none did). The user may not be used after the handler returns. The engine's Reset drops
+    // when none did). The user may not be used after the handler returns. The reset registry drops
     // every listener.
     static Event<InputUser*, InputUserChange, InputDevice*>& onChange();
 

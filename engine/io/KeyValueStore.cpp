@@ -8,6 +8,7 @@
 #include "engine/io/Files.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 
 namespace engine {
 
@@ -154,6 +155,7 @@ std::unique_ptr<KeyValueStore>& Current() {
     static std::unique_ptr<KeyValueStore> store;
     return store;
 }
+const RegisteredReset kReset{[] { Reset(); }};
 }  // namespace
 
 std::string DefaultFilePath() { return Application::PersistentDataPath() + "/SaveStore.db"; }

@@ -9,6 +9,7 @@
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 
 namespace engine::PlayerPrefs {
 namespace {
@@ -105,5 +106,9 @@ void Save() {
 }
 
 void Reset() { state = State{}; }
+
+namespace {
+const RegisteredReset kReset{[] { Reset(); }};
+}  // namespace
 
 }  // namespace engine::PlayerPrefs

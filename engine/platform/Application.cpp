@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/platform/ResetRegistry.h"
+
 namespace engine::Application {
 namespace {
 struct State {
@@ -11,6 +13,7 @@ struct State {
     bool playing = false;
 };
 State state;
+const RegisteredReset kReset{[] { Reset(); }};
 }  // namespace
 
 RuntimePlatform Platform() { return RuntimePlatform::LinuxPlayer; }

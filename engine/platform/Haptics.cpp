@@ -1,11 +1,14 @@
 #include "engine/platform/Haptics.h"
 
+#include "engine/platform/ResetRegistry.h"
+
 namespace engine::Haptics {
 namespace {
 std::vector<HapticType>& Log() {
     static std::vector<HapticType> played;
     return played;
 }
+const RegisteredReset kReset{[] { Reset(); }};
 }  // namespace
 
 void Play(HapticType type) { Log().push_back(type); }

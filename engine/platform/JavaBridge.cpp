@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "engine/platform/ResetRegistry.h"
+
 namespace engine {
 namespace {
 
@@ -29,6 +31,8 @@ Registry& State() {
     }();
     return registry;
 }
+
+const RegisteredReset kReset{[] { JavaBridge::Reset(); }};
 
 const JavaClassDefinition& Find(std::string_view className) {
     auto& classes = State().classes;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/platform/ResetRegistry.h"
+
 namespace engine::Screen {
 namespace {
 constexpr Resolution kHeadless{2400, 1080, true};
 Resolution current = kHeadless;
 Resolution requested{};
+const RegisteredReset kReset{[] { Reset(); }};
 }  // namespace
 
 int Width() { return current.width; }

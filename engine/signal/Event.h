@@ -1,10 +1,12 @@
 #pragma once
-// Typed events. Listeners are methods of objects (removed by the same object and method) or plain
-// callables (removed by the id Add returned). A listener whose object is a Trackable that has died is
-// skipped and dropped. Raise walks a snapshot, so a handler may add or remove listeners, or destroy
-// the sender, while the event runs.
+// Typed events. Every listener has an owner whose death drops it: a method's owner is its object
+// (a Trackable, or an interface of one) unless another is named; a plain callable is added with its
+// owner. Methods are removed by the same object and method, callables by the id Add returned. Raise
+// walks a snapshot, so a handler may add or remove listeners, or destroy the sender, while the event
+// runs. Main thread only.
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,14 +42,22 @@ public:
     Event(Event&&) noexcept = default;
     Event& operator=(Event&&) noexcept = default;
 
-    // Adds obj->method. Adding the same pair twice calls it twice, as a multicast delegate does.
+    // Adds obj->method, owned by `obj`, which must be a Trackable (seen through an interface, the
+    // Trackable that implements it). Adding the same pair twice calls it twice, as a multicast
+    // delegate does.
     template <class T>
     void Add(T* obj, void (T::*method)(Args...)) {
-        auto l = std::make_shared<Listener>();
-        l->key = MakeKey(obj, method);
-        l->fn = [obj, method](Args... args) { (obj->*method)(std::forward<Args>(args)...); };
-        if constexpr (std::is_base_of_v<Trackable, T>) l->life = obj->Life(), l->tracked = true;
-        listeners_.push_back(std::move(l));
+        static_assert(std::is_base_of_v<Trackable, T> || std::is_polymorphic_v<T>,
+                      "a listener object that is not a Trackable needs its owner named");
+        LifeRef life = LifeOf(*obj);
+        assert(!life.expired() && "a listener object must be a Trackable, or its owner named");
+        AddMethod(std::move(life), obj, method);
+    }
+    // Adds obj->method, dropped once `owner` dies (an object owned by another, such as a manager
+    // that the game manager keeps).
+    template <class T>
+    void Add(const Trackable& owner, T* obj, void (T::*method)(Args...)) {
+        AddMethod(owner.Life(), obj, method);
     }
 
     // Removes the last added obj->method, if any.
@@ -62,9 +72,15 @@ public:
         }
     }
 
-    ListenerId Add(Fn fn) { return AddFn(std::move(fn), {}, false); }
     // A callable that belongs to `owner`: dropped once the owner dies.
-    ListenerId Add(const Trackable& owner, Fn fn) { return AddFn(std::move(fn), owner.Life(), true); }
+    ListenerId Add(const Trackable& owner, Fn fn) {
+        auto l = std::make_shared<Listener>();
+        l->key.id = detail::NextListenerId();
+        l->fn = {owner, std::move(fn)};
+        const ListenerId id = l->key.id;
+        listeners_.push_back(std::move(l));
+        return id;
+    }
 
     void Remove(ListenerId id) {
         std::erase_if(listeners_, [id](const auto& l) { return l->key.id == id; });
@@ -84,13 +100,8 @@ public:
         if (listeners_.empty()) return;
         auto snapshot = listeners_;
         bool sawDead = false;
-        for (const auto& l : snapshot) {
-            if (l->tracked && !engine::IsAlive(l->life)) {
-                sawDead = true;
-                continue;
-            }
-            l->fn(args...);
-        }
+        for (const auto& l : snapshot)
+            if (!l->fn(args...)) sawDead = true;
         if (sawDead) DropDead();
     }
     void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
@@ -108,9 +119,7 @@ private:
     };
     struct Listener {
         Key key;
-        Fn fn;
-        LifeRef life;
-        bool tracked = false;
+        OwnedFn<void(Args...)> fn;
     };
 
     template <class T>
@@ -124,19 +133,16 @@ private:
         return k;
     }
 
-    ListenerId AddFn(Fn fn, LifeRef life, bool tracked) {
+    template <class T>
+    void AddMethod(LifeRef life, T* obj, void (T::*method)(Args...)) {
         auto l = std::make_shared<Listener>();
-        l->key.id = detail::NextListenerId();
-        l->fn = std::move(fn);
-        l->life = std::move(life);
-        l->tracked = tracked;
-        const ListenerId id = l->key.id;
+        l->key = MakeKey(obj, method);
+        l->fn = {std::move(life), [obj, method](Args... args) { (obj->*method)(std::forward<Args>(args)...); }};
         listeners_.push_back(std::move(l));
-        return id;
     }
 
     void DropDead() {
-        std::erase_if(listeners_, [](const auto& l) { return l->tracked && !engine::IsAlive(l->life); });
+        std::erase_if(listeners_, [](const auto& l) { return !l->fn.Live(); });
     }
 
     std::vector<std::shared_ptr<Listener>> listeners_;

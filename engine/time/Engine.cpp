@@ -5,9 +5,7 @@
 #include <cassert>
 #include <vector>
 
-#include "engine/platform/Application.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/Screen.h"
+#include "engine/platform/ResetRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -19,9 +17,7 @@ constexpr std::size_t kSlots = static_cast<std::size_t>(FrameSlot::Destruction) 
 
 struct State {
     std::array<void (*)(), kSlots> slots{};
-    std::vector<std::function<void()>> resetHooks;
     double fixedAccumulator = 0;
-    std::uint64_t resets = 0;
 };
 
 State& S() {
@@ -104,22 +100,19 @@ void StepFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);
 }
 
-void Reset() {
-    // Routine frames first: what they hold may still read their hosts.
+void Reset() { ResetRegistry::ResetAll(); }
+
+namespace {
+// Runs with the world (ResetStage::World), before the other stores. Routine frames go first, because
+// what they hold may still read their hosts; the objects then release into stores still in place.
+void ResetFrame() {
     Routines::Reset();
     SceneManager::Reset();
     Time::Reset();
-    Screen::Reset();
-    Application::Reset();
-    Haptics::Reset();
     auto& s = S();
-    for (const auto& hook : s.resetHooks) hook();
     s.fixedAccumulator = 0;
-    ++s.resets;
 }
-
-std::uint64_t ResetCount() { return S().resets; }
-
-void AddResetHook(std::function<void()> hook) { S().resetHooks.push_back(std::move(hook)); }
+const RegisteredReset kReset{ResetFrame, ResetStage::World};
+}  // namespace
 
 }  // namespace engine::Engine

@@ -42,14 +42,10 @@ void Step(float realDeltaSeconds);
 // Steps `frames` frames of `deltaSeconds` each.
 void StepFrames(int frames, float deltaSeconds);
 
-// Ends every routine, unloads the scene and resets the clocks, the screen and the registered reset
-// steps (tests). Routine frames go before the objects that host them.
+// Resets every process-wide store (ResetRegistry::ResetAll): the routines end first, so their frames go
+// before the objects that host them, then the scene is unloaded, the clocks reset, and every other
+// registered store after them (tests).
 void Reset();
-// Resets so far; lets a process-wide store tell that the world it served has gone.
-std::uint64_t ResetCount();
-// Adds a step to Reset, for process-wide engine state above this layer (input devices). Kept for the
-// life of the process.
-void AddResetHook(std::function<void()> hook);
 }  // namespace Engine
 
 }  // namespace engine

@@ -5,32 +5,30 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
-#include "engine/util/ResetWatch.h"
 
 namespace engine {
 
 struct TweenRunner {
     std::vector<TweenPtr> running;
-    ResetWatch watch;
     bool hooked = false;
 
-    // What ran before an engine reset belongs to the old world.
-    void CheckEpoch() {
-        if (watch.Expired()) running.clear();
-    }
-    void Add(const TweenPtr& t) {
+    void Add(const TweenPtr& t, const Trackable& owner) {
+        t->owner_ = owner.Life();
+        t->bornFrame_ = Time::frameCount();
         if (!hooked) {
             hooked = true;
             Engine::Register(FrameSlot::Tweens,
                              [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
         }
-        CheckEpoch();
         running.push_back(t);
     }
     static bool Step(Tween& t, float dt) { return t.Advance(dt); }
     static bool InSequence(const Tween& t) { return t.inSequence_; }
+    // Made during the frame now running: the frame's time was spent before it existed.
+    static bool BornThisFrame(const Tween& t) { return t.bornFrame_ == Time::frameCount(); }
 };
 
 namespace {
@@ -38,6 +36,7 @@ TweenRunner& R() {
     static TweenRunner r;
     return r;
 }
+const RegisteredReset kReset{[] { Tweens::Reset(); }};
 }  // namespace
 
 Tween::Tween(float duration) : duration_(std::max(0.0f, duration)) {}
@@ -60,11 +59,6 @@ Tween& Tween::SetUpdate(bool realTime) {
     realTime_ = realTime;
     return *this;
 }
-Tween& Tween::SetTarget(const Trackable& target) {
-    target_ = target.Life();
-    hasTarget_ = true;
-    return *this;
-}
 Tween& Tween::OnUpdate(std::function<void()> fn) {
     onUpdate_ = std::move(fn);
     return *this;
@@ -76,17 +70,20 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 
 float Tween::FullLength() const { return delay_ + duration_ * static_cast<float>(loops_ < 0 ? 1 : loops_); }
 
-bool Tween::HasTarget(const Trackable& target) const {
-    if (!hasTarget_) return false;
-    auto a = target_.lock();
-    auto b = target.Life().lock();
-    return a && a == b;
+bool Tween::HasOwner(const Trackable& owner) const {
+    auto a = owner_.lock();
+    return a && a == owner.Life().lock();
 }
 
-bool Tween::TargetGone() const { return hasTarget_ && !engine::IsAlive(target_); }
+bool Tween::OwnerGone() const { return !engine::IsAlive(owner_); }
 
 void Tween::RunCallback(const std::function<void()>& fn) {
     if (!fn) return;
+    // An earlier callback of this step may have destroyed the owner.
+    if (OwnerGone()) {
+        active_ = false;
+        return;
+    }
     try {
         fn();
     } catch (const std::exception& ex) {
@@ -123,7 +120,7 @@ void Tween::Finish() {
 
 void Tween::Kill(bool complete) {
     if (!active_) return;
-    if (complete && !TargetGone()) {
+    if (complete && !OwnerGone()) {
         Finish();
         RunCallback(onUpdate_);
         if (!active_) return;
@@ -135,7 +132,7 @@ void Tween::Kill(bool complete) {
 
 bool Tween::Advance(float dt) {
     if (!active_) return false;
-    if (TargetGone()) {
+    if (OwnerGone()) {
         active_ = false;
         return false;
     }
@@ -267,49 +264,48 @@ void Sequence::Finish() {
 namespace Tweens {
 namespace {
 template <class T>
-TweenPtr Make(std::function<T()> g, std::function<void(T)> s, T end, float d) {
+TweenPtr Make(const Trackable& owner, std::function<T()> g, std::function<void(T)> s, T end, float d) {
     auto t = std::make_shared<ValueTween<T>>(std::move(g), std::move(s), end, d);
-    R().Add(t);
+    R().Add(t, owner);
     return t;
 }
 }  // namespace
 
-TweenPtr To(std::function<float()> g, std::function<void(float)> s, float end, float d) {
-    return Make<float>(std::move(g), std::move(s), end, d);
+TweenPtr To(const Trackable& o, std::function<float()> g, std::function<void(float)> s, float end, float d) {
+    return Make<float>(o, std::move(g), std::move(s), end, d);
 }
-TweenPtr To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d) {
-    return Make<Vector2>(std::move(g), std::move(s), end, d);
+TweenPtr To(const Trackable& o, std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d) {
+    return Make<Vector2>(o, std::move(g), std::move(s), end, d);
 }
-TweenPtr To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) {
-    return Make<Vector3>(std::move(g), std::move(s), end, d);
+TweenPtr To(const Trackable& o, std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) {
+    return Make<Vector3>(o, std::move(g), std::move(s), end, d);
 }
-TweenPtr To(std::function<Color()> g, std::function<void(Color)> s, Color end, float d) {
-    return Make<Color>(std::move(g), std::move(s), end, d);
+TweenPtr To(const Trackable& o, std::function<Color()> g, std::function<void(Color)> s, Color end, float d) {
+    return Make<Color>(o, std::move(g), std::move(s), end, d);
 }
-TweenPtr To(std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion end, float d) {
-    return Make<Quaternion>(std::move(g), std::move(s), end, d);
+TweenPtr To(const Trackable& o, std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion end,
+            float d) {
+    return Make<Quaternion>(o, std::move(g), std::move(s), end, d);
 }
 
-SequencePtr NewSequence() {
+SequencePtr NewSequence(const Trackable& owner) {
     auto s = std::make_shared<Sequence>();
-    R().Add(s);
+    R().Add(s, owner);
     return s;
 }
 
-TweenPtr DelayedCall(float delay, std::function<void()> fn, bool realTime) {
-    float dummy = 0;
-    auto t = std::make_shared<ValueTween<float>>([dummy] { return dummy; }, [](float) {}, 0.0f, 0.0f);
+TweenPtr DelayedCall(const Trackable& owner, float delay, std::function<void()> fn, bool realTime) {
+    auto t = std::make_shared<ValueTween<float>>([] { return 0.0f; }, [](float) {}, 0.0f, 0.0f);
     t->SetDelay(delay).SetUpdate(realTime).OnComplete(std::move(fn));
-    R().Add(t);
+    R().Add(t, owner);
     return t;
 }
 
-int Kill(const Trackable& target, bool complete) {
-    R().CheckEpoch();
+int Kill(const Trackable& owner, bool complete) {
     int n = 0;
     const auto snapshot = R().running;
     for (const auto& t : snapshot) {
-        if (t->IsActive() && t->HasTarget(target)) {
+        if (t->IsActive() && t->HasOwner(owner)) {
             t->Kill(complete);
             ++n;
         }
@@ -318,20 +314,17 @@ int Kill(const Trackable& target, bool complete) {
 }
 
 void KillAll(bool complete) {
-    R().CheckEpoch();
     const auto snapshot = R().running;
     for (const auto& t : snapshot) t->Kill(complete);
 }
 
 std::size_t ActiveCount() {
-    R().CheckEpoch();
     return static_cast<std::size_t>(
         std::count_if(R().running.begin(), R().running.end(), [](const TweenPtr& t) { return t->IsActive(); }));
 }
 
 void Update(float scaledDelta, float realDelta) {
     auto& r = R();
-    r.CheckEpoch();
     const std::size_t count = r.running.size();
     bool ended = false;
     for (std::size_t i = 0; i < count && i < r.running.size(); ++i) {
@@ -340,6 +333,7 @@ void Update(float scaledDelta, float realDelta) {
             ended = true;  // its sequence drives it from now on
             continue;
         }
+        if (TweenRunner::BornThisFrame(*t)) continue;
         if (!TweenRunner::Step(*t, t->realTime() ? realDelta : scaledDelta)) ended = true;
     }
     if (ended)

@@ -4,12 +4,14 @@
 // calls. Durations and delays are seconds of scaled time, or of real time after SetUpdate(true).
 //
 // The running tweens are stepped once per frame in FrameSlot::Tweens. A new tween starts on the
-// next step; its start value is read when its delay has passed (a "from" tween sets its start value
-// at once). A zero-length tween completes on its next step. A tween bound to a target (SetTarget)
-// is killed without completing once the target is destroyed. Tweens from before an engine reset are
-// dropped. Main thread only.
+// next step, and one made during a frame is first stepped on the frame after it, so it counts only
+// the time of later frames. Its start value is read when its delay has passed (a "from" tween sets
+// its start value at once). A zero-length tween completes on its next step. Every tween has an
+// owner: it is killed without completing once its owner has died (its callbacks never run on a
+// dead owner), and Kill(owner) finds it. The reset registry drops every tween. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,7 +38,6 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // true: real time (runs on while the time scale is 0); false (the default): scaled time.
     Tween& SetUpdate(bool realTime);
-    Tween& SetTarget(const Trackable& target);
     Tween& OnUpdate(std::function<void()> fn);
     Tween& OnComplete(std::function<void()> fn);
     // Turns the tween around: the value jumps to the end value now and is driven back to where it is.
@@ -57,7 +58,7 @@ public:
     // Length of every play after the delay; one play for endless loops.
     float FullLength() const;
     int CompletedLoops() const { return completedLoops_; }
-    bool HasTarget(const Trackable& target) const;
+    bool HasOwner(const Trackable& owner) const;
 
 protected:
     explicit Tween(float duration);
@@ -80,7 +81,7 @@ private:
     friend struct TweenRunner;
     // Advances by `dt` seconds of its clock; false once it has ended.
     bool Advance(float dt);
-    bool TargetGone() const;
+    bool OwnerGone() const;
     void Done();
     void RunCallback(const std::function<void()>& fn);
 
@@ -96,9 +97,9 @@ private:
     bool active_ = true;
     bool complete_ = false;
     bool begun_ = false;
-    bool hasTarget_ = false;
     bool inSequence_ = false;
-    LifeRef target_;
+    std::uint64_t bornFrame_ = 0;  // the frame count when it was made
+    LifeRef owner_;
     std::function<void()> onUpdate_, onComplete_;
 };
 
@@ -203,19 +204,25 @@ private:
 };
 using SequencePtr = std::shared_ptr<Sequence>;
 
+// `owner` is what the tween drives or whose callbacks it runs (a component, an object, a sound).
 namespace Tweens {
-TweenPtr To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-TweenPtr To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration);
-TweenPtr To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
-TweenPtr To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
-TweenPtr To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
+TweenPtr To(const Trackable& owner, std::function<float()> getter, std::function<void(float)> setter, float end,
             float duration);
-SequencePtr NewSequence();
-// Calls `fn` once `delay` seconds have passed.
-TweenPtr DelayedCall(float delay, std::function<void()> fn, bool realTime = false);
+TweenPtr To(const Trackable& owner, std::function<Vector2()> getter, std::function<void(Vector2)> setter,
+            Vector2 end, float duration);
+TweenPtr To(const Trackable& owner, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+            Vector3 end, float duration);
+TweenPtr To(const Trackable& owner, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+            float duration);
+TweenPtr To(const Trackable& owner, std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+            Quaternion end, float duration);
+// Its children keep their own owners; its callbacks belong to its owner.
+SequencePtr NewSequence(const Trackable& owner);
+// Calls `fn` once `delay` seconds have passed, unless `owner` has died.
+TweenPtr DelayedCall(const Trackable& owner, float delay, std::function<void()> fn, bool realTime = false);
 
-// Kills every tween bound to `target`; the number killed.
-int Kill(const Trackable& target, bool complete = false);
+// Kills every tween of `owner`; the number killed.
+int Kill(const Trackable& owner, bool complete = false);
 void KillAll(bool complete = false);
 std::size_t ActiveCount();
 // Steps every running tween (the frame hook calls this).

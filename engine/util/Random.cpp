@@ -1,5 +1,7 @@
 #include "engine/util/Random.h"
 
+#include "engine/platform/ResetRegistry.h"
+
 namespace engine::Random {
 namespace {
 
@@ -14,6 +16,9 @@ RandomState& G() {
     }();
     return s;
 }
+
+// Back to the stream of a fresh process.
+const RegisteredReset kReset{[] { InitState(1); }};
 
 std::uint32_t Next() {
     RandomState& s = G();

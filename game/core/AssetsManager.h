@@ -1,7 +1,8 @@
 #pragma once
 // AssetsManager: asynchronous loading by address, with a process-wide cache that only loads asking
 // for it write and read. The callback gets the asset on the main thread on a later frame, or none
-// when the load failed; a cached hit answers at once.
+// when the load failed; a cached hit answers at once. The callback belongs to `owner` and is
+// dropped once the owner dies; the cache is filled all the same.
 
 #include <exception>
 #include <functional>
@@ -26,17 +27,21 @@ public:
     static std::map<std::type_index, std::map<std::string, engine::Assets::Erased>> assetsCache;
 
     template <class T>
-    static void LoadAssets(const std::string& path, OnAssetsLoaded<T> callback, bool cache);
-    static void UnloadCache() { assetsCache.clear(); }
+    static void LoadAssets(const engine::Trackable& owner, const std::string& path, OnAssetsLoaded<T> callback,
+                           bool cache);
+    static void UnloadCache();
 
 private:
     static void LogLoadFailure(const std::string& path, const std::exception* ex);
+    // The owner of the store's own completions: the cache outlives every caller.
+    static const engine::Trackable& Store();
     static std::map<std::string, engine::Assets::Erased>* temp;
     static engine::Assets::Erased tempObj;
 };
 
 template <class T>
-void AssetsManager::LoadAssets(const std::string& path, OnAssetsLoaded<T> callback, bool cache) {
+void AssetsManager::LoadAssets(const engine::Trackable& owner, const std::string& path, OnAssetsLoaded<T> callback,
+                               bool cache) {
     const std::type_index type = typeid(T);
     if (cache) {
         auto it = assetsCache.find(type);
@@ -51,13 +56,17 @@ void AssetsManager::LoadAssets(const std::string& path, OnAssetsLoaded<T> callba
         }
     }
     try {
-        engine::Assets::LoadErased(type, path, [callback, path, cache, type](engine::Assets::Erased result) {
-            if (callback) callback(std::static_pointer_cast<T>(result));
-            if (cache) {
-                auto& byPath = assetsCache[type];
-                byPath.emplace(path, result);  // the first result stays
-            }
-        });
+        engine::OwnedFn<void(engine::Assets::Erased)> deliver;
+        if (callback) {
+            deliver = {owner, [callback](engine::Assets::Erased result) {
+                           callback(std::static_pointer_cast<T>(std::move(result)));
+                       }};
+        }
+        auto complete = [deliver, path, cache, type](engine::Assets::Erased result) {
+            deliver(result);
+            if (cache) assetsCache[type].emplace(path, result);  // the first result stays
+        };
+        engine::Assets::LoadErased(type, path, {Store(), std::move(complete)});
     } catch (const std::exception& ex) {
         LogLoadFailure(path, &ex);
     } catch (...) {

@@ -38,25 +38,28 @@ void AudioManager::OnUpdate() {
 void AudioManager::Play(AudioObject& audioObject) { audioObject.InvokePlayByManager(GetFreeAudioSource()); }
 
 void AudioManager::Play(AudioObject& audioObject, const std::string& audioPath, std::function<void()> callback) {
-    engine::LifeRef life = audioObject.Life();
     AudioObject* target = &audioObject;
     AssetsManager::LoadAssets<engine::AudioClip>(
-        audioPath,
-        [this, life, target, callback = std::move(callback)](std::shared_ptr<engine::AudioClip> clip) {
-            if (!engine::IsAlive(life) || !GM::ins || GM::ins->audioManager.get() != this) return;
+        audioObject, audioPath,
+        [this, manager = Life(), target, audioPath, callback = std::move(callback)](
+            std::shared_ptr<engine::AudioClip> clip) {
+            if (!engine::IsAlive(manager)) return;
             // One source per object: a playback still running would keep its source for good.
-            if (target->isPlaying) target->EndForRestart(*this);
+            if (target->isPlaying || target->IsFading()) target->EndForRestart(*this);
             target->audioClip = clip;
-            target->InvokePlayByManager(GetFreeAudioSource());
+            if (clip)
+                target->InvokePlayByManager(GetFreeAudioSource());
+            else  // a source lent to a sound without a clip would never come back
+                engine::Log::Error("the sound at \"" + audioPath + "\" could not be loaded");
             if (callback) callback();
         },
         false);
 }
 
-void AudioManager::GetAudioObjectByPath(const std::string& path,
+void AudioManager::GetAudioObjectByPath(const engine::Trackable& owner, const std::string& path,
                                         std::function<void(std::shared_ptr<AudioObject>)> callback) {
     AssetsManager::LoadAssets<engine::AudioClip>(
-        path,
+        owner, path,
         [callback = std::move(callback)](std::shared_ptr<engine::AudioClip> clip) {
             auto o = std::make_shared<AudioObject>();
             o->audioClip = clip;
@@ -91,10 +94,16 @@ void AudioManager::ReleaseFading(engine::AudioSource& source, float seconds) {
         ReturnSource(source);
         return;
     }
-    engine::AudioSource* s = &source;
-    auto tween = engine::Tweens::To([s] { return s->volume; }, [s](float v) { s->volume = v; }, 0.0f, seconds);
-    tween->SetUpdate(true).SetTarget(source).OnComplete([this, s] {
-        if (GM::ins && GM::ins->audioManager.get() == this) ReturnSource(*s);
+    // Owned by the manager, whose pool it fills; the source may go with its holder before the end.
+    engine::Handle<engine::AudioSource> s = &source;
+    auto tween = engine::Tweens::To(
+        *this, [s] { return s ? s->volume : 0.0f; },
+        [s](float v) {
+            if (s) s->volume = v;
+        },
+        0.0f, seconds);
+    tween->SetUpdate(true).OnComplete([this, s] {
+        if (s) ReturnSource(*s.Get());
     });
 }
 

@@ -12,7 +12,7 @@
 
 namespace game {
 
-class AudioManager {
+class AudioManager : public engine::Trackable {
 public:
     using VoidAudioObjectFunction = std::function<void(AudioObject&)>;
 
@@ -25,11 +25,15 @@ public:
     void Init();
     void OnUpdate();
     void Play(AudioObject& audioObject);
-    // Loads the clip at `audioPath` (not cached) and plays it when it arrives; `audioObject` must
-    // outlive the load.
+    // Loads the clip at `audioPath` (not cached) and plays it when it arrives, ending a running
+    // playback first; then calls `callback`. A failed load logs an error, leaves the object idle
+    // without a clip and calls `callback` all the same. The load and `callback` belong to
+    // `audioObject`: dropped once it (or this manager) dies.
     void Play(AudioObject& audioObject, const std::string& audioPath, std::function<void()> callback);
-    // Hands `callback` a new sound object for the clip at `path` once it is loaded.
-    void GetAudioObjectByPath(const std::string& path, std::function<void(std::shared_ptr<AudioObject>)> callback);
+    // Hands `callback` a new sound object for the clip at `path` once it is loaded, unless `owner` has
+    // died by then.
+    void GetAudioObjectByPath(const engine::Trackable& owner, const std::string& path,
+                              std::function<void(std::shared_ptr<AudioObject>)> callback);
     void SetAudioDone(AudioObject& audioObject);
     engine::AudioSource* GetFreeAudioSource();
     void RefreshVolume();

@@ -84,10 +84,17 @@ void AudioObject::DoPay() {
             waitPlay = {};
         }
         EndForRestart(manager);
+    } else if (fading_) {
+        DropFade();  // an idle object's fade would pull the new sound down
     }
     runtimeVolume = 1;
     manager.Play(*this);
     if (pauseOnGamePause && isPlaying) gm->OnGameStateChange.Add(this, &AudioObject::RefreshPauseState);
+}
+
+void AudioObject::DropFade() {
+    if (volumeTween_) volumeTween_->Kill(false);
+    fading_ = false;
 }
 
 void AudioObject::EndForRestart(AudioManager& manager) {
@@ -112,14 +119,12 @@ void AudioObject::Stop() {
         return;
     }
     // Already fading: the first Stop's fade ends the sound in time.
-    if (fading_ || !isPlaying) {
-        if (!isPlaying) gm->audioManager->SetAudioDone(*this);
-        return;
-    }
+    if (fading_) return;
+    // An idle object fades too: its runtimeVolume ends at 0 either way.
     fading_ = true;
-    AudioManager* manager = gm->audioManager.get();
-    TweenAudioVolume(0, fadeStopTime, [this, manager] {
-        if (GM::ins && GM::ins->audioManager.get() == manager) manager->SetAudioDone(*this);
+    TweenAudioVolume(0, fadeStopTime, [this] {
+        fading_ = false;
+        if (manager_) manager_->SetAudioDone(*this);
     });
 }
 
@@ -187,13 +192,14 @@ void AudioObject::RefreshPauseState() {
 
 void AudioObject::TweenAudioVolume(float target, float time, std::function<void()> callback) {
     if (volumeTween_) volumeTween_->Kill(false);
-    volumeTween_ = engine::Tweens::To([this] { return runtimeVolume; },
-                                      [this](float v) {
-                                          runtimeVolume = v;
-                                          RefreshVolume();
-                                      },
-                                      target, time);
-    volumeTween_->SetUpdate(true).SetTarget(*this);
+    volumeTween_ = engine::Tweens::To(
+        *this, [this] { return runtimeVolume; },
+        [this](float v) {
+            runtimeVolume = v;
+            RefreshVolume();
+        },
+        target, time);
+    volumeTween_->SetUpdate(true);
     if (callback) volumeTween_->OnComplete(std::move(callback));
 }
 

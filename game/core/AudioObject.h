@@ -47,13 +47,15 @@ public:
     float playTimer = 0;        // seconds played since the start
     bool isPlayDone = false;
     bool isPlaying = false;
-    float runtimeVolume = 1;  // run-time factor of the volume
+    float runtimeVolume = 1;  // run-time factor of the volume: 1 at every start, faded to 0 by Stop
     engine::RoutineHandle waitPlay;
 
     void Play();
     // Starts after `delyTime` seconds (scaled when pauseOnGamePause, else real).
     void Play(float delyTime);
     void DoPay();
+    // Ends the sound, fading runtimeVolume to 0 over fadeStopTime seconds of real time when that is
+    // above 0 (an idle object fades too), and cancels a pending delayed start.
     void Stop();
     void RefreshVolume();
     void SetSpeed(float newSpeed);
@@ -80,6 +82,8 @@ private:
     // Ends the running playback for a new one: the old source fades out on its own (or stops at once
     // without a fade) and a running fade is dropped, so nothing cuts the new sound.
     void EndForRestart(AudioManager& manager);
+    // Ends a running fade without ending the sound.
+    void DropFade();
 
     AudioManager* manager_ = nullptr;  // the manager holding this object in its playing list
     engine::TweenPtr volumeTween_;

@@ -157,9 +157,10 @@ public:
     static bool IsInLayerMask(const engine::SceneObject& object, int mask);
     static float GetClipLength(const engine::Animator* animator, const std::string& animationName);
     static void SetAnimProgress(engine::Animator* animator, const std::string& name, float progress);
-    // Calls `callback` once the clip's length has passed (real time when `realTime`), hosted on GM.
-    static void WaitClicpLength(engine::Animator* animator, const std::string& clip, std::function<void()> callback,
-                                bool realTime);
+    // Calls `callback` once the clip's length has passed (real time when `realTime`), hosted on GM,
+    // unless `owner` has died by then.
+    static void WaitClicpLength(const engine::Trackable& owner, engine::Animator* animator, const std::string& clip,
+                                std::function<void()> callback, bool realTime);
     static void Play(std::vector<AudioObject>& list);
     static engine::Collider2D* CopyCollider(engine::SceneObject& go, const engine::Collider2D* collider);
     template <class T>

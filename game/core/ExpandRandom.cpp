@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/ResetRegistry.h"
 #include "engine/util/Format.h"
 #include "game/core/Expand.h"
 #include "game/core/Mutilang.h"
@@ -10,6 +11,10 @@ namespace game {
 engine::RandomState Expand::staticRandomState{};
 engine::RandomState Expand::trueRandomState{};
 std::vector<float> Expand::tempList;
+
+namespace {
+const engine::RegisteredReset kReset{[] { Expand::ResetRandom(); }};
+}  // namespace
 
 void Expand::SetRandomSeed(int seed) {
     engine::Random::InitState(seed);

@@ -283,19 +283,19 @@ void Expand::SetAnimProgress(engine::Animator* animator, const std::string& name
 }
 
 namespace {
-engine::Routine WaitThen(float seconds, bool realTime, std::function<void()> callback) {
+engine::Routine WaitThen(float seconds, bool realTime, engine::OwnedFn<void()> callback) {
     if (realTime)
         co_await engine::WaitForSecondsRealtime{seconds};
     else
         co_await engine::WaitForSeconds{seconds};
-    if (callback) callback();
+    callback();
 }
 }  // namespace
 
-void Expand::WaitClicpLength(engine::Animator* animator, const std::string& clip, std::function<void()> callback,
-                             bool realTime) {
+void Expand::WaitClicpLength(const engine::Trackable& owner, engine::Animator* animator, const std::string& clip,
+                             std::function<void()> callback, bool realTime) {
     const float length = GetClipLength(animator, clip);
-    if (GM* gm = GM::ins) gm->StartRoutine(WaitThen(length, realTime, std::move(callback)));
+    if (GM* gm = GM::ins) gm->StartRoutine(WaitThen(length, realTime, {owner, std::move(callback)}));
 }
 
 void Expand::Play(std::vector<AudioObject>& list) {

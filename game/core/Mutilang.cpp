@@ -9,6 +9,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 #include "game/core/Expand.h"
 #include "game/core/GM.h"
 
@@ -26,6 +27,18 @@ using Table = std::map<std::string, std::string>;
 // exponentially.
 constexpr std::size_t kMaxTextBytes = std::size_t{64} << 10;
 constexpr std::size_t kMaxWorkBytes = std::size_t{16} << 20;
+
+// An empty table is read again at every lookup: what is wrong is said once, not at every text.
+const engine::TextAsset* reported = nullptr;
+bool reportedNone = false;
+
+const engine::RegisteredReset kReset{[] {
+    Mutilang::ClearCache();
+    Mutilang::ignoreError = false;
+    reported = nullptr;
+    reportedNone = false;
+}};
+
 
 std::string Column() {
     if (!engine::Application::IsPlaying()) return "cn";
@@ -203,9 +216,6 @@ void Mutilang::Init() {
     LangConfigDic = std::make_unique<std::map<std::string, std::string>>();
     const GM* gm = GM::ins;
     const engine::TextAsset* asset = gm ? gm->usefulAssets.langAsset.get() : nullptr;
-    // An empty table is read again at every lookup: say what is wrong once, not at every text.
-    static const engine::TextAsset* reported = nullptr;
-    static bool reportedNone = false;
     if (!asset) {
         if (!reportedNone) engine::Log::Error("language table: no table asset is set");
         reportedNone = true;

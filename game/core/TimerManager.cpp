@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Time.h"
 #include "game/core/GM.h"
 
@@ -14,12 +15,13 @@ std::vector<TimerHandler*> TimerManager::dieTimerList;
 namespace {
 // The handler's default text form.
 constexpr const char* kName = "TimerHandler";
+const engine::RegisteredReset kReset{[] { TimerManager::Reset(); }};
 }  // namespace
 
-TimerHandler::TimerHandler(float delayTime_, std::function<void()> callBack_, bool unscaledTime_)
+TimerHandler::TimerHandler(float delayTime_, engine::OwnedFn<void()> callBack_, bool unscaledTime_)
     : delayTime(delayTime_), callBack(std::move(callBack_)), unscaledTime(unscaledTime_) {}
 
-TimerHandler::TimerHandler(float delayTime_, std::function<void()> callBack_, bool isLoop_, float loopInterval_,
+TimerHandler::TimerHandler(float delayTime_, engine::OwnedFn<void()> callBack_, bool isLoop_, float loopInterval_,
                            int loopTimes_, bool unscaledTime_)
     : delayTime(delayTime_), callBack(std::move(callBack_)), isLoop(isLoop_), loopInterval(loopInterval_),
       loopTimes(loopTimes_), unscaledTime(unscaledTime_) {
@@ -123,7 +125,8 @@ void TimerManager::Advance(TimerHandlerInfo& info) {
     if (info.remainingTime > 0) return;
     // A copy: the callback may change or restart its own handler.
     const unsigned starts = info.starts;
-    if (auto cb = h.callBack) cb();
+    const engine::OwnedFn<void()> cb = h.callBack;
+    cb();
     if (!engine::IsAlive(info.life)) return;
     // Restarted by its own callback: the fresh countdown stands.
     if (info.starts != starts) return;

@@ -2,7 +2,8 @@
 // TimerManager: a static timer service. A caller describes a timer with a TimerHandler, keeps it as
 // the timer's identity and starts it; GM::OnUpdate counts every running timer down once per frame on
 // its clock (scaled, or real with unscaledTime) and calls its callback when it runs out. A handler
-// that is destroyed leaves the table with it. Main thread only.
+// that is destroyed leaves the table with it; a callback whose owner has died is not called (the
+// timer runs on without it). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -16,13 +17,13 @@ namespace game {
 class TimerHandler : public engine::Trackable {
 public:
     TimerHandler() = default;
-    TimerHandler(float delayTime, std::function<void()> callBack, bool unscaledTime);
+    TimerHandler(float delayTime, engine::OwnedFn<void()> callBack, bool unscaledTime);
     // Logs an error when loopTimes is 0 and keeps it.
-    TimerHandler(float delayTime, std::function<void()> callBack, bool isLoop, float loopInterval, int loopTimes,
+    TimerHandler(float delayTime, engine::OwnedFn<void()> callBack, bool isLoop, float loopInterval, int loopTimes,
                  bool unscaledTime);
 
-    float delayTime = 0;             // seconds from the start to the first call
-    std::function<void()> callBack;  // may be empty
+    float delayTime = 0;               // seconds from the start to the first call
+    engine::OwnedFn<void()> callBack;  // with its owner; may be empty
     bool isLoop = false;
     float loopInterval = 0;  // seconds between repeated calls
     int loopTimes = 0;       // calls in all of a repeating timer; -1 (or any value below 1) repeats without end

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/input/InputAction.h"
+#include "engine/platform/Log.h"
+#include "engine/signal/Lifetime.h"
 
 namespace game::input {
 
@@ -107,6 +109,16 @@ private:
 template <class I>
 using Subscriptions = std::vector<std::pair<engine::InputAction*, void (I::*)(const engine::InputAction::CallbackContext&)>>;
 
+// A registered callback receiver with its life: a receiver is a component (or another Trackable)
+// implementing the map's interface, and its callbacks go when it dies.
+template <class I>
+struct Receiver {
+    I* instance = nullptr;
+    engine::LifeRef life;
+};
+template <class I>
+using Receivers = std::vector<Receiver<I>>;
+
 template <class I>
 void Unsubscribe(const Subscriptions<I>& subs, I* instance) {
     for (auto [action, handler] : subs) {
@@ -116,10 +128,28 @@ void Unsubscribe(const Subscriptions<I>& subs, I* instance) {
     }
 }
 
+// Forgets the receivers that died (their callbacks are gone with them), so a new receiver at the
+// address of a dead one is not taken for it.
 template <class I>
-void AddCallbacks(std::vector<I*>& registered, const Subscriptions<I>& subs, I* instance) {
-    if (!instance || std::find(registered.begin(), registered.end(), instance) != registered.end()) return;
-    registered.push_back(instance);
+void ForgetDead(Receivers<I>& registered) {
+    std::erase_if(registered, [](const Receiver<I>& r) { return !engine::IsAlive(r.life); });
+}
+
+template <class I>
+typename Receivers<I>::iterator FindReceiver(Receivers<I>& registered, I* instance) {
+    return std::find_if(registered.begin(), registered.end(), [instance](const Receiver<I>& r) { return r.instance == instance; });
+}
+
+template <class I>
+void AddCallbacks(Receivers<I>& registered, const Subscriptions<I>& subs, I* instance) {
+    ForgetDead(registered);
+    if (!instance || FindReceiver(registered, instance) != registered.end()) return;
+    engine::LifeRef life = engine::LifeOf(*instance);
+    if (!engine::IsAlive(life)) {
+        engine::Log::Error("an action callback receiver must be a component or another Trackable; it is ignored");
+        return;
+    }
+    registered.push_back({instance, std::move(life)});
     for (auto [action, handler] : subs) {
         action->started.Add(instance, handler);
         action->performed.Add(instance, handler);
@@ -128,16 +158,18 @@ void AddCallbacks(std::vector<I*>& registered, const Subscriptions<I>& subs, I* 
 }
 
 template <class I>
-void RemoveCallbacks(std::vector<I*>& registered, const Subscriptions<I>& subs, I* instance) {
-    auto it = std::find(registered.begin(), registered.end(), instance);
+void RemoveCallbacks(Receivers<I>& registered, const Subscriptions<I>& subs, I* instance) {
+    ForgetDead(registered);
+    auto it = FindReceiver(registered, instance);
     if (it == registered.end()) return;
     registered.erase(it);
     Unsubscribe(subs, instance);
 }
 
 template <class I>
-void SetCallbacks(std::vector<I*>& registered, const Subscriptions<I>& subs, I* instance) {
-    for (I* r : registered) Unsubscribe(subs, r);
+void SetCallbacks(Receivers<I>& registered, const Subscriptions<I>& subs, I* instance) {
+    ForgetDead(registered);
+    for (const Receiver<I>& r : registered) Unsubscribe(subs, r.instance);
     registered.clear();
     AddCallbacks(registered, subs, instance);
 }

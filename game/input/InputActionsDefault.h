@@ -56,7 +56,8 @@ public:
         void Enable() const { Get()->Enable(); }
         void Disable() const { Get()->Disable(); }
         bool enabled() const { return Get()->enabled(); }
-        // A null or already registered receiver is ignored.
+        // A null or already registered receiver is ignored. A receiver is a component (or another
+        // Trackable); its callbacks go when it dies.
         void AddCallbacks(IUIActions* instance) const;
         void RemoveCallbacks(IUIActions* instance) const;
         // Drops every registered receiver, then adds `instance`.
@@ -94,7 +95,7 @@ private:
     void FindUI();
 
     engine::InputActionMap* m_UI = nullptr;
-    std::vector<IUIActions*> m_UIActionsCallbackInterfaces;
+    input::Receivers<IUIActions> m_UIActionsCallbackInterfaces;
     engine::InputAction* m_UI_Navigate = nullptr;
     engine::InputAction* m_UI_Submit = nullptr;
     engine::InputAction* m_UI_Cancel = nullptr;

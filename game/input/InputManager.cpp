@@ -11,7 +11,7 @@ void InputManager::Init() {
         engine::Log::Error("InputManager.Init: there is no game manager");
         return;
     }
-    GM::ins->OnUpdate.Add(this, &InputManager::Update);
+    GM::ins->OnUpdate.Add(*GM::ins, this, &InputManager::Update);  // GM owns this manager
 }
 
 float InputManager::GetHorizontal() const { return engine::LegacyInput::GetAxis("Horizontal"); }

@@ -50,7 +50,8 @@ public:
         void Enable() const { Get()->Enable(); }
         void Disable() const { Get()->Disable(); }
         bool enabled() const { return Get()->enabled(); }
-        // A null or already registered receiver is ignored.
+        // A null or already registered receiver is ignored. A receiver is a component (or another
+        // Trackable); its callbacks go when it dies.
         void AddCallbacks(IGamingActions* instance) const;
         void RemoveCallbacks(IGamingActions* instance) const;
         // Drops every registered receiver, then adds `instance`.
@@ -86,7 +87,7 @@ private:
     void FindGaming();
 
     engine::InputActionMap* m_Gaming = nullptr;
-    std::vector<IGamingActions*> m_GamingActionsCallbackInterfaces;
+    input::Receivers<IGamingActions> m_GamingActionsCallbackInterfaces;
     engine::InputAction* m_Gaming_Move = nullptr;
     engine::InputAction* m_Gaming_Attack = nullptr;
     engine::InputAction* m_Gaming_Rush = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 #include "game/save/SaveStoreState.h"
 
 namespace game {
@@ -15,6 +16,10 @@ std::shared_ptr<ISave> SaveManager::saveMethod = std::make_shared<KeyValueSaveMe
 std::function<void()> SaveManager::usingOldFile;
 std::function<void()> SaveManager::dataCrash;
 std::mutex SaveManager::obj_Lock;
+
+namespace {
+const engine::RegisteredReset kReset{[] { SaveManager::Reset(); }};
+}  // namespace
 
 namespace savestate {
 

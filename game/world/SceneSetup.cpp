@@ -29,36 +29,35 @@ void SceneSetup::ChangeDay(bool toDay, float time) {
     if (GM::ins) GM::ins->SetTimeSale(0, kTimeScalePriority, *this);
     isDay = toDay;
 
-    // Every tween of a switch is bound to what it writes, so a destroyed light or setup ends it.
-    engine::Tweens::To([this] { return dayValue; }, [this](float v) { SetDayValue(v); }, toDay ? 1.0f : 0.0f, time)
-        ->SetUpdate(true)
-        .SetTarget(*this);
+    // Every tween of a switch is owned by what it writes, so a destroyed light or setup ends it.
+    engine::Tweens::To(*this, [this] { return dayValue; }, [this](float v) { SetDayValue(v); }, toDay ? 1.0f : 0.0f,
+                       time)
+        ->SetUpdate(true);
 
     SetMusicVolumes();
 
     if (directLight) {
         engine::Transform* sun = &directLight->transform();
-        engine::Tweens::To([sun] { return sun->rotation(); }, [sun](engine::Quaternion q) { sun->SetRotation(q); },
-                           engine::Quaternion::Euler(toDay ? dayLightAngle : nightLightAngle), time * 0.5f)
-            ->SetUpdate(true)
-            .SetTarget(*directLight);
+        engine::Tweens::To(
+            *directLight, [sun] { return sun->rotation(); }, [sun](engine::Quaternion q) { sun->SetRotation(q); },
+            engine::Quaternion::Euler(toDay ? dayLightAngle : nightLightAngle), time * 0.5f)
+            ->SetUpdate(true);
     }
     if (playerLight) {
         engine::Light* light = playerLight.Get();
-        engine::Tweens::To([light] { return light->intensity; }, [light](float v) { light->intensity = v; },
-                           toDay ? 0.0f : kNightPlayerLight, time)
-            ->SetUpdate(true)
-            .SetTarget(*light);
+        engine::Tweens::To(
+            *light, [light] { return light->intensity; }, [light](float v) { light->intensity = v; },
+            toDay ? 0.0f : kNightPlayerLight, time)
+            ->SetUpdate(true);
     }
 
     engine::Tweens::DelayedCall(
-        time / 3,
+        *this, time / 3,
         [this] {
             if (OnDayChangeEvent.HasListeners()) OnDayChangeEvent.Raise();
             if (GM::ins) GM::ins->RemoveTimeScaleControll(*this);
         },
-        true)
-        ->SetTarget(*this);
+        true);
 }
 
 void SceneSetup::SetDayValue(float value) {

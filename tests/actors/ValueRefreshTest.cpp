@@ -119,7 +119,7 @@ TEST_F(ValueTest, EquipmentCommandsComeBeforeTemporaryOnes) {
 TEST_F(ValueTest, RefreshEventFollowsOnlyTheChangesThatRefresh) {
     auto& v = MakeValue();
     int refreshes = 0;
-    v.OnValueRefreshEvent.Add([&] { ++refreshes; });
+    v.OnValueRefreshEvent.Add(*this, [&] { ++refreshes; });
     const OwnerToken a = OwnerToken::New("a");
     v.RevertValueTemporaty(a, true);  // no command: nothing happens
     EXPECT_EQ(refreshes, 0);

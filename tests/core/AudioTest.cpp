@@ -147,6 +147,28 @@ TEST_F(AudioTest, StopFadesOnRealTimeAndReturnsTheSourceOnce) {
     EXPECT_EQ(manager().freeAudios.size(), 1u);
 }
 
+TEST_F(AudioTest, StopWithAFadeOnAnIdleSoundFadesItsRuntimeVolumeToZero) {
+    AudioObject o = Sound(10, 0.5f);
+    o.Stop();
+    o.Stop();  // one fade
+    Frames(16);
+    EXPECT_NEAR(o.runtimeVolume, 0.25f, 1e-5) << "OutQuad at half time";
+    Frames(16);
+    EXPECT_EQ(o.runtimeVolume, 0);
+    EXPECT_FALSE(o.isPlaying);
+    EXPECT_EQ(manager().SourceCount(), 0u);
+
+    // A start during such a fade is not pulled down by it.
+    o.Stop();
+    Frames(8);
+    o.Play();
+    EXPECT_EQ(o.runtimeVolume, 1);
+    Frames(32);
+    EXPECT_TRUE(o.isPlaying);
+    EXPECT_EQ(o.runtimeVolume, 1);
+    EXPECT_EQ(o.audioSource->volume, 1);
+}
+
 TEST_F(AudioTest, RestartWhileFadingKeepsTheNewSoundWhole) {
     AudioObject o = Sound(10, 0.5f);
     o.Play();
@@ -235,13 +257,38 @@ TEST_F(AudioTest, LoadAndPlayByAddress) {
     target.Stop();
     EXPECT_EQ(manager().freeAudios.size(), manager().SourceCount()) << "every source is back";
     std::shared_ptr<AudioObject> made;
-    manager().GetAudioObjectByPath("Sfx/Coin", [&](std::shared_ptr<AudioObject> o) { made = std::move(o); });
+    manager().GetAudioObjectByPath(*this, "Sfx/Coin", [&](std::shared_ptr<AudioObject> o) { made = std::move(o); });
     Frame();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->audioClip->name, "Coin");
     EXPECT_EQ(made->audioType, AudioType::Sound);
     EXPECT_FALSE(made->isPlaying);
-    Assets::Reset();
+}
+
+TEST_F(AudioTest, AFailedLoadAndPlayLendsNoSourceAndEndsTheOldPlayback) {
+    Assets::SetFailing("Sfx/Missing", true);
+    AudioObject target = Sound(10);
+    target.Play();
+    int called = 0;
+    manager().Play(target, "Sfx/Missing", [&] { ++called; });
+    Frame();
+    EXPECT_EQ(called, 1) << "the load ended";
+    EXPECT_FALSE(target.isPlaying);
+    EXPECT_FALSE(target.audioSource);
+    EXPECT_TRUE(manager().playingAudios.empty());
+    EXPECT_EQ(manager().freeAudios.size(), manager().SourceCount()) << "every source is back in the pool";
+    EXPECT_EQ(log.Count(LogLevel::Error, "Sfx/Missing"), 1u);
+    Frames(4);
+    EXPECT_EQ(manager().freeAudios.size(), manager().SourceCount());
+
+    // The load belongs to the object: gone before the load ends, nothing plays and nothing is called.
+    auto gone = std::make_unique<AudioObject>();
+    Assets::Register("Sfx/Coin", std::make_shared<AudioClip>("Coin", 0.5f));
+    manager().Play(*gone, "Sfx/Coin", [&] { ++called; });
+    gone.reset();
+    Frame();
+    EXPECT_EQ(called, 1);
+    EXPECT_TRUE(manager().playingAudios.empty());
 }
 
 TEST_F(AudioTest, ObjectsWithoutAClipDoNothingAndAClipListPicksOne) {

@@ -23,14 +23,11 @@ protected:
         std::filesystem::create_directories(dataDir);
         Application::SetPersistentDataPath(dataDir.string());
         Application::SetPlaying(true);
-        Mutilang::ClearCache();
         app::RegisterScenes();
         ASSERT_TRUE(SceneManager::LoadNow(app::kMainSceneIndex));
     }
     void TearDown() override {
-        TimerManager::Reset();
-        Mutilang::ClearCache();
-        SceneManager::Reset();
+        SceneManager::Reset();  // before its data folder goes
         std::filesystem::remove_all(dataDir);
     }
     std::filesystem::path dataDir;
@@ -45,7 +42,7 @@ TEST_F(CoreStartupTest, TheStartUpMakesTheCoreServices) {
     ASSERT_TRUE(gm.usefulAssets.langAsset);
 
     int fired = 0;
-    TimerHandler t(0.25f, [&] { ++fired; }, false);
+    TimerHandler t(0.25f, {*this, [&] { ++fired; }}, false);
     TimerManager::StartTimer(t);
     Frames(17);
     EXPECT_EQ(fired, 1) << "timers step with the manager's per-frame event";
@@ -55,7 +52,7 @@ TEST_F(CoreStartupTest, TheStartUpMakesTheCoreServices) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "不存在的key"), 0u);
 
     ASSERT_TRUE(ThreadManager::instance()) << "the level has its dispatcher";
-    ThreadManager::instance()->Do([&] { ++fired; });
+    ThreadManager::Do(*this, [&] { ++fired; });
     Frame();
     EXPECT_EQ(fired, 2);
 }
@@ -63,7 +60,7 @@ TEST_F(CoreStartupTest, TheStartUpMakesTheCoreServices) {
 TEST_F(CoreStartupTest, ARestartKeepsTheTableAndRenewsTheTimers) {
     Frame();
     EXPECT_EQ(Mutilang::Get("再来"), "再来");
-    TimerHandler t(10, nullptr, false);
+    TimerHandler t(10, {}, false);
     TimerManager::StartTimer(t);
     GM::ins->Restart();
     Frame();

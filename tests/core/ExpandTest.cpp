@@ -13,10 +13,7 @@ using namespace game;
 
 namespace {
 
-class ExpandTest : public coretest::CoreTest {
-protected:
-    void TearDown() override { Expand::ResetRandom(); }
-};
+using ExpandTest = coretest::CoreTest;
 
 TEST_F(ExpandTest, SeededStreamsReproduceAndStayApart) {
     Expand::SetRandomSeed(42);
@@ -260,8 +257,11 @@ TEST_F(ExpandTest, ClipLengthsAndTheirWaits) {
     EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 1);
 
     int scaled = 0, real = 0;
-    Expand::WaitClicpLength(&animator, "Attack", [&] { ++scaled; }, false);
-    Expand::WaitClicpLength(&animator, "Attack", [&] { ++real; }, true);
+    Expand::WaitClicpLength(*this, &animator, "Attack", [&] { ++scaled; }, false);
+    Expand::WaitClicpLength(*this, &animator, "Attack", [&] { ++real; }, true);
+    auto gone = std::make_unique<Trackable>();
+    Expand::WaitClicpLength(*gone, &animator, "Attack", [&] { ++real; }, true);
+    gone.reset();
     gm->ChangeGameState(GameState::Pause);
     Frames(33);
     EXPECT_EQ(real, 1);

@@ -20,7 +20,7 @@ protected:
             gm->hideHud = std::make_unique<MultiBool>();
             gm->hideInputCanvas = std::make_unique<MultiBool>();
         });
-        gm->OnGameStateChange.Add([this] { ++stateChanges; });
+        gm->OnGameStateChange.Add(*this, [this] { ++stateChanges; });
     }
     GM* gm = nullptr;
     int stateChanges = 0;
@@ -102,7 +102,7 @@ TEST_F(GMTest, HitStopDuringPauseRunsOutAndGamingRestoresOne) {
 
 TEST_F(GMTest, UpdateRaisesOnUpdateEveryFrameInEveryState) {
     int updates = 0;
-    gm->OnUpdate.Add([&] { ++updates; });
+    gm->OnUpdate.Add(*this, [&] { ++updates; });
     Frame();
     gm->ChangeGameState(GameState::Pause);
     Frames(2);

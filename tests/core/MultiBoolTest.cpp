@@ -26,7 +26,8 @@ TEST(MultiBoolTest, EventsCarryTheValueAfterEveryEffectiveChange) {
     for (const auto& c : cases) {
         MultiBool flag;
         std::vector<bool> events;
-        flag.OnValueChange.Add([&](bool v) { events.push_back(v); });
+        const Trackable listener;
+        flag.OnValueChange.Add(listener, [&](bool v) { events.push_back(v); });
         const OwnerToken owners[] = {OwnerToken::New("A"), OwnerToken::New("B")};
         for (auto [op, who] : c.ops) {
             if (op == '+') flag.Add(owners[who]);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/gui/Gui.h"
 #include "game/core/FPS.h"
@@ -22,10 +25,6 @@ protected:
         };
         ThreadManager::sendEvent = [this](const std::string& a, const std::string&) { rec.Add("event:" + a); };
     }
-    void TearDown() override {
-        ThreadManager::showPanel = nullptr;
-        ThreadManager::sendEvent = nullptr;
-    }
     ThreadManager* dispatcher = nullptr;
 };
 
@@ -34,30 +33,82 @@ TEST_F(ThreadManagerTest, AFailureDropsTheRestAndIsShownOnce) {
     Frame();
     EXPECT_TRUE(rec.Events().empty());
     std::vector<int> ran;
-    dispatcher->Do([&] { ran.push_back(1); });
-    dispatcher->Do([] { throw std::runtime_error("boom"); });
-    dispatcher->Do([&] { ran.push_back(3); });
+    ThreadManager::Do(*this, [&] { ran.push_back(1); });
+    ThreadManager::Do(*this, [] { throw std::runtime_error("boom"); });
+    ThreadManager::Do(*this, [&] { ran.push_back(3); });
     Frame();
     EXPECT_EQ(ran, std::vector<int>{1});
     EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 1u);
     ASSERT_EQ(rec.Events().size(), 2u);
     EXPECT_EQ(rec.Events()[0], "TextTipPanel:" + ThreadManager::DisplayText("exception: boom\n"));
     EXPECT_EQ(rec.Events()[1], "event:error2");
-    EXPECT_TRUE(dispatcher->functionList.empty());
+    EXPECT_EQ(ThreadManager::QueuedCount(), 0u);
     Frame();
     EXPECT_EQ(ran, std::vector<int>{1});
 }
 
 TEST_F(ThreadManagerTest, CallbacksQueuedDuringTheWalkRunInTheSameFrame) {
     int calls = 0;
-    dispatcher->Do([&] {
+    ThreadManager::Do(*this, [&] {
         ++calls;
-        dispatcher->Do([&] { ++calls; });
+        ThreadManager::Do(*this, [&] { ++calls; });
     });
-    dispatcher->Do(nullptr);
+    ThreadManager::Do(*this, nullptr);
     Frame();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(ThreadManager::DisplayText("in at x0()[]:<>ok"), "  ok");
+}
+
+TEST_F(ThreadManagerTest, ACallbackWhoseOwnerDiedIsDropped) {
+    SceneObject& panel = scene().CreateObject("Panel");
+    std::vector<std::string> ran;
+    ThreadManager::Do(panel, [&] { ran.push_back("panel"); });
+    ThreadManager::Do(*this, [&] { ran.push_back("test"); });
+    scene().Destroy(panel);
+    Frame();
+    EXPECT_EQ(ran, std::vector<std::string>{"test"});
+}
+
+// Another thread hands work over while the main thread steps frames: every callback runs once, on
+// the main thread, in the order the worker queued it; one whose owner died meanwhile is dropped.
+TEST_F(ThreadManagerTest, WorkFromAnotherThreadRunsOnTheMainThreadInOrder) {
+    constexpr int kCount = 500;
+    // Shared with the worker, so a worker left behind by a failure touches nothing freed.
+    struct Shared {
+        std::thread::id mainThread = std::this_thread::get_id();
+        std::vector<int> ran;  // main thread only
+        bool offMain = false;
+        std::promise<void> posted;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::future<void> done = shared->posted.get_future();
+    auto gone = std::make_unique<Trackable>();
+    const LifeRef test = Life(), doomed = gone->Life();
+    std::thread worker([shared, test, doomed] {
+        for (int i = 0; i < kCount; ++i) {
+            ThreadManager::Do(test, [shared, i] {
+                shared->offMain = shared->offMain || std::this_thread::get_id() != shared->mainThread;
+                shared->ran.push_back(i);
+            });
+            ThreadManager::Do(doomed, [shared] { shared->ran.push_back(-1); });
+        }
+        shared->posted.set_value();
+    });
+    gone.reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < deadline)
+        Frame();
+    const bool finished = done.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    if (finished) worker.join();
+    else worker.detach();
+    ASSERT_TRUE(finished) << "the worker did not finish in time";
+    Frame();
+    const std::vector<int>& ran = shared->ran;
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kCount)) << "each once, none of the dead owner's";
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(ran[static_cast<std::size_t>(i)], i);
+    EXPECT_FALSE(shared->offMain);
+    EXPECT_EQ(ThreadManager::QueuedCount(), 0u);
 }
 
 class FpsTest : public coretest::CoreTest {

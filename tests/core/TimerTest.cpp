@@ -14,13 +14,12 @@ protected:
         CoreTest::SetUp();
         TimerManager::Init();
     }
-    void TearDown() override { TimerManager::Reset(); }
 };
 
 TEST_F(TimerTest, OneShotsFireOnceAtTheirTime) {
     int zero = 0, later = 0;
-    TimerHandler now(0, [&] { ++zero; }, false);
-    TimerHandler half(0.5f, [&] { ++later; }, false);
+    TimerHandler now(0, {*this, [&] { ++zero; }}, false);
+    TimerHandler half(0.5f, {*this, [&] { ++later; }}, false);
     TimerManager::StartTimer(now);
     TimerManager::StartTimer(half);
     Frame();
@@ -37,7 +36,7 @@ TEST_F(TimerTest, OneShotsFireOnceAtTheirTime) {
 
 TEST_F(TimerTest, RepeatingTimersCountTheirCalls) {
     std::vector<std::uint64_t> at;
-    TimerHandler loop(1, [&] { at.push_back(Time::frameCount()); }, true, 0.5f, 3, false);
+    TimerHandler loop(1, {*this, [&] { at.push_back(Time::frameCount()); }}, true, 0.5f, 3, false);
     TimerManager::StartTimer(loop);
     Frames(200);
     // The start step took frame 1; counting starts on frame 2.
@@ -46,7 +45,7 @@ TEST_F(TimerTest, RepeatingTimersCountTheirCalls) {
     EXPECT_EQ(TimerManager::GetRemainingLoopTimes(loop), 0);
 
     int endless = 0;
-    TimerHandler forever(0, [&] { ++endless; }, true, 0.25f, -1, false);
+    TimerHandler forever(0, {*this, [&] { ++endless; }}, true, 0.25f, -1, false);
     TimerManager::StartTimer(forever);
     Frames(64);
     EXPECT_EQ(endless, 4);
@@ -54,7 +53,7 @@ TEST_F(TimerTest, RepeatingTimersCountTheirCalls) {
 }
 
 TEST_F(TimerTest, ClocksPauseAndResume) {
-    TimerHandler scaled(1, nullptr, false), real(1, nullptr, true);
+    TimerHandler scaled(1, {}, false), real(1, {}, true);
     TimerManager::StartTimer(scaled);
     TimerManager::StartTimer(real);
     gm->ChangeGameState(GameState::Pause);
@@ -79,7 +78,7 @@ TEST_F(TimerTest, ClocksPauseAndResume) {
 
 TEST_F(TimerTest, ClearingRemovesAtTheEndOfTheNextStep) {
     int calls = 0;
-    TimerHandler t(0.25f, [&] { ++calls; }, false);
+    TimerHandler t(0.25f, {*this, [&] { ++calls; }}, false);
     TimerManager::StartTimer(t);
     TimerManager::ClearTimer(&t);
     TimerManager::ClearTimer(nullptr);
@@ -93,7 +92,7 @@ TEST_F(TimerTest, ClearingRemovesAtTheEndOfTheNextStep) {
 
 TEST_F(TimerTest, QueriesOnUnknownHandlersSayWhatIsWrong) {
     TimerHandler none;
-    TimerHandler zeroLoops(1, nullptr, true, 1, 0, false);
+    TimerHandler zeroLoops(1, {}, true, 1, 0, false);
     EXPECT_EQ(TimerManager::GetRemainingTime(none), 0);
     EXPECT_FALSE(TimerManager::TimerIsPaused(none));
     EXPECT_FALSE(TimerManager::TimerIsFinished(none));
@@ -111,8 +110,8 @@ TEST_F(TimerTest, QueriesOnUnknownHandlersSayWhatIsWrong) {
 
 TEST_F(TimerTest, CallbacksMayStartTimersAndHandlersMayDie) {
     int second = 0;
-    TimerHandler inner(0, [&] { ++second; }, false);
-    TimerHandler outer(0, [&] { TimerManager::StartTimer(inner); }, false);
+    TimerHandler inner(0, {*this, [&] { ++second; }}, false);
+    TimerHandler outer(0, {*this, [&] { TimerManager::StartTimer(inner); }}, false);
     TimerManager::StartTimer(outer);
     Frame();
     EXPECT_TRUE(TimerManager::TimerExists(inner));
@@ -121,14 +120,14 @@ TEST_F(TimerTest, CallbacksMayStartTimersAndHandlersMayDie) {
 
     // A timer that restarts itself from its callback runs its fresh countdown, one-shot or repeating.
     int again = 0, loops = 0;
-    TimerHandler once(0.25f, nullptr, false);
-    once.callBack = [&] {
-        if (++again == 1) TimerManager::StartTimer(once);
-    };
-    TimerHandler twice(0.25f, nullptr, true, 0.25f, 1, false);
-    twice.callBack = [&] {
-        if (++loops == 1) TimerManager::StartTimer(twice);
-    };
+    TimerHandler once(0.25f, {}, false);
+    once.callBack = {*this, [&] {
+                         if (++again == 1) TimerManager::StartTimer(once);
+                     }};
+    TimerHandler twice(0.25f, {}, true, 0.25f, 1, false);
+    twice.callBack = {*this, [&] {
+                          if (++loops == 1) TimerManager::StartTimer(twice);
+                      }};
     TimerManager::StartTimer(once);
     TimerManager::StartTimer(twice);
     Frames(16);
@@ -142,13 +141,22 @@ TEST_F(TimerTest, CallbacksMayStartTimersAndHandlersMayDie) {
     EXPECT_TRUE(TimerManager::TimerIsFinished(twice));
 
     int calls = 0;
-    auto doomed = std::make_unique<TimerHandler>(0.1f, [&] { ++calls; }, false);
+    auto doomed = std::make_unique<TimerHandler>(0.1f, engine::OwnedFn<void()>{*this, [&] { ++calls; }}, false);
     TimerManager::StartTimer(*doomed);
     const std::size_t before = TimerManager::Count();
     doomed.reset();
     Frames(16);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(TimerManager::Count(), before - 1);
+
+    // The callback's owner dies, the handler lives on: the timer runs without calling it.
+    auto owner = std::make_unique<Trackable>();
+    TimerHandler orphan(0.1f, {*owner, [&] { ++calls; }}, true, 0.1f, 2, false);
+    TimerManager::StartTimer(orphan);
+    owner.reset();
+    Frames(16);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(TimerManager::TimerIsFinished(orphan));
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST_F(GamingMapTest, BindingsWithoutAGroupWorkUnderEveryScheme) {
 
 TEST_F(GamingMapTest, APlayerInputOnTheAssetReportsTheSchemeOfTheDeviceUsed) {
     std::vector<std::string> seen;
-    InputUser::onChange().Add([&](InputUser* user, InputUserChange change, InputDevice*) {
+    InputUser::onChange().Add(*this, [&](InputUser* user, InputUserChange change, InputDevice*) {
         if (change == InputUserChange::ControlSchemeChanged) seen.push_back(user->controlScheme()->name);
     });
     InputSystemControls own;
@@ -236,7 +236,7 @@ TEST_F(GamingMapTest, APlayerInputOnTheAssetReportsTheSchemeOfTheDeviceUsed) {
     InputUser::onChange().Clear();
 }
 
-class Receiver : public InputSystemControls::IGamingActions {
+class Receiver : public Trackable, public InputSystemControls::IGamingActions {
 public:
     using CallbackContext = InputSystemControls::CallbackContext;
     std::vector<std::string> calls;
@@ -274,6 +274,30 @@ TEST_F(GamingMapTest, CallbackReceiversRegisterOnceAndLeaveWhole) {
     kb().key(Key::D).Press();
     Frame();
     EXPECT_EQ(b.calls.size(), 2u);
+}
+
+TEST_F(GamingMapTest, AReceiverThatDiesTakesItsCallbacksAlong) {
+    auto gone = std::make_unique<Receiver>();
+    gaming.AddCallbacks(gone.get());
+    gone.reset();
+    kb().key(Key::K).Press();
+    Frame();  // ASan: no call reaches the freed receiver
+    Receiver next;
+    gaming.AddCallbacks(&next);
+    kb().key(Key::K).Release();
+    Frame();
+    EXPECT_EQ(next.calls, std::vector<std::string>{"Rush canceled"});
+
+    struct NotTrackable : InputSystemControls::IGamingActions {
+        using CallbackContext = InputSystemControls::CallbackContext;
+        void OnMove(const CallbackContext&) override {}
+        void OnAttack(const CallbackContext&) override {}
+        void OnRush(const CallbackContext&) override {}
+        void OnChangeDay(const CallbackContext&) override {}
+        void OnInteractive(const CallbackContext&) override {}
+    } plain;
+    gaming.AddCallbacks(&plain);
+    EXPECT_EQ(log.Count(LogLevel::Error, "an action callback receiver must be"), 1u);
 }
 
 TEST_F(GamingMapTest, ADescriptionWithoutTheMapOrAnActionFails) {

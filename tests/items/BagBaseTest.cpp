@@ -41,9 +41,9 @@ TEST_F(BagBaseTest, StackingItemsFillTheirLastCellOthersMakeANewCellPerAddition)
 
 TEST_F(BagBaseTest, AnAdditionIsSavedAndAnnouncedAnUnknownIdChangesNothing) {
     testsupport::Recorder& calls = rec;
-    Bag().OnChangeEvent.Add(
+    Bag().OnChangeEvent.Add(*this,
         [&] { calls.Add("change " + SaveManager::Load("Item", "Bag")["itemList"].dump()); });
-    Bag().OnAddItemEvent.Add([&](const BagItemConfig& row, std::int32_t count) {
+    Bag().OnAddItemEvent.Add(*this, [&](const BagItemConfig& row, std::int32_t count) {
         calls.Add("add " + row.id + " " + std::to_string(count));
     });
     Bag().AddItem("石", 2);
@@ -58,7 +58,7 @@ TEST_F(BagBaseTest, AContainerLoadsItsRecordAndAnnouncesIt) {
                       nlohmann::ordered_json::parse(R"({"itemList":[{"itemId":"石","count":4}]})"));
     BagBase chest(*gm->bagSystem);
     int changes = 0;
-    chest.OnChangeEvent.Add([&] { ++changes; });
+    chest.OnChangeEvent.Add(*this, [&] { ++changes; });
     chest.Init("Chest");
     EXPECT_EQ(CellTexts(chest), (Texts{"石:4"}));
     EXPECT_EQ(changes, 1);
@@ -87,7 +87,7 @@ TEST_F(BagBaseTest, RemovingTakesFromTheCellsInOrderAndAlwaysSaves) {
         Fill(c.cells);
         log.Clear();
         int changes = 0;
-        const auto id = Bag().OnChangeEvent.Add([&] { ++changes; });
+        const auto id = Bag().OnChangeEvent.Add(*this, [&] { ++changes; });
         Bag().RemoveItemByType("骨", c.remove);
         Bag().OnChangeEvent.Remove(id);
         EXPECT_EQ(CellTexts(Bag()), c.left);

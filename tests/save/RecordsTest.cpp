@@ -48,7 +48,7 @@ TEST_F(RecordsTest, ApplySettingSavesAndAsksForTheLevelsFrameRateAndResolution) 
     LoadScene([&](engine::Scene& sc) { gm = &sc.CreateObject("GM").AddComponent<GM>(); });
     SaveManager::Init();
     int raised = 0;
-    gm->OnSettingChange.Add([&] { ++raised; });
+    gm->OnSettingChange.Add(*this, [&] { ++raised; });
     const struct {
         int frameLevel, fps, resolutionLevel, height;
     } cases[] = {{0, 30, 0, 480}, {1, 60, 1, 640}, {2, 144, 2, 800}, {7, 60, 3, 1080}, {-1, 60, 4, 1080},

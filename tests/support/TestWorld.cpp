@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/io/KeyValueStore.h"
-#include "engine/io/Preferences.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ResetRegistry.h"
 
 namespace testsupport {
 
@@ -14,16 +13,14 @@ constexpr int kTestSceneIndex = 9999;
 }
 
 EngineTest::EngineTest() {
-    engine::Engine::Reset();
+    engine::ResetRegistry::ResetAll();
     std::string pattern = (std::filesystem::temp_directory_path() / "daynight-test-XXXXXX").string();
     if (::mkdtemp(pattern.data())) dataDir = pattern;
     engine::Application::SetPersistentDataPath(dataDir.empty() ? "." : dataDir);
 }
 
 EngineTest::~EngineTest() {
-    engine::Engine::Reset();
-    engine::SaveStore::Reset();
-    engine::PlayerPrefs::Reset();
+    engine::ResetRegistry::ResetAll();
     std::error_code ec;
     if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/signal/Lifetime.h"
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
 
@@ -30,7 +31,10 @@ private:
     std::vector<std::string> events_;
 };
 
-class EngineTest : public ::testing::Test {
+// Every process-wide store is reset (the reset registry) before and after each test. The test owns
+// the callbacks it hands to facilities (`*this` is their owner); as a Trackable its members hide
+// engine::IsAlive, so call that one qualified.
+class EngineTest : public ::testing::Test, public engine::Trackable {
 protected:
     EngineTest();
     ~EngineTest() override;

@@ -56,7 +56,7 @@ protected:
             setup->dayLightAngle = kDayAngle;
             setup->nightLightAngle = kNightAngle;
             gm.sceneSetup = setup;
-            setup->OnDayChangeEvent.Add([this] { rec.Add(setup->isDay ? "day" : "night"); });
+            setup->OnDayChangeEvent.Add(*this, [this] { rec.Add(setup->isDay ? "day" : "night"); });
 
             if (withListener) {
                 listener = &s.CreateObject("Listener").AddComponent<ScreenLightListioner>();
@@ -192,6 +192,27 @@ TEST_F(DayNightTest, OverlappingSwitchesShareOneTimeScaleRequest) {
     ExpectSettled(true);
 }
 
+// The listener asks for the switch from its per-frame step: the world stands still for a third of the
+// switch after that frame, 20 frames at 60 fps.
+TEST_F(DayNightTest, ASwitchAskedDuringAFrameFreezesTheWorldForAThird) {
+    constexpr float k60 = 1.0f / 60.0f;
+    Build(true, true, 100);
+    Frame(k60);
+    rec.Clear();
+    Brightness(90);
+    Frame(k60);  // the listener asks for night
+    ASSERT_FALSE(setup->isDay);
+    int frozen = 0;
+    for (int i = 0; i < 60 && rec.Events().empty(); ++i) {
+        Frame(k60);
+        if (Time::deltaTime() == 0) ++frozen;
+    }
+    EXPECT_EQ(rec.Events(), std::vector<std::string>{"night"});
+    EXPECT_EQ(frozen, 20);
+    Frame(k60);
+    EXPECT_EQ(Time::deltaTime(), k60) << "released at the third";
+}
+
 TEST_F(DayNightTest, ListenerFollowsTheDirectionOfEachChange) {
     Build(true, true, 100);
     Frame();
@@ -258,7 +279,7 @@ TEST_F(DayNightTest, QTogglesAndComesBeforeTheBrightnessInOneFrame) {
     Frame();
     keyboard.qKey().Release();
     EXPECT_FALSE(setup->isDay);
-    Frames(63);
+    Frames(64);  // asked during that frame: the 1 s runs from the next one
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"night", "night"}));
     ExpectSettled(false);
 }

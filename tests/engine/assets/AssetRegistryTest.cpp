@@ -6,6 +6,7 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/ResetRegistry.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -15,11 +16,7 @@ namespace {
 
 class AssetRegistryTest : public EngineTest {
 protected:
-    void SetUp() override {
-        Assets::Reset();
-        LoadScene();
-    }
-    void TearDown() override { Assets::Reset(); }
+    void SetUp() override { LoadScene(); }
 };
 
 TEST_F(AssetRegistryTest, LoadsCompleteOnALaterFrameOrAfterTheirFrames) {
@@ -28,32 +25,38 @@ TEST_F(AssetRegistryTest, LoadsCompleteOnALaterFrameOrAfterTheirFrames) {
     Assets::Register("Sfx/Slow", std::make_shared<AudioClip>("Slow", 1.0f));
     std::vector<std::string> got;
     auto record = [&](std::shared_ptr<AudioClip> c) { got.push_back(c ? c->name : "none"); };
-    Assets::LoadAsync<AudioClip>("Sfx/Hit", record);
-    Assets::LoadAsync<AudioClip>("Sfx/Slow", record);
-    Assets::LoadAsync<AudioClip>("Sfx/Missing", record);
-    Assets::LoadAsync<TextAsset>("Sfx/Hit", [&](std::shared_ptr<TextAsset> t) { got.push_back(t ? "text" : "no text"); });
+    Assets::LoadAsync<AudioClip>(*this, "Sfx/Hit", record);
+    Assets::LoadAsync<AudioClip>(*this, "Sfx/Slow", record);
+    Assets::LoadAsync<AudioClip>(*this, "Sfx/Missing", record);
+    Assets::LoadAsync<TextAsset>(*this, "Sfx/Hit", [&](std::shared_ptr<TextAsset> t) { got.push_back(t ? "text" : "no text"); });
     EXPECT_TRUE(got.empty());
     Frame();
     EXPECT_EQ(got, (std::vector<std::string>{"Hit", "none", "no text"})) << "by address and type";
     Frames(2);
     EXPECT_EQ(got.back(), "Slow");
-    EXPECT_THROW(Assets::LoadAsync<AudioClip>("", record), std::invalid_argument);
+    EXPECT_THROW(Assets::LoadAsync<AudioClip>(*this, "", record), std::invalid_argument);
 }
 
 TEST_F(AssetRegistryTest, FailingLoadsAndResetsDeliverNone) {
     Assets::Register("A", std::make_shared<AudioClip>("A", 1.0f));
     Assets::SetFailing("A", true);
     int nones = 0, calls = 0;
-    Assets::LoadAsync<AudioClip>("A", [&](std::shared_ptr<AudioClip> c) { nones += !c; });
+    Assets::LoadAsync<AudioClip>(*this, "A", [&](std::shared_ptr<AudioClip> c) { nones += !c; });
     Frame();
     EXPECT_EQ(nones, 1);
     Assets::SetFailing("A", false);
-    Assets::LoadAsync<AudioClip>("A", [&](std::shared_ptr<AudioClip>) { ++calls; });
-    Engine::Reset();
+    Assets::LoadAsync<AudioClip>(*this, "A", [&](std::shared_ptr<AudioClip>) { ++calls; });
+    ResetRegistry::ResetAll();
     LoadScene();
     Frames(2);
     EXPECT_EQ(calls, 0) << "loads of the old world are dropped";
     EXPECT_EQ(Assets::PendingCount(), 0u);
+
+    SceneObject& owner = scene().CreateObject("Icon");
+    Assets::LoadAsync<AudioClip>(owner, "A", [&](std::shared_ptr<AudioClip>) { ++calls; });
+    scene().Destroy(owner);
+    Frames(2);
+    EXPECT_EQ(calls, 0) << "the owner died before the load ended";
 }
 
 TEST_F(AssetRegistryTest, TextAssetsComeFromTheAssetsFolder) {

@@ -50,9 +50,9 @@ protected:
         hold = asset->FindAction("Hold");
         ASSERT_TRUE(move && fire && look && hold);
         for (InputAction* a : asset->Actions()) {
-            a->started.Add([this, a](const InputAction::CallbackContext& c) { rec.Add(a->name() + " started " + Value(c)); });
-            a->performed.Add([this, a](const InputAction::CallbackContext& c) { rec.Add(a->name() + " performed " + Value(c)); });
-            a->canceled.Add([this, a](const InputAction::CallbackContext& c) { rec.Add(a->name() + " canceled " + Value(c)); });
+            a->started.Add(*this, [this, a](const InputAction::CallbackContext& c) { rec.Add(a->name() + " started " + Value(c)); });
+            a->performed.Add(*this, [this, a](const InputAction::CallbackContext& c) { rec.Add(a->name() + " performed " + Value(c)); });
+            a->canceled.Add(*this, [this, a](const InputAction::CallbackContext& c) { rec.Add(a->name() + " canceled " + Value(c)); });
         }
     }
     static std::string Value(const InputAction::CallbackContext& c) {
@@ -258,7 +258,7 @@ TEST_F(ActionTest, BindingMaskKeepsGrouplessBindingsAndDevicesRestrictControls) 
 }
 
 TEST_F(ActionTest, AHandlerMayDestroyTheAssetWhileItsActionsRun) {
-    fire->performed.Add([this](const InputAction::CallbackContext&) { asset.reset(); });
+    fire->performed.Add(*this, [this](const InputAction::CallbackContext&) { asset.reset(); });
     asset->Enable();
     kb().key(Key::F).Press();
     kb().key(Key::H).Press();

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputDevice.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/ResetRegistry.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -75,13 +76,13 @@ TEST_F(DeviceTest, PathsAliasesAndAbsentDevices) {
     EXPECT_FALSE(kb.spaceKey().isPressed()) << "an absent device reads at rest";
 }
 
-TEST_F(DeviceTest, EngineResetPutsDevicesAtRestAndForgetsHaptics) {
+TEST_F(DeviceTest, AResetPutsDevicesAtRestAndForgetsHaptics) {
     Mouse::current()->leftButton().Press();
     Haptics::Play(HapticType::Warning);
     Frame();
     ASSERT_TRUE(Mouse::current()->leftButton().isPressed());
     ASSERT_EQ(Haptics::Played().size(), 1u);
-    Engine::Reset();
+    ResetRegistry::ResetAll();
     Frame();
     EXPECT_FALSE(Mouse::current()->leftButton().isPressed());
     EXPECT_TRUE(Haptics::Played().empty());

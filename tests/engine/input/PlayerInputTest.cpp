@@ -23,7 +23,7 @@ constexpr const char* kAsset = R"j({
 class PlayerInputTest : public EngineTest {
 protected:
     PlayerInputTest() {
-        InputUser::onChange().Add([this](InputUser* user, InputUserChange change, InputDevice* device) {
+        InputUser::onChange().Add(*this, [this](InputUser* user, InputUserChange change, InputDevice* device) {
             if (change == InputUserChange::ControlSchemeChanged)
                 rec.Add(user->controlScheme()->name + " by " + (device ? device->layout() : "none"));
         });
@@ -45,7 +45,7 @@ TEST_F(PlayerInputTest, StartsOnTheFirstUsableSchemeAndFollowsTheDeviceInUse) {
     InputSystem::SetDevicePresent(*Gamepad::current(), false);
     PlayerInput& player = Make();
     int controlsChanged = 0;
-    player.onControlsChanged.Add([&](PlayerInput&) { ++controlsChanged; });
+    player.onControlsChanged.Add(*this, [&](PlayerInput&) { ++controlsChanged; });
     EXPECT_EQ(player.currentControlScheme(), "Keys") << "the gamepad is absent";
     InputSystem::SetDevicePresent(*InputSystem::devices()[1], true);
 

@@ -85,10 +85,10 @@ TEST_F(FirstUseTest, TheFrameRunsItsSlotsInOrderWhateverWasUsedFirst) {
     notes.source = &source;
 
     Assets::Register("order/text", std::make_shared<TextAsset>("text", "x"));
-    Assets::LoadAsync<TextAsset>("order/text",
+    Assets::LoadAsync<TextAsset>(host, "order/text",
                                  [&](const std::shared_ptr<TextAsset>&) { notes.Add("asset"); });
 
-    auto call = Tweens::DelayedCall(0, [&] { notes.Add("tween"); });
+    auto call = Tweens::DelayedCall(host, 0, [&] { notes.Add("tween"); });
 
     auto& witness = host.AddComponent<Witness>();
     witness.notes = &notes;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/ResetRegistry.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "tests/engine/scene/Probe.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -12,8 +14,9 @@ namespace {
 class TweenTest : public EngineTest {
 protected:
     void SetUp() override { LoadScene(); }
-    TweenPtr FloatTo(float end, float duration) {
-        return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
+    // Of `value`, owned by the test unless another owner is given.
+    TweenPtr FloatTo(float end, float duration, const Trackable* owner = nullptr) {
+        return Tweens::To(owner ? *owner : *this, [this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
     float value = 0;
 };
@@ -50,7 +53,7 @@ TEST_F(TweenTest, ClocksDelayAndZeroLength) {
     auto scaled = FloatTo(1, 0.5f);
     scaled->SetEase(Ease::Linear);
     float real = 0;
-    auto realTween = Tweens::To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 0.5f);
+    auto realTween = Tweens::To(*this, [&] { return real; }, [&](float v) { real = v; }, 1.0f, 0.5f);
     realTween->SetEase(Ease::Linear).SetUpdate(true).SetDelay(0.25f);
     Frames(16);  // 0.25 s real
     EXPECT_EQ(value, 0) << "scaled time stands still";
@@ -60,11 +63,42 @@ TEST_F(TweenTest, ClocksDelayAndZeroLength) {
     Time::SetTimeScale(1);
 
     bool done = false;
-    auto zero = Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 0);
+    auto zero = Tweens::To(*this, [] { return 0.0f; }, [](float) {}, 1.0f, 0);
     zero->OnComplete([&] { done = true; });
     EXPECT_FALSE(done) << "never inside the call";
     Frame();
     EXPECT_TRUE(done);
+}
+
+// Made inside a frame (a component's update), a tween or delayed call counts from the next frame,
+// as one made between frames does: the frame's time was spent before it existed.
+TEST_F(TweenTest, MadeDuringAFrameCountsOnlyTheFramesAfterIt) {
+    for (const bool duringFrame : {false, true}) {
+        int calls = 0;
+        float tweened = 0;
+        bool made = false;
+        const auto make = [&] {
+            made = true;
+            Tweens::DelayedCall(*this, 0.25f, [&] { ++calls; });
+            Tweens::To(*this, [&] { return tweened; }, [&](float v) { tweened = v; }, 1.0f, 0.25f)
+                ->SetEase(Ease::Linear);
+        };
+        if (duringFrame) {
+            scene().CreateObject("Maker").AddComponent<Probe>().onUpdate = [&](Probe&) {
+                if (!made) make();
+            };
+            Frame();
+            ASSERT_TRUE(made);
+        } else {
+            make();
+        }
+        Frames(8);
+        EXPECT_FLOAT_EQ(tweened, 0.5f) << duringFrame;
+        Frames(7);
+        EXPECT_EQ(calls, 0) << duringFrame;
+        Frame();
+        EXPECT_EQ(calls, 1) << duringFrame;
+    }
 }
 
 TEST_F(TweenTest, LoopsRestartYoyoAndIncremental) {
@@ -123,31 +157,40 @@ TEST_F(TweenTest, FromJumpsAtOnceAndReturns) {
     EXPECT_EQ(value, 5);
 }
 
-TEST_F(TweenTest, TweenOfADestroyedTargetDiesWithoutCompleting) {
+TEST_F(TweenTest, TweenOfADestroyedOwnerDiesWithoutCompleting) {
     SceneObject& o = scene().CreateObject("Panel");
     bool completed = false;
-    auto t = FloatTo(1, 1);
-    t->SetTarget(o).OnComplete([&] { completed = true; });
-    auto other = FloatTo(1, 1);
-    other->SetTarget(o);
+    auto t = FloatTo(1, 1, &o);
+    t->OnComplete([&] { completed = true; });
+    auto other = FloatTo(1, 1, &o);
+    auto notO = FloatTo(1, 1);
     Frame();
-    EXPECT_EQ(Tweens::Kill(o, false), 2) << "by target";
-    auto third = FloatTo(1, 1);
-    third->SetTarget(o);
+    EXPECT_EQ(Tweens::Kill(o, false), 2) << "by owner";
+    EXPECT_TRUE(notO->IsActive());
+    auto third = FloatTo(1, 1, &o);
     scene().Destroy(o);
     Frames(64);
     EXPECT_FALSE(third->IsActive());
     EXPECT_FALSE(completed);
     EXPECT_FALSE(third->IsComplete());
+
+    // A callback that destroys the owner: the callbacks after it in the same step do not run.
+    SceneObject& panel = scene().CreateObject("Closing");
+    auto s = Tweens::NewSequence(panel);
+    s->AppendCallback([&] { scene().Destroy(panel); }).AppendCallback([&] { completed = true; });
+    s->OnComplete([&] { completed = true; });
+    Frame();
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(s->IsActive());
 }
 
 TEST_F(TweenTest, SequencePlacesTweensIntervalsAndCallbacks) {
     Recorder& r = rec;
     float b = 0;
-    auto s = Tweens::NewSequence();
+    auto s = Tweens::NewSequence(*this);
     auto first = FloatTo(1, 0.25f);
     first->SetEase(Ease::Linear).OnComplete([&] { r.Add("first@" + std::to_string(Time::frameCount())); });
-    auto second = Tweens::To([&] { return b; }, [&](float v) { b = v; }, 2.0f, 0.25f);
+    auto second = Tweens::To(*this, [&] { return b; }, [&](float v) { b = v; }, 2.0f, 0.25f);
     second->SetEase(Ease::Linear);
     s->AppendCallback([&] { r.Add("start@" + std::to_string(Time::frameCount())); })
         .Append(first)
@@ -168,10 +211,10 @@ TEST_F(TweenTest, SequencePlacesTweensIntervalsAndCallbacks) {
 TEST_F(TweenTest, SequenceJoinsAndLoops) {
     float b = 0;
     int calls = 0;
-    auto s = Tweens::NewSequence();
+    auto s = Tweens::NewSequence(*this);
     auto a = FloatTo(1, 0.25f);
     a->SetEase(Ease::Linear);
-    auto joined = Tweens::To([&] { return b; }, [&](float v) { b = v; }, 4.0f, 0.5f);
+    auto joined = Tweens::To(*this, [&] { return b; }, [&](float v) { b = v; }, 4.0f, 0.5f);
     joined->SetEase(Ease::Linear);
     s->Append(a).Join(joined).AppendCallback([&] { ++calls; });
     s->SetLoops(2);
@@ -195,8 +238,8 @@ TEST_F(TweenTest, SequenceJoinsAndLoops) {
 
 TEST_F(TweenTest, DelayedCallOnEitherClock) {
     int scaled = 0, real = 0;
-    Tweens::DelayedCall(0.5f, [&] { ++scaled; });
-    Tweens::DelayedCall(0.5f, [&] { ++real; }, true);
+    Tweens::DelayedCall(*this, 0.5f, [&] { ++scaled; });
+    Tweens::DelayedCall(*this, 0.5f, [&] { ++real; }, true);
     Time::SetTimeScale(0);
     Frames(32);
     EXPECT_EQ(scaled, 0);
@@ -210,9 +253,9 @@ TEST_F(TweenTest, VectorColourAndRotationTweens) {
     Vector3 p{};
     Color c = Color::Black();
     Quaternion q{};
-    Tweens::To([&] { return p; }, [&](Vector3 v) { p = v; }, Vector3{2, 4, 6}, 0.5f)->SetEase(Ease::Linear);
-    Tweens::To([&] { return c; }, [&](Color v) { c = v; }, Color::White(), 0.5f)->SetEase(Ease::Linear);
-    Tweens::To([&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 90, 0), 0.5f);
+    Tweens::To(*this, [&] { return p; }, [&](Vector3 v) { p = v; }, Vector3{2, 4, 6}, 0.5f)->SetEase(Ease::Linear);
+    Tweens::To(*this, [&] { return c; }, [&](Color v) { c = v; }, Color::White(), 0.5f)->SetEase(Ease::Linear);
+    Tweens::To(*this, [&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 90, 0), 0.5f);
     Frames(16);
     EXPECT_FLOAT_EQ(p.y, 2);
     EXPECT_FLOAT_EQ(c.g, 0.5f);
@@ -221,10 +264,10 @@ TEST_F(TweenTest, VectorColourAndRotationTweens) {
     EXPECT_NEAR(Quaternion::Angle(q, Quaternion::Euler(0, 90, 0)), 0, 0.1);
 }
 
-TEST_F(TweenTest, AnEngineResetDropsRunningTweens) {
+TEST_F(TweenTest, AResetDropsRunningTweens) {
     auto t = FloatTo(1, 10);
     Frame();
-    Engine::Reset();
+    ResetRegistry::ResetAll();
     LoadScene();
     Frame();
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
