@@ -217,7 +217,7 @@ private:
         if (type == NodeTypes().end()) return FailAt(index, "unknown node type " + Quoted(name));
         if (!CheckMembers(j, index, "type", type->members)) return false;
         At(index).kind = type->kind;
-        const std::string& path = At(index).path;
+        const std::string path = At(index).path;  // a copy: reading children grows the node list
 
         if (j.contains("dynamic")) {
             if (!j["dynamic"].is_boolean()) return FailAt(index, "\"dynamic\" must be true or false");
@@ -301,7 +301,7 @@ std::shared_ptr<const BehaviourTree> BehaviourTree::LoadFile(const std::string& 
     std::error_code ec;
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in) {
+    if (!in.is_open()) {
         Log::Error("Refused behaviour tree " + Quoted(path) + ": the file cannot be read");
         return nullptr;
     }
