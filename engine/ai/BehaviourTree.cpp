@@ -40,7 +40,12 @@ const std::vector<NodeType>& NodeTypes() {
     return types;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
 
 std::optional<float> FiniteFloat(const json& v) {
     if (!v.is_number()) return std::nullopt;
