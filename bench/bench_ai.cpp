@@ -28,7 +28,8 @@ protected:
 
 std::string TreeOf(const std::string& composite, const std::string& leaf, int leaves) {
     std::string children;
-    for (int i = 0; i < leaves; ++i) children += std::string(i ? ", " : "") + R"({"task": ")" + leaf + R"("})";
+    for (int i = 0; i < leaves; ++i)
+        children += std::string(i ? ", " : "") + R"({"task": ")" + leaf + R"("})";
     return R"({"root": {"type": ")" + composite + R"(", "children": [)" + children + "]}}";
 }
 
@@ -49,9 +50,17 @@ void BM_Tick(benchmark::State& state, const std::string& composite, const std::s
         leaves + 1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     engine::Engine::Reset();
 }
-BENCHMARK_CAPTURE(BM_Tick, running, std::string("Parallel"), std::string("Busy"))->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK_CAPTURE(BM_Tick, completing, std::string("Sequence"), std::string("Quick"))->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK_CAPTURE(BM_Tick, running, std::string("Parallel"), std::string("Busy"))
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000);
+BENCHMARK_CAPTURE(BM_Tick, completing, std::string("Sequence"), std::string("Quick"))
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, {}); }
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv, {});
+}

@@ -94,12 +94,18 @@ std::optional<VariableValue> Constant(const json& v, VariableType type) {
 
 const char* Expected(VariableType type) {
     switch (type) {
-        case VariableType::Object: return "a blackboard binding or null";
-        case VariableType::Vector3: return "a vector [x, y, z]";
-        case VariableType::Float: return "a number";
-        case VariableType::Int: return "a whole number that fits an int";
-        case VariableType::Bool: return "true or false";
-        case VariableType::Text: return "a text";
+        case VariableType::Object:
+            return "a blackboard binding or null";
+        case VariableType::Vector3:
+            return "a vector [x, y, z]";
+        case VariableType::Float:
+            return "a number";
+        case VariableType::Int:
+            return "a whole number that fits an int";
+        case VariableType::Bool:
+            return "true or false";
+        case VariableType::Text:
+            return "a text";
     }
     return "?";
 }
@@ -143,7 +149,9 @@ private:
         }
         const bool isTask = j.contains("task"), isType = j.contains("type");
         if (isTask == isType) {
-            Fail(path, {}, isTask ? "a node has \"task\" or \"type\", not both" : "the node has no \"task\" or \"type\"");
+            Fail(path, {},
+                 isTask ? "a node has \"task\" or \"type\", not both"
+                        : "the node has no \"task\" or \"type\"");
             return std::nullopt;
         }
         const json& nameValue = j[isTask ? "task" : "type"];
@@ -200,7 +208,8 @@ private:
             BehaviourTree::ParameterSetting setting{key, {}, {}};
             if (value.is_object()) {
                 if (!entry->tree)
-                    return FailAt(index, "parameter " + Quoted(key) + " is a plain value and cannot be bound");
+                    return FailAt(index,
+                                  "parameter " + Quoted(key) + " is a plain value and cannot be bound");
                 if (value.size() != 1 || !value.contains("var") || !value["var"].is_string() ||
                     value["var"].get<std::string>().empty())
                     return FailAt(index, "parameter " + Quoted(key) + ": a binding is {\"var\": \"name\"}");
@@ -240,7 +249,8 @@ private:
         }
         if (j.contains("times")) {
             const auto times = Constant(j["times"], VariableType::Int);
-            if (!times || std::get<int>(*times) < 1) return FailAt(index, "\"times\" must be a whole number of at least 1");
+            if (!times || std::get<int>(*times) < 1)
+                return FailAt(index, "\"times\" must be a whole number of at least 1");
             At(index).times = std::get<int>(*times);
         }
 
@@ -261,7 +271,8 @@ private:
             const auto condition = ReadNode(j["condition"], path + "/condition", depth + 1);
             if (!condition) return false;
             if (At(*condition).kind != Kind::Task || !At(*condition).isCondition)
-                return Fail(At(*condition).path, At(*condition).name, "a gate's condition must be a condition task");
+                return Fail(At(*condition).path, At(*condition).name,
+                            "a gate's condition must be a condition task");
             At(index).condition = *condition;
         }
         if (!j.contains("child")) return FailAt(index, "the node has no \"child\"");

@@ -27,7 +27,8 @@ void RegisterTreeTicks() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    Engine::AddHook(FramePhase::Animate, [] { BehaviourTreeOwner::TickAll(); }, true);
+    Engine::AddHook(
+        FramePhase::Animate, [] { BehaviourTreeOwner::TickAll(); }, true);
 }
 
 }  // namespace
@@ -109,7 +110,9 @@ void BehaviourTreeOwner::RestartTree() {
     StartTree();
 }
 
-void BehaviourTreeOwner::OnDisable() { StopTree(); }
+void BehaviourTreeOwner::OnDisable() {
+    StopTree();
+}
 
 void BehaviourTreeOwner::Tick() {
     detail::TreeRun* run = current_;
@@ -127,6 +130,8 @@ detail::TreeRun& BehaviourTreeOwner::RunOf(const std::shared_ptr<const Behaviour
     return *runs_.back();
 }
 
-std::string BehaviourTreeOwner::Describe() const { return "BehaviourTreeOwner on \"" + gameObject().name() + "\""; }
+std::string BehaviourTreeOwner::Describe() const {
+    return "BehaviourTreeOwner on \"" + gameObject().name() + "\"";
+}
 
 }  // namespace engine

@@ -13,12 +13,18 @@ SceneObject* ObjectRef::ObjectOf(Trackable* t) {
 
 const char* VariableTypeName(VariableType type) {
     switch (type) {
-        case VariableType::Object: return "an object";
-        case VariableType::Vector3: return "a vector";
-        case VariableType::Float: return "a float";
-        case VariableType::Int: return "an int";
-        case VariableType::Bool: return "a bool";
-        case VariableType::Text: return "a text";
+        case VariableType::Object:
+            return "an object";
+        case VariableType::Vector3:
+            return "a vector";
+        case VariableType::Float:
+            return "a float";
+        case VariableType::Int:
+            return "an int";
+        case VariableType::Bool:
+            return "a bool";
+        case VariableType::Text:
+            return "a text";
     }
     return "?";
 }

@@ -74,7 +74,7 @@ struct VariableTraits<Vector3> : PlainVariableTraits<Vector3, VariableType::Vect
 template <>
 struct VariableTraits<std::string> : PlainVariableTraits<std::string, VariableType::Text> {};
 template <class U>
-    requires std::is_base_of_v<Trackable, U>
+requires std::is_base_of_v<Trackable, U>
 struct VariableTraits<U*> {
     static constexpr VariableType type = VariableType::Object;
     using Stored = ObjectRef;
@@ -83,7 +83,9 @@ struct VariableTraits<U*> {
 };
 
 template <class T>
-concept VariableKind = requires { VariableTraits<T>::type; };
+concept VariableKind = requires {
+    VariableTraits<T>::type;
+};
 
 class Blackboard final : public Component {
 public:

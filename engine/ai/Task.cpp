@@ -13,11 +13,17 @@ const TaskParameters::Entry* TaskParameters::Find(std::string_view name) const {
     return nullptr;
 }
 
-SceneObject& Task::agent() const { return owner_->gameObject(); }
+SceneObject& Task::agent() const {
+    return owner_->gameObject();
+}
 
-Blackboard* Task::blackboard() const { return owner_->blackboard(); }
+Blackboard* Task::blackboard() const {
+    return owner_->blackboard();
+}
 
-float ActionTask::elapsedTime() const { return started_ ? static_cast<float>(Time::time() - startTime_) : 0.0f; }
+float ActionTask::elapsedTime() const {
+    return started_ ? static_cast<float>(Time::time() - startTime_) : 0.0f;
+}
 
 void ActionTask::EndAction(bool success) {
     if (status_ != TaskStatus::Running) return;
@@ -34,7 +40,9 @@ std::map<std::string, Factory, std::less<>>& Factories() {
 }
 }  // namespace
 
-void Register(std::string name, Factory factory) { Factories().insert_or_assign(std::move(name), std::move(factory)); }
+void Register(std::string name, Factory factory) {
+    Factories().insert_or_assign(std::move(name), std::move(factory));
+}
 
 const Factory* Find(std::string_view name) {
     auto& all = Factories();

@@ -42,33 +42,34 @@ public:
         VariableType type;
         bool tree;  // a TreeParameter, which may be bound
         // Sets the parameter from a constant of `type`, or binds it to a variable of `blackboard`.
-        std::function<void(const VariableValue& constant, const std::string& variable, Blackboard* blackboard)>
+        std::function<void(const VariableValue& constant, const std::string& variable,
+                           Blackboard* blackboard)>
             apply;
     };
 
     template <VariableKind T>
     void Add(std::string name, TreeParameter<T>& parameter) {
         using Stored = typename VariableTraits<T>::Stored;
-        entries_.push_back({std::move(name), VariableTraits<T>::type, true,
-                            [&parameter](const VariableValue& constant, const std::string& variable, Blackboard* bb) {
-                                if (!variable.empty()) {
-                                    parameter.Bind(variable, bb);
-                                } else {
-                                    parameter.Bind({}, nullptr);
-                                    parameter.SetValue(VariableTraits<T>::Read(std::get<Stored>(constant)));
-                                }
-                            }});
+        entries_.push_back(
+            {std::move(name), VariableTraits<T>::type, true,
+             [&parameter](const VariableValue& constant, const std::string& variable, Blackboard* bb) {
+                 if (!variable.empty()) {
+                     parameter.Bind(variable, bb);
+                 } else {
+                     parameter.Bind({}, nullptr);
+                     parameter.SetValue(VariableTraits<T>::Read(std::get<Stored>(constant)));
+                 }
+             }});
     }
     template <class T>
-        requires(VariableKind<T> && !std::is_pointer_v<T>)
-    void Add(std::string name, T& field) {
+    requires(VariableKind<T> && !std::is_pointer_v<T>) void Add(std::string name, T& field) {
         entries_.push_back({std::move(name), VariableTraits<T>::type, false,
                             [&field](const VariableValue& constant, const std::string&, Blackboard*) {
                                 field = std::get<T>(constant);
                             }});
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Add(std::string name, E& field) {
         entries_.push_back({std::move(name), VariableType::Int, false,
                             [&field](const VariableValue& constant, const std::string&, Blackboard*) {
@@ -151,7 +152,7 @@ using Factory = std::function<std::unique_ptr<Task>()>;
 
 void Register(std::string name, Factory factory);
 template <class T>
-    requires std::is_base_of_v<Task, T>
+requires std::is_base_of_v<Task, T>
 void Register(std::string name) {
     Register(std::move(name), [] { return std::unique_ptr<Task>(std::make_unique<T>()); });
 }

@@ -10,8 +10,13 @@ using Kind = BehaviourTree::NodeKind;
 using Status = TaskStatus;
 
 TreeRun::TreeRun(std::shared_ptr<const BehaviourTree> tree, BehaviourTreeOwner& owner)
-    : tree_(std::move(tree)), nodes_(tree_->nodes()), owner_(owner), states_(nodes_.size()), tasks_(nodes_.size()),
-      actions_(nodes_.size(), nullptr), conditions_(nodes_.size(), nullptr) {
+    : tree_(std::move(tree)),
+      nodes_(tree_->nodes()),
+      owner_(owner),
+      states_(nodes_.size()),
+      tasks_(nodes_.size()),
+      actions_(nodes_.size(), nullptr),
+      conditions_(nodes_.size(), nullptr) {
     Blackboard* blackboard = owner.blackboard();
     bool reported = false;
     for (std::uint32_t i = 0; i < nodes_.size(); ++i) {
@@ -74,11 +79,16 @@ void TreeRun::Stop() {
 
 Status TreeRun::TickNode(std::uint32_t index) {
     switch (nodes_[index].kind) {
-        case Kind::Task: return TickTask(index);
-        case Kind::Sequence: return TickOrdered(index, Status::Failure);
-        case Kind::Selector: return TickOrdered(index, Status::Success);
-        case Kind::Parallel: return TickParallel(index);
-        case Kind::ConditionGate: return TickGate(index);
+        case Kind::Task:
+            return TickTask(index);
+        case Kind::Sequence:
+            return TickOrdered(index, Status::Failure);
+        case Kind::Selector:
+            return TickOrdered(index, Status::Success);
+        case Kind::Parallel:
+            return TickParallel(index);
+        case Kind::ConditionGate:
+            return TickGate(index);
         case Kind::Repeat: {
             NodeState& st = states_[index];
             st.running = true;
@@ -87,7 +97,8 @@ Status TreeRun::TickNode(std::uint32_t index) {
             // The next run starts at the next tick: a child that ends at once cannot loop a tick forever.
             ++st.count;
             const int times = nodes_[index].times;
-            if (times > 0 && st.count >= static_cast<std::uint32_t>(times)) return Finish(index, Status::Success);
+            if (times > 0 && st.count >= static_cast<std::uint32_t>(times))
+                return Finish(index, Status::Success);
             return Status::Running;
         }
         case Kind::Invert: {

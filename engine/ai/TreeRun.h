@@ -33,8 +33,8 @@ public:
 private:
     struct NodeState {
         bool running = false;
-        std::uint32_t current = 0;  // Sequence, Selector: the running child's position
-        std::uint32_t count = 0;    // Repeat: the runs done
+        std::uint32_t current = 0;               // Sequence, Selector: the running child's position
+        std::uint32_t count = 0;                 // Repeat: the runs done
         TaskStatus ended = TaskStatus::Resting;  // set by a Parallel parent: the result in its run
     };
 

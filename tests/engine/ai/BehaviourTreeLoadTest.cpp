@@ -57,11 +57,14 @@ TEST_F(LoadTest, ATreeThatCannotBeReadIsRefusedNamingItsFileAndNode) {
              {"type": "Selector", "children": [{"task": "Nope"}]}]}})",
          " at root/1/0 (Nope): unknown task type \"Nope\""},
         {R"({"root": {"type": "Sequence", "children": [3]}})", " at root/0: a node must be a JSON object"},
-        {R"({"root": {"task": "Probe", "type": "Sequence"}})", " at root: a node has \"task\" or \"type\", not both"},
+        {R"({"root": {"task": "Probe", "type": "Sequence"}})",
+         " at root: a node has \"task\" or \"type\", not both"},
         {R"({"root": {"name": "Probe"}})", " at root: the node has no \"task\" or \"type\""},
-        {R"({"root": {"type": "Selector", "children": []}})", " at root (Selector): the node has no children"},
+        {R"({"root": {"type": "Selector", "children": []}})",
+         " at root (Selector): the node has no children"},
         {R"({"root": {"type": "Parallel"}})", " at root (Parallel): the node has no \"children\""},
-        {R"({"root": {"type": "Sequence", "chidren": []}})", " at root (Sequence): unknown member \"chidren\""},
+        {R"({"root": {"type": "Sequence", "chidren": []}})",
+         " at root (Sequence): unknown member \"chidren\""},
         {R"({"root": {"type": "Sequence", "children": [{"type": "Invert"}]}})",
          " at root/0 (Invert): the node has no \"child\""},
         {R"({"root": {"type": "ConditionGate", "child": {"task": "Probe"}}})",
@@ -72,7 +75,8 @@ TEST_F(LoadTest, ATreeThatCannotBeReadIsRefusedNamingItsFileAndNode) {
          " at root (Repeat): \"times\" must be a whole number of at least 1"},
         {R"({"root": {"type": "Parallel", "policy": "all", "children": [{"task": "Probe"}]}})",
          " at root (Parallel): \"policy\" must be \"firstFailure\" or \"firstSuccess\""},
-        {R"({"root": {"task": "Probe", "params": {"speed": 1}}})", " at root (Probe): unknown parameter \"speed\""},
+        {R"({"root": {"task": "Probe", "params": {"speed": 1}}})",
+         " at root (Probe): unknown parameter \"speed\""},
         {R"({"root": {"task": "Probe", "params": {"updates": 1.5}}})",
          " at root (Probe): parameter \"updates\" takes a whole number that fits an int"},
         {R"({"root": {"task": "Probe", "params": {"updates": {"var": "n"}}}})",
@@ -83,7 +87,8 @@ TEST_F(LoadTest, ATreeThatCannotBeReadIsRefusedNamingItsFileAndNode) {
          " at root (Aim): parameter \"at\" takes a vector [x, y, z]"},
         {R"({"root": {"task": "Aim", "params": {"target": "Player"}}})",
          " at root (Aim): parameter \"target\" takes a blackboard binding or null"},
-        {R"({"root": {"task": "Aim", "params": {"range": 1e39}}})", " at root (Aim): parameter \"range\" takes a number"},
+        {R"({"root": {"task": "Aim", "params": {"range": 1e39}}})",
+         " at root (Aim): parameter \"range\" takes a number"},
         {Nested(64), " at root" + Repeated("/0", 64) + ": the tree is nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
@@ -91,7 +96,8 @@ TEST_F(LoadTest, ATreeThatCannotBeReadIsRefusedNamingItsFileAndNode) {
         log.Clear();
         EXPECT_FALSE(BehaviourTree::Parse(c.json, "bad.json"));
         ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-        EXPECT_THAT(log.Texts(LogLevel::Error)[0], HasSubstr("Refused behaviour tree \"bad.json\"" + c.error));
+        EXPECT_THAT(log.Texts(LogLevel::Error)[0],
+                    HasSubstr("Refused behaviour tree \"bad.json\"" + c.error));
     }
     EXPECT_TRUE(BehaviourTree::Parse(Nested(63), "deep.json")) << "64 levels in all are still read";
 }
@@ -104,14 +110,16 @@ TEST_F(LoadTest, TreesLoadFromFilesAndFromSharedAssets) {
     Frame();
     board->SetValue("near", true);
     Frame();
-    EXPECT_THAT(Steps(), ElementsAre("wander start", "wander update", "attack start", "attack update", "wander stop"));
+    EXPECT_THAT(Steps(),
+                ElementsAre("wander start", "wander update", "attack start", "attack update", "wander stop"));
 
     EXPECT_FALSE(BehaviourTree::LoadFile(folder + "/missing.json"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Refused behaviour tree \"" + folder + "/missing.json\": the file cannot be read"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error, "Refused behaviour tree \"" + folder + "/missing.json\": the file cannot be read"));
     EXPECT_FALSE(BehaviourTree::LoadFile(folder));
     EXPECT_FALSE(BehaviourTree::Load("ai/none.json"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Refused behaviour tree \"ai/none.json\": there is no such asset"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Refused behaviour tree \"ai/none.json\": there is no such asset"));
 
     Assets::Register("ai/day.json", std::make_shared<TextAsset>("day", R"({"root": {"task": "Probe"}})"));
     const auto day = BehaviourTree::Load("ai/day.json");

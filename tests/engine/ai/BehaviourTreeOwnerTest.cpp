@@ -13,7 +13,9 @@ namespace {
 
 class OwnerTest : public TreeTest {};
 
-std::string Root(const std::string& node) { return R"({"root": )" + node + "}"; }
+std::string Root(const std::string& node) {
+    return R"({"root": )" + node + "}";
+}
 
 TEST_F(OwnerTest, SwapsKeepOneRunPerTreeWhoseTasksAreInitialisedOnce) {
     auto day = Tree(Root(P("day")), "day.json");
@@ -73,10 +75,12 @@ TEST_F(OwnerTest, DeactivationAndDestructionStopTheTreeOnceAndNothingRestartsItU
 
 TEST_F(OwnerTest, ARefusedTreeLeavesTheOwnerWithTheTreeItHas) {
     owner->StartTree();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "BehaviourTreeOwner on \"Agent\": there is no tree to start"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "BehaviourTreeOwner on \"Agent\": there is no tree to start"));
 
     Run(Root(P("day")));
-    auto night = BehaviourTree::Parse(Root(R"({"type": "Sequence", "children": [{"task": "Nope"}]})"), "night.json");
+    auto night =
+        BehaviourTree::Parse(Root(R"({"type": "Sequence", "children": [{"task": "Nope"}]})"), "night.json");
     ASSERT_FALSE(night);
     owner->SetGraph(night);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "keeps \"test.json\""));
@@ -95,8 +99,9 @@ protected:
 TEST_F(OwnerTest, ATaskThatCannotInitialiseIsNamedAndFails) {
     TaskRegistry::Register<Broken>("Broken");
     Run(Root(R"({"type": "Selector", "children": [{"task": "Broken"}, )" + P("b", 0) + "]}"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Behaviour tree \"test.json\" at root/0 (Broken) on \"Agent\": no target; the task fails"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "Behaviour tree \"test.json\" at root/0 (Broken) on \"Agent\": no target; the task fails"));
     Frames(2);
     EXPECT_THAT(Steps(), ElementsAre("b start", "b stop"));
 }

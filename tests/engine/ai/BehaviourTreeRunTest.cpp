@@ -15,7 +15,8 @@ namespace {
 
 class TreeRunTest : public TreeTest {};
 
-std::string Node(const std::string& type, const std::vector<std::string>& children, const std::string& extra = "") {
+std::string Node(const std::string& type, const std::vector<std::string>& children,
+                 const std::string& extra = "") {
     std::string list;
     for (const auto& c : children) list += (list.empty() ? "" : ", ") + c;
     return R"({"type": ")" + type + R"(", "children": [)" + list + "]" + extra + "}";
@@ -28,7 +29,9 @@ std::string Gate(bool value, const std::string& child, bool dynamic = false) {
            std::string(value ? "true" : "false") + "}}, \"child\": " + child +
            (dynamic ? ", \"dynamic\": true" : "") + "}";
 }
-std::string Root(const std::string& node) { return R"({"root": )" + node + "}"; }
+std::string Root(const std::string& node) {
+    return R"({"root": )" + node + "}";
+}
 
 TEST_F(TreeRunTest, NodesRunTheirChildrenAsTheirKindSays) {
     struct Case {
@@ -39,33 +42,66 @@ TEST_F(TreeRunTest, NodesRunTheirChildrenAsTheirKindSays) {
         bool stillRunning;
     };
     const Case cases[] = {
-        {"a sequence stops at the first failure", Node("Sequence", {P("a", 0), P("b", 0, false), P("c", 0)}), 1,
-         {"a start", "a stop", "b start", "b stop"}, false},
-        {"a selector stops at the first success", Node("Selector", {P("a", 0, false), P("b", 0), P("c", 0)}), 1,
-         {"a start", "a stop", "b start", "b stop"}, false},
-        {"a sequence resumes at its running child", Node("Sequence", {P("a", 0), P("b", 2)}), 3,
-         {"a start", "a stop", "b start", "b update", "b update", "b stop"}, false},
-        {"an action gets its first update in the tick that starts it", P("a", 1), 1,
-         {"a start", "a update", "a stop"}, false},
+        {"a sequence stops at the first failure",
+         Node("Sequence", {P("a", 0), P("b", 0, false), P("c", 0)}),
+         1,
+         {"a start", "a stop", "b start", "b stop"},
+         false},
+        {"a selector stops at the first success",
+         Node("Selector", {P("a", 0, false), P("b", 0), P("c", 0)}),
+         1,
+         {"a start", "a stop", "b start", "b stop"},
+         false},
+        {"a sequence resumes at its running child",
+         Node("Sequence", {P("a", 0), P("b", 2)}),
+         3,
+         {"a start", "a stop", "b start", "b update", "b update", "b stop"},
+         false},
+        {"an action gets its first update in the tick that starts it",
+         P("a", 1),
+         1,
+         {"a start", "a update", "a stop"},
+         false},
         {"a parallel fails at its first failure and cuts the others off",
-         Node("Parallel", {P("a"), P("b", 1, false), P("c")}), 1,
-         {"a start", "a update", "b start", "b update", "b stop", "a stop"}, false},
+         Node("Parallel", {P("a"), P("b", 1, false), P("c")}),
+         1,
+         {"a start", "a update", "b start", "b update", "b stop", "a stop"},
+         false},
         {"a parallel with firstSuccess ends at its first success",
-         Node("Parallel", {P("a"), P("b", 0)}, R"(, "policy": "firstSuccess")"), 1,
-         {"a start", "a update", "b start", "b stop", "a stop"}, false},
+         Node("Parallel", {P("a"), P("b", 0)}, R"(, "policy": "firstSuccess")"),
+         1,
+         {"a start", "a update", "b start", "b stop", "a stop"},
+         false},
         {"a parallel succeeds once all have, ticking only those still running",
-         Node("Parallel", {P("a", 1), P("b", 2)}), 3,
-         {"a start", "a update", "a stop", "b start", "b update", "b update", "b stop"}, false},
-        {"invert turns a success into a failure", Node("Selector", {Decorator("Invert", P("a", 0)), P("b", 0)}), 1,
-         {"a start", "a stop", "b start", "b stop"}, false},
-        {"repeat runs its child once per tick, then succeeds", Decorator("Repeat", P("a", 0), R"(, "times": 3)"), 5,
-         {"a start", "a stop", "a start", "a stop", "a start", "a stop"}, false},
-        {"repeat without times runs for ever", Decorator("Repeat", P("a", 0, false)), 2,
-         {"a start", "a stop", "a start", "a stop"}, true},
-        {"a closed gate fails without running its child", Node("Selector", {Gate(false, P("a", 0)), P("b", 0)}), 1,
-         {"b start", "b stop"}, false},
-        {"an open gate gives its child's result", Node("Sequence", {Gate(true, P("a", 0, false)), P("b", 0)}), 1,
-         {"a start", "a stop"}, false},
+         Node("Parallel", {P("a", 1), P("b", 2)}),
+         3,
+         {"a start", "a update", "a stop", "b start", "b update", "b update", "b stop"},
+         false},
+        {"invert turns a success into a failure",
+         Node("Selector", {Decorator("Invert", P("a", 0)), P("b", 0)}),
+         1,
+         {"a start", "a stop", "b start", "b stop"},
+         false},
+        {"repeat runs its child once per tick, then succeeds",
+         Decorator("Repeat", P("a", 0), R"(, "times": 3)"),
+         5,
+         {"a start", "a stop", "a start", "a stop", "a start", "a stop"},
+         false},
+        {"repeat without times runs for ever",
+         Decorator("Repeat", P("a", 0, false)),
+         2,
+         {"a start", "a stop", "a start", "a stop"},
+         true},
+        {"a closed gate fails without running its child",
+         Node("Selector", {Gate(false, P("a", 0)), P("b", 0)}),
+         1,
+         {"b start", "b stop"},
+         false},
+        {"an open gate gives its child's result",
+         Node("Sequence", {Gate(true, P("a", 0, false)), P("b", 0)}),
+         1,
+         {"a start", "a stop"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,9 +116,10 @@ TEST_F(TreeRunTest, NodesRunTheirChildrenAsTheirKindSays) {
 
 // A selector that attacks while the flag "near" is set and wanders otherwise.
 std::string Patrol(bool dynamicSelector, bool dynamicGate) {
-    const std::string gate = R"({"type": "ConditionGate", "dynamic": )" + std::string(dynamicGate ? "true" : "false") +
-                             R"(, "condition": {"task": "Flag", "params": {"value": {"var": "near"}}}, "child": )" +
-                             P("attack") + "}";
+    const std::string gate =
+        R"({"type": "ConditionGate", "dynamic": )" + std::string(dynamicGate ? "true" : "false") +
+        R"(, "condition": {"task": "Flag", "params": {"value": {"var": "near"}}}, "child": )" + P("attack") +
+        "}";
     return Root(Node("Selector", {gate, P("wander")}, dynamicSelector ? R"(, "dynamic": true)" : ""));
 }
 
@@ -94,10 +131,16 @@ TEST_F(TreeRunTest, DynamicNodesLookAgainEveryTickAndCutOffWhatRuns) {
     };
     const Case cases[] = {
         {"a plain selector keeps its running child", false, false, {"wander update"}, {"wander update"}},
-        {"a dynamic selector gives way to an earlier child that now runs", true, false,
-         {"attack start", "attack update", "wander stop"}, {"attack update"}},
-        {"a dynamic gate lets go once its condition turns false", true, true,
-         {"attack start", "attack update", "wander stop"}, {"attack stop", "wander start", "wander update"}},
+        {"a dynamic selector gives way to an earlier child that now runs",
+         true,
+         false,
+         {"attack start", "attack update", "wander stop"},
+         {"attack update"}},
+        {"a dynamic gate lets go once its condition turns false",
+         true,
+         true,
+         {"attack start", "attack update", "wander stop"},
+         {"attack stop", "wander start", "wander update"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +252,8 @@ TEST_F(TreeRunTest, ATaskMayStopSwapOrDestroyItsOwnTreeMidTick) {
         owner = &agent->AddComponent<BehaviourTreeOwner>();
         const Handle<BehaviourTreeOwner> alive(owner);
         rec.Clear();
-        Run(Root(Node("Parallel", {P("a"), R"({"task": "Saboteur", "params": {"act": ")" + c.act + R"("}})", P("c")})));
+        Run(Root(Node("Parallel",
+                      {P("a"), R"({"task": "Saboteur", "params": {"act": ")" + c.act + R"("}})", P("c")})));
         Frame();
         const std::vector<std::string> firstFrame = {"a start", "a update", "saboteur " + c.act, "a stop",
                                                      "saboteur stop"};

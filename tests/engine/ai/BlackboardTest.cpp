@@ -30,7 +30,8 @@ TEST_F(BlackboardTest, VariablesAreStrictlyTypedAndAFaultIsLoggedOnceWithANeutra
     EXPECT_FALSE(board->SetValue("selfActor", nullptr)) << "a write does not declare a variable";
     EXPECT_FALSE(board->Has("selfActor"));
 
-    EXPECT_EQ(log.Count(LogLevel::Error, "Blackboard on \"Agent\": variable \"count\" is an int, not a float"), 1u);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "Blackboard on \"Agent\": variable \"count\" is an int, not a float"), 1u);
     EXPECT_EQ(log.Count(LogLevel::Error, "Blackboard on \"Agent\": no variable \"selfActor\""), 1u);
 }
 
@@ -97,7 +98,8 @@ TEST_F(BlackboardTest, ParametersTakeConstantsOrFollowTheirVariables) {
     board->AddVariable("run", 6.0f);
     const auto tree = Tree(R"({"root": {"task": "Params", "params": {
         "speed": {"var": "run"}, "layer": 2, "armed": true, "state": "Attack", "point": [1, 2.5, -3],
-        "target": {"var": "player"}, "plainFloat": 7, "plainText": "x", "plainVector": [0, 1, 0], "mode": 2}}})");
+        "target": {"var": "player"},
+        "plainFloat": 7, "plainText": "x", "plainVector": [0, 1, 0], "mode": 2}}})");
     owner->SetGraph(tree);
     owner->StartTree();
     Params& p = *Params::Last();
@@ -127,8 +129,9 @@ TEST_F(BlackboardTest, ParametersTakeConstantsOrFollowTheirVariables) {
     q.layer.SetValue(5);
     EXPECT_EQ(p.layer.value(), 2);
     EXPECT_EQ(q.speed.value(), 0.0f) << "bound, but its object has no blackboard";
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Behaviour tree \"test.json\" on \"Other\" binds blackboard variables, "
-                                              "but the object has no blackboard"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Behaviour tree \"test.json\" on \"Other\" binds blackboard variables, "
+                             "but the object has no blackboard"));
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ protected:
         return steps;
     }
 
-    static std::shared_ptr<const BehaviourTree> Tree(std::string_view json, std::string source = "test.json") {
+    static std::shared_ptr<const BehaviourTree> Tree(std::string_view json,
+                                                     std::string source = "test.json") {
         auto tree = BehaviourTree::Parse(json, std::move(source));
         EXPECT_TRUE(tree) << json;
         return tree;
@@ -119,8 +120,8 @@ protected:
 
 // A Probe leaf as tree data.
 inline std::string P(const std::string& name, int updates = -1, bool succeed = true) {
-    return R"({"task": "Probe", "params": {"name": ")" + name + R"(", "updates": )" + std::to_string(updates) +
-           R"(, "succeed": )" + (succeed ? "true" : "false") + "}}";
+    return R"({"task": "Probe", "params": {"name": ")" + name + R"(", "updates": )" +
+           std::to_string(updates) + R"(, "succeed": )" + (succeed ? "true" : "false") + "}}";
 }
 
 }  // namespace aitest
