@@ -23,13 +23,7 @@ Owners& AllOwners() {
 }
 
 // The frame's behaviour-tree slot: the one place where trees are ticked.
-void RegisterTreeTicks() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    Engine::AddHook(
-        FramePhase::Animate, [] { BehaviourTreeOwner::TickAll(); }, true);
-}
+void RegisterTreeTicks() { Engine::Register(FrameSlot::BehaviourTrees, &BehaviourTreeOwner::TickAll); }
 
 }  // namespace
 

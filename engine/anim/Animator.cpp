@@ -30,7 +30,11 @@ void EnsureHook() {
 float Sanitized(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 
 std::string Quoted(std::string_view name, std::int32_t id) {
-    return name.empty() ? "with hash " + std::to_string(id) : "\"" + std::string(name) + "\"";
+    if (name.empty()) return "with hash " + std::to_string(id);
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted.append(1, '"').append(name).append(1, '"');
+    return quoted;
 }
 
 const char* TypeName(AnimatorControllerParameterType type) {
