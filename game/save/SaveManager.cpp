@@ -247,10 +247,14 @@ void SaveManager::SaveRecord(const std::string& file, const std::string& key, Wr
     SaveValue(file, key, nullptr, &text);
 }
 
-SaveManager::SaveValue_Class::SaveValue_Class(std::string file_, std::string key_, Json value)
-    : file(std::move(file_)), key(std::move(key_)) {
-    SaveValue(file, key, &value, nullptr);
+SaveManager::SaveValue_Class::SaveValue_Class(std::string file_, std::string key_, Json value_)
+    : file(std::move(file_)), key(std::move(key_)), value(std::make_unique<Json>(std::move(value_))) {
+    // The store takes a value of its own: the request keeps the one it was given.
+    Json stored = *value;
+    SaveValue(file, key, &stored, nullptr);
 }
+
+SaveManager::SaveValue_Class::~SaveValue_Class() = default;
 
 void SaveManager::SaveValue_Sync(const std::string& file, const std::string& key, Json value) {
     SaveValue(file, key, &value, nullptr);

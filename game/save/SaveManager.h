@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,14 +59,21 @@ public:
     // Reads the index and returns the names of the stored documents, in the index's order.
     static std::vector<std::string> LoadAllFileName();
 
-    // One write request: the constructor performs the write.
+    // One write request: keeps what it writes, and the constructor performs the write.
     class SaveValue_Class {
     public:
         SaveValue_Class(std::string file, std::string key, Json value);
+        ~SaveValue_Class();
+        SaveValue_Class(const SaveValue_Class&) = delete;
+        SaveValue_Class& operator=(const SaveValue_Class&) = delete;
+
+        // Nothing reads or sets it; the write runs on the thread that makes the request.
+        std::shared_ptr<std::thread> thread;
 
     private:
         std::string file;
         std::string key;
+        std::unique_ptr<Json> value;  // held apart: this header sees only the JSON declarations
     };
     static void SaveValue_Sync(const std::string& file, const std::string& key, Json value);
     // The same write, made on the calling thread while holding obj_Lock.
