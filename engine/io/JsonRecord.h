@@ -45,8 +45,9 @@ void AppendDouble(std::string& out, double d);
 void AppendInteger(std::string& out, std::int64_t n);
 void AppendUnsigned(std::string& out, std::uint64_t n);
 
-// Parses outside text. Throws nlohmann::json::exception (parse_error) on text that is not JSON, and
-// on nesting deeper than kMaxDepth.
+// Parses outside text, keeping member order, in time linear in its size (the library's own parser
+// looks each member of an ordered object up from the start). Throws nlohmann::json::exception
+// (parse_error) on text that is not JSON, and on nesting deeper than kMaxDepth.
 Json Parse(std::string_view text);
 // The nesting depth of a value (0 for a scalar), without recursion.
 int Depth(const Json& j);

@@ -1,5 +1,6 @@
 #include "game/save/SaveManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -121,7 +122,11 @@ Document Document::FromJson(Json object) {
     Document doc;
     auto& members = object.get_ref<Json::object_t&>();
     doc.members_.reserve(members.size());
-    for (auto& [key, value] : members) doc.members_.push_back({key, std::move(value), std::nullopt});
+    doc.where_.reserve(members.size());
+    for (auto& [key, value] : members) {
+        doc.where_.emplace(key, doc.members_.size());
+        doc.members_.push_back({key, std::move(value), std::nullopt});
+    }
     return doc;
 }
 
@@ -133,21 +138,20 @@ const Json& Document::ValueOf(Member& m) {
 
 Json Document::ToJson() {
     Json object = Json::object();
-    auto& out = object.get_ref<Json::object_t&>();
+    auto& out = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
     out.reserve(members_.size());
     for (Member& m : members_) out.emplace_back(m.key, ValueOf(m));
     return object;
 }
 
 const Json* Document::Find(const std::string& key) {
-    for (Member& m : members_)
-        if (m.key == key) return &ValueOf(m);
-    return nullptr;
+    auto it = where_.find(key);
+    return it == where_.end() ? nullptr : &ValueOf(members_[it->second]);
 }
 
 Document::Member& Document::Put(const std::string& key) {
-    for (Member& m : members_)
-        if (m.key == key) return m;
+    auto [it, added] = where_.emplace(key, members_.size());
+    if (!added) return members_[it->second];
     return members_.emplace_back(Member{key, std::nullopt, std::nullopt});
 }
 
@@ -182,10 +186,82 @@ std::string Document::Text() {
     return out;
 }
 
-GroupScope::GroupScope() : group_(SaveManager::saveMethod->BeginGroup()) {}
-GroupScope::~GroupScope() = default;
+bool NameList::Add(const std::string& name) {
+    if (!set_.insert(name).second) return false;
+    names_.push_back(name);
+    return true;
+}
+
+void NameList::Remove(const std::string& name) {
+    if (set_.erase(name) == 0) return;
+    // From the back: the one caller that is not a rare deletion undoes the name it just added.
+    names_.erase(std::find(names_.rbegin(), names_.rend(), name).base() - 1);
+}
+
+void NameList::Clear() {
+    names_.clear();
+    set_.clear();
+}
+
+GroupScope::GroupScope() : group_(SaveManager::saveMethod->BeginGroup()) {
+    if (S().groupDepth++ == 0) S().deferring = group_ != nullptr;
+}
+
+GroupScope::~GroupScope() {
+    if (--S().groupDepth > 0) return;
+    // Dropped or done: nothing put off outlives the outermost group.
+    S().deferring = false;
+    S().indexPending = false;
+    S().pendingDocuments.Clear();
+}
+
 void GroupScope::Commit() {
+    if (committed_) return;
+    if (S().groupDepth == 1 && S().deferring) {
+        if (S().indexPending) WriteIndex();
+        for (const std::string& name : S().pendingDocuments.Names())
+            if (S().allFileMessage.contains(name)) WriteDocument(name);
+        S().indexPending = false;
+        S().pendingDocuments.Clear();
+    }
     if (group_) group_->Commit();
+    committed_ = true;
+}
+
+void WriteIndex() {
+    std::string text = "{";
+    try {
+        for (const std::string& name : S().allFileName.Names()) {
+            if (name == SaveManager::saveCountKey) continue;  // the stamp's member, never a document
+            engine::json::AppendQuoted(text, name);
+            text += ":null,";
+        }
+    } catch (const std::exception&) {
+        engine::Log::Error(SaveManager::allFileNameStr + "文件保存数据错误");
+        throw;
+    }
+    engine::json::AppendQuoted(text, SaveManager::saveCountKey);
+    text += ':';
+    engine::json::AppendInteger(text, NextCount());
+    text += '}';
+    int& slot = S().saveFileIndexDic[SaveManager::allFileNameStr];
+    SaveManager::saveMethod->Save(SaveManager::allFileNameStr + std::to_string(slot), text);
+    slot = SaveManager::SetSaveIndexNext(slot);
+}
+
+void WriteDocument(const std::string& name) {
+    Document& doc = S().allFileMessage.at(name);
+    doc.Set(SaveManager::saveCountKey, NextCount());
+    std::string text;
+    try {
+        text = doc.Text();
+    } catch (const std::exception& e) {
+        engine::Log::Error(name + "文件保存数据出错" + e.what());
+        throw;
+    }
+    int& slot = S().saveFileIndexDic[name];
+    SaveManager::saveMethod->Save(name + std::to_string(slot), text);
+    slot = SaveManager::SetSaveIndexNext(slot);
 }
 
 }  // namespace savestate
@@ -193,12 +269,12 @@ void GroupScope::Commit() {
 using savestate::S;
 
 void SaveManager::Init() {
-    S().allFileName.clear();
+    S().allFileName.Clear();
     S().allFileMessage.clear();
     S().saveFileIndexDic.clear();
     S().saveFileIndexDic[allFileNameStr] = 0;
-    S().allFileName = LoadAllFileName();
-    for (const std::string& name : S().allFileName) {
+    for (const std::string& name : LoadAllFileName()) S().allFileName.Add(name);
+    for (const std::string& name : S().allFileName.Names()) {
         S().saveFileIndexDic[name] = 0;
         if (std::optional<Json> doc = savestate::ReadCopies(name, true))
             S().allFileMessage[name] = savestate::Document::FromJson(std::move(*doc));
@@ -286,9 +362,7 @@ void SaveManager::SaveValue(const std::string& file, const std::string& key, Jso
     // document without a copy.
     savestate::GroupScope group;
     put(S().allFileMessage[file]);
-    const bool listed =
-        std::find(S().allFileName.begin(), S().allFileName.end(), file) != S().allFileName.end();
-    if (!listed) S().allFileName.push_back(file);
+    const bool added = S().allFileName.Add(file);
     try {
         SaveAllFileName();
         S().saveFileIndexDic[file] = 0;
@@ -297,41 +371,24 @@ void SaveManager::SaveValue(const std::string& file, const std::string& key, Jso
     } catch (...) {
         // The group rolled the index back; memory must not list what the back-end does not hold.
         S().allFileMessage.erase(file);
-        if (!listed) S().allFileName.pop_back();
+        S().pendingDocuments.Remove(file);
+        if (added) S().allFileName.Remove(file);
         throw;
     }
 }
 
 void SaveManager::SaveAllFileName() {
-    Json index = Json::object();
-    for (const std::string& name : S().allFileName) index[name] = nullptr;
-    index[saveCountKey] = savestate::NextCount();
-    std::string text;
-    try {
-        text = index.dump();
-    } catch (const std::exception&) {
-        engine::Log::Error(allFileNameStr + "文件保存数据错误");
-        throw;
-    }
-    int& slot = S().saveFileIndexDic[allFileNameStr];
-    saveMethod->Save(allFileNameStr + std::to_string(slot), text);
-    slot = SetSaveIndexNext(slot);
+    if (S().deferring)
+        S().indexPending = true;
+    else
+        savestate::WriteIndex();
 }
 
 void SaveManager::SaveFile(const std::string& fileName) {
-    savestate::Document& doc = S().allFileMessage.at(fileName);
-    const std::int64_t count = savestate::NextCount();
-    doc.Set(saveCountKey, count);
-    std::string text;
-    try {
-        text = doc.Text();
-    } catch (const std::exception& e) {
-        engine::Log::Error(fileName + "文件保存数据出错" + e.what());
-        throw;
-    }
-    int& slot = S().saveFileIndexDic[fileName];
-    saveMethod->Save(fileName + std::to_string(slot), text);
-    slot = SetSaveIndexNext(slot);
+    if (S().deferring)
+        S().pendingDocuments.Add(fileName);
+    else
+        savestate::WriteDocument(fileName);
 }
 
 void SaveManager::DeleteFile(const std::string& path) {
@@ -341,7 +398,7 @@ void SaveManager::DeleteFile(const std::string& path) {
         return;
     }
     S().allFileMessage.erase(it);
-    std::erase(S().allFileName, path);
+    S().allFileName.Remove(path);
     S().saveFileIndexDic.erase(path);
     SaveAllFileName();
     saveMethod->Delete(path);
@@ -349,11 +406,11 @@ void SaveManager::DeleteFile(const std::string& path) {
 
 std::pair<std::vector<std::string>, std::map<std::string, Json>> SaveManager::ExportAll() {
     std::map<std::string, Json> docs;
-    for (const std::string& name : S().allFileName) {
+    for (const std::string& name : S().allFileName.Names()) {
         auto it = S().allFileMessage.find(name);
         if (it != S().allFileMessage.end()) docs.emplace(name, it->second.ToJson());
     }
-    return {S().allFileName, std::move(docs)};
+    return {S().allFileName.Names(), std::move(docs)};
 }
 
 int SaveManager::SetSaveIndexNext(int index) { return index + 1 < saveMethod->backupCount() ? index + 1 : 0; }

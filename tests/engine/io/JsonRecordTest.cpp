@@ -143,4 +143,23 @@ TEST(JsonRecordTest, NonFiniteFloatsBecomeNull) {
     EXPECT_TRUE(Json::parse(text)["ratio"].is_null());
 }
 
+TEST(JsonRecordTest, ParseBuildsWhatTheLibraryBuildsForObjectsOfAnySize) {
+    // Large objects take the indexed road; a repeated member keeps its first place, the last value.
+    std::string large = "{";
+    for (int i = 0; i < 300; ++i) large += "\"k" + std::to_string(i % 250) + "\":" + std::to_string(i) + ",";
+    large += R"("nested":{"b":1,"a":[{"x":1,"x":2}],"b":3}})";
+    const char* texts[] = {R"({"b":1,"a":2,"b":3})", R"([{"z":null},{"y":[true,-1,2.5e3,"s"]}])", "7", "\"t\"",
+                           "{}", "[]"};
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.push_back(large);
+    for (const std::string& text : all) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const Json ours = engine::json::Parse(text);
+        const Json theirs = Json::parse(text);
+        EXPECT_EQ(ours.dump(), theirs.dump());
+    }
+    for (const char* bad : {"{\"a\":}", "[1,", "{} x", "{\"a\":1,\"a\"}"}) EXPECT_THROW(engine::json::Parse(bad), Json::parse_error) << bad;
+    EXPECT_THROW(engine::json::Parse(std::string(300, '[')), Json::parse_error);
+}
+
 }  // namespace
