@@ -219,6 +219,35 @@ int Depth(const Json& j) {
     return deepest;
 }
 
+namespace {
+thread_local KeepingScope* activeKeeping = nullptr;
+}
+
+KeepingScope::KeepingScope(std::vector<std::string>& notes) : outer_(activeKeeping), notes_(&notes) {
+    activeKeeping = this;
+}
+
+KeepingScope::~KeepingScope() { activeKeeping = outer_; }
+
+KeepingScope* KeepingScope::Active() { return activeKeeping; }
+
+std::size_t KeepingScope::Enter(std::string_view member) {
+    const std::size_t mark = path_.size();
+    if (!path_.empty()) path_ += '.';
+    path_ += member;
+    return mark;
+}
+
+std::size_t KeepingScope::Enter(std::size_t element) {
+    const std::size_t mark = path_.size();
+    path_ += '[' + std::to_string(element) + ']';
+    return mark;
+}
+
+void KeepingScope::Note(const char* what, const char* outcome) {
+    notes_->push_back("member \"" + path_ + "\": " + what + "; " + outcome);
+}
+
 void ExpectObject(const Json& j, const char* type) {
     if (!j.is_object()) throw RecordError(std::string(type) + " must be a JSON object, found " + KindName(j));
 }

@@ -303,12 +303,21 @@ bool SaveManager::LoadRecord(const std::string& file, const std::string& key, Re
     if (it == S().allFileMessage.end()) return false;
     const Json* m = it->second.Find(key);
     if (!m || m->is_null()) return false;
-    try {
-        read(*m, out);
-    } catch (const engine::json::RecordError& e) {
+    std::vector<std::string> notes;
+    auto damaged = [&](const std::string& what) {
         engine::Log::Error("存档损坏 " + file + "  " + key + "  " +
-                           m->dump(-1, ' ', false, Json::error_handler_t::replace) + "  " + e.what());
+                           m->dump(-1, ' ', false, Json::error_handler_t::replace) + "  " + what);
+    };
+    try {
+        read(*m, out, notes);
+    } catch (const engine::json::RecordError& e) {
+        damaged(e.what());
         return false;
+    }
+    if (!notes.empty()) {
+        std::string what = notes[0];
+        for (std::size_t i = 1; i < notes.size(); ++i) what += "; " + notes[i];
+        damaged(what);
     }
     return true;
 }

@@ -6,8 +6,9 @@
 //
 // Records: LoadObject/SaveObject map a record's public fields to the members of a JSON object (see
 // "engine/io/JsonFwd.h"). Each LoadObject returns a new object; a member missing from the stored JSON
-// keeps the constructor's default. A stored record that cannot be read into the type is logged as
-// damaged and loads as none, so its owner starts afresh.
+// keeps the constructor's default. A stored member of the wrong kind keeps its default too (a list
+// element or map entry of the wrong kind is left out), the rest of the record is read, and the log
+// names each; only a stored record that is not an object at all loads as none.
 
 #include <cstdint>
 #include <functional>
@@ -102,7 +103,7 @@ public:
     static void Reset();
 
 private:
-    using Reader = void (*)(const Json&, void*);
+    using Reader = void (*)(const Json&, void*, std::vector<std::string>& notes);
     using Writer = void (*)(std::string&, const void*);
     static bool LoadRecord(const std::string& file, const std::string& key, Reader read, void* out);
     static void SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object);
@@ -116,7 +117,8 @@ private:
 
 namespace savedetail {
 template <class T>
-void ReadAny(const Json& j, void* out) {
+void ReadAny(const Json& j, void* out, std::vector<std::string>& notes) {
+    engine::json::KeepingScope keeping(notes);
     if constexpr (engine::json::Record<T>)
         ReadRecord(j, *static_cast<T*>(out));
     else

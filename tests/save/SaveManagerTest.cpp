@@ -139,15 +139,29 @@ TEST_F(SaveManagerTest, DamagedIndexFallsBackQuietlyAndARebuiltIndexListsWhatThe
     EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"A", "B", "D"}));
 }
 
-TEST_F(SaveManagerTest, WrongRecordTypeIsADamagedRecordNotACrash) {
+TEST_F(SaveManagerTest, AMemberOfTheWrongKindTakesItsDefaultAndTheRestOfTheRecordIsKept) {
     auto& m = UseMemory(1);
     m.texts["AllFileName0"] = Index(1, R"("Item":null,)");
-    m.texts["Item0"] = R"({"Bag":{"itemId":5},"Other":[1],"saveCount":2})";
+    m.texts["Item0"] = R"({"Bag":{"itemId":5,"count":3},"Bags":[{"itemId":"a","count":"x"},7,{"itemId":"b"}],)"
+                       R"("Other":[1],"saveCount":2})";
     SaveManager::Init();
-    EXPECT_EQ(SaveManager::LoadObject<Cell>("Item", "Bag"), nullptr);
-    EXPECT_EQ(SaveManager::LoadObject<Cell>("Item", "Other"), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error, "存档损坏 Item  "), 2u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "member \"itemId\""));
+    auto cell = SaveManager::LoadObject<Cell>("Item", "Bag");
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->itemId, "");
+    EXPECT_EQ(cell->count, 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(存档损坏 Item  Bag  {"itemId":5,"count":3}  member "itemId": )"));
+
+    auto cells = SaveManager::LoadObject<std::vector<Cell>>("Item", "Bags");
+    ASSERT_TRUE(cells);
+    ASSERT_EQ(cells->size(), 2u) << "the element that is no record is left out";
+    EXPECT_EQ((*cells)[0].itemId, "a");
+    EXPECT_EQ((*cells)[0].count, 0);
+    EXPECT_EQ((*cells)[1].itemId, "b");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(member "[0].count")"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(member "[1]")"));
+
+    EXPECT_EQ(SaveManager::LoadObject<Cell>("Item", "Other"), nullptr) << "no object at all";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "存档损坏 Item  Other  [1]  Cell must be a JSON object"));
 }
 
 TEST_F(SaveManagerTest, HugeStampsNeverOverflowTheCounter) {

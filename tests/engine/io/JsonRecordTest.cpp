@@ -109,6 +109,37 @@ TEST(JsonRecordTest, WrongKindsAreClearErrors) {
     }
 }
 
+TEST(JsonRecordTest, KeepingReadPassesOverWhatIsOfTheWrongKindAndNamesIt) {
+    const Json stored = Json::parse(R"({"level":"4","name":"en","list":[1,"x",3],)"
+                                    R"("inners":{"a":{"n":"bad"},"b":5,"c":{"n":2}},"maybe":[1],"kind":7})");
+    std::vector<std::string> notes;
+    probe::Sample s;
+    {
+        engine::json::KeepingScope keeping(notes);
+        engine::json::Read(stored, s);
+        probe::Sample other;
+        EXPECT_THROW(engine::json::Read(Json::parse("[1]"), other), RecordError) << "not an object at all";
+    }
+    EXPECT_EQ(s.level, 1);
+    EXPECT_EQ(s.name, "en");
+    EXPECT_EQ(s.kind, probe::Kind::C);
+    EXPECT_EQ(s.list, (std::vector<std::int64_t>{1, 3}));
+    ASSERT_EQ(s.inners.size(), 2u);
+    EXPECT_EQ(s.inners.at("a").n, 3);
+    EXPECT_EQ(s.inners.at("c").n, 2);
+    EXPECT_FALSE(s.maybe);
+    const std::vector<std::string> expected = {
+        R"(member "level": expected an integer, found a text; it keeps its default)",
+        R"(member "list[1]": expected an integer, found a text; the element is left out)",
+        R"(member "inners.a.n": expected an integer, found a text; it keeps its default)",
+        R"(member "inners.b": Inner must be a JSON object, found an integer; the entry is left out)",
+        R"(member "maybe": Inner must be a JSON object, found an array; it keeps its default)",
+    };
+    EXPECT_EQ(notes, expected);
+    probe::Sample strict;
+    EXPECT_THROW(engine::json::Read(stored, strict), RecordError) << "outside the scope reads stay strict";
+}
+
 TEST(JsonRecordTest, TextWriterGivesTheSameValueAsTheValueWriter) {
     probe::Sample s;
     s.big = std::numeric_limits<std::int64_t>::min();
