@@ -118,6 +118,45 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
     return std::nullopt;
 }
 
+namespace {
+// The document whose copy the key holds, or none when the key is no copy of one.
+std::optional<std::string> DocumentOfKey(const std::string& key, int slots) {
+    // The longest slot number first: with ten slots or more "A11" is slot 11 of "A".
+    for (int s = slots - 1; s >= 0; --s) {
+        const std::string slot = std::to_string(s);
+        if (key.size() > slot.size() && key.ends_with(slot)) return key.substr(0, key.size() - slot.size());
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::vector<std::string> ReadIndex(bool& rebuilt) {
+    rebuilt = false;
+    NameList names;
+    if (std::optional<Json> index = ReadCopies(SaveManager::allFileNameStr, false))
+        for (const auto& [name, value] : index->items())
+            if (name != SaveManager::saveCountKey) names.Add(name);
+    std::optional<std::vector<std::string>> keys = SaveManager::saveMethod->Keys();
+    if (!keys) return names.Names();
+    // A document the index does not list would be lost for good once the index is written again:
+    // an index damaged or older than its documents is completed from what the back-end holds.
+    const int slots = SaveManager::saveMethod->backupCount();
+    std::vector<std::string> unlisted;
+    for (const std::string& key : *keys) {
+        std::optional<std::string> name = DocumentOfKey(key, slots);
+        if (!name || *name == SaveManager::allFileNameStr || *name == SaveManager::saveCountKey) continue;
+        if (names.Add(*name)) unlisted.push_back(*name);
+    }
+    if (unlisted.empty()) return names.Names();
+    rebuilt = true;
+    std::string shown;
+    for (std::size_t i = 0; i < unlisted.size() && i < 10; ++i) shown += (i ? ", " : "") + unlisted[i];
+    if (unlisted.size() > 10) shown += ", ...";
+    engine::Log::Error(SaveManager::allFileNameStr + ": the index did not list " + std::to_string(unlisted.size()) +
+                       " of the documents that the save holds (" + shown + "); it was rebuilt with them");
+    return names.Names();
+}
+
 Document Document::FromJson(Json object) {
     Document doc;
     auto& members = object.get_ref<Json::object_t&>();
@@ -273,21 +312,20 @@ void SaveManager::Init() {
     S().allFileMessage.clear();
     S().saveFileIndexDic.clear();
     S().saveFileIndexDic[allFileNameStr] = 0;
-    for (const std::string& name : LoadAllFileName()) S().allFileName.Add(name);
+    bool rebuilt = false;
+    for (const std::string& name : savestate::ReadIndex(rebuilt)) S().allFileName.Add(name);
     for (const std::string& name : S().allFileName.Names()) {
         S().saveFileIndexDic[name] = 0;
         if (std::optional<Json> doc = savestate::ReadCopies(name, true))
             S().allFileMessage[name] = savestate::Document::FromJson(std::move(*doc));
     }
+    // Written at once, so the next start finds it whole.
+    if (rebuilt) SaveAllFileName();
 }
 
 std::vector<std::string> SaveManager::LoadAllFileName() {
-    std::vector<std::string> names;
-    std::optional<Json> index = savestate::ReadCopies(allFileNameStr, false);
-    if (!index) return names;
-    for (const auto& [name, value] : index->items())
-        if (name != saveCountKey) names.push_back(name);
-    return names;
+    bool rebuilt = false;
+    return savestate::ReadIndex(rebuilt);
 }
 
 Json SaveManager::Load(const std::string& file, const std::string& key) {
@@ -406,11 +444,14 @@ void SaveManager::DeleteFile(const std::string& path) {
         engine::Log::Info("存档中没有" + path + "文件");
         return;
     }
+    // The index and the deletion land together: a copy left unlisted would come back as a document.
+    savestate::GroupScope group;
     S().allFileMessage.erase(it);
     S().allFileName.Remove(path);
     S().saveFileIndexDic.erase(path);
     SaveAllFileName();
     saveMethod->Delete(path);
+    group.Commit();
 }
 
 std::pair<std::vector<std::string>, std::map<std::string, Json>> SaveManager::ExportAll() {

@@ -72,6 +72,9 @@ State& S();
 
 std::int64_t NextCount();
 std::optional<Json> ReadCopies(const std::string& name, bool isDocument);
+// The names that the index lists, in its order, followed by those of documents the back-end holds
+// that it does not list (logged; `rebuilt` tells whether there were any).
+std::vector<std::string> ReadIndex(bool& rebuilt);
 // Write the index / a document now, whatever group is open.
 void WriteIndex();
 void WriteDocument(const std::string& name);

@@ -121,22 +121,55 @@ TEST_F(SaveManagerTest, DamagedOnlyCopyLogsTheFailureAndTheOwnerStartsAfresh) {
         << "the name is listed once";
 }
 
-TEST_F(SaveManagerTest, DamagedIndexFallsBackQuietlyAndARebuiltIndexListsWhatTheStoreKnows) {
+TEST_F(SaveManagerTest, AnIndexThatCannotBeReadIsRebuiltFromTheDocumentsTheBackEndHolds) {
+    const struct {
+        const char* what;
+        void (*damage)(std::string& index);  // on the newest index copy; an empty text erases it
+        bool canList;                        // whether the back-end can list what it holds
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"five bytes cut off", [](std::string& i) { i.resize(i.size() - 5); }, true, {"A", "B", "C"}},
+        {"gone", [](std::string& i) { i.clear(); }, true, {"A", "B", "C"}},
+        {"older than its documents", [](std::string& i) { i = R"({"C":null,"saveCount":1})"; }, true, {"C", "A", "B"}},
+        {"cut, on a back-end that cannot list", [](std::string& i) { i.resize(i.size() - 5); }, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveManager::Reset();
+        auto& m = UseMemory(1);
+        SaveManager::Init();
+        SaveManager::Save("A", "k", 1);
+        SaveManager::Save("B", "k", 2);
+        SaveManager::Save("C", "k", 3);
+        c.damage(m.texts["AllFileName0"]);
+        if (m.texts["AllFileName0"].empty()) m.texts.erase("AllFileName0");
+        m.canList = c.canList;
+        log.Clear();
+        SaveManager::Init();
+        EXPECT_EQ(SaveManager::ExportAll().first, c.listed);
+        if (c.listed.empty()) continue;
+        EXPECT_EQ(SaveManager::Load("B", "k"), 2);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "AllFileName: the index did not list"));
+        // The rebuilt index is written at once: the next start finds it whole.
+        log.Clear();
+        SaveManager::Init();
+        EXPECT_EQ(SaveManager::ExportAll().first, c.listed);
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    }
+}
+
+TEST_F(SaveManagerTest, OlderIndexCopyIsCompletedAndReplacesTheDamagedNewest) {
     auto& m = UseMemory(2);
     SaveManager::Init();
     SaveManager::Save("A", "k", 1);  // index in slot 0
     SaveManager::Save("B", "k", 2);  // index in slot 1
-    SaveManager::Save("C", "k", 3);  // index in slot 0 again
-    m.texts["AllFileName0"] = "not json";
+    m.texts["AllFileName1"] = "not json";
     SaveManager::Init();
     EXPECT_TRUE(log.Contains(LogLevel::Info, "AllFileName数据使用了旧数据"));
-    EXPECT_FALSE(log.Contains(LogLevel::Error, "AllFileName"));
     EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(SaveManager::Load("B", "k"), 2);
-    SaveManager::Save("D", "k", 4);  // overwrites the damaged index slot
-    EXPECT_EQ(m.writes[m.writes.size() - 2], "AllFileName0");
-    SaveManager::Init();
-    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"A", "B", "D"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "did not list 1 of the documents that the save holds (B)"));
+    EXPECT_EQ(m.writes.back(), "AllFileName1") << "the completed index goes over the damaged copy";
+    EXPECT_EQ(Parse(m.texts["AllFileName1"]), Parse(R"({"A":null,"B":null,"saveCount":5})"));
 }
 
 TEST_F(SaveManagerTest, AMemberOfTheWrongKindTakesItsDefaultAndTheRestOfTheRecordIsKept) {
