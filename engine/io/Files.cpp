@@ -118,6 +118,16 @@ void WriteAllTextAtomic(std::string_view path, std::string_view text) {
     }
 }
 
+std::string UnusedPath(std::string_view base) {
+    auto taken = [](const std::string& p) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(PathOf(p), ec));
+    };
+    std::string path(base);
+    for (int n = 2; taken(path); ++n) path = std::string(base) + "-" + std::to_string(n);
+    return path;
+}
+
 bool DeleteFile(std::string_view path) {
     std::error_code ec;
     const bool removed = fs::remove(PathOf(path), ec);

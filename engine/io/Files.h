@@ -25,6 +25,10 @@ void WriteAllText(std::string_view path, std::string_view text);
 // see the old content or the new, never a mix. The folder must exist.
 void WriteAllTextAtomic(std::string_view path, std::string_view text);
 
+// `base` when nothing (not even a broken link) has that name, else the first of "<base>-2",
+// "<base>-3", ... that is free: a copy set aside there overwrites no earlier one.
+std::string UnusedPath(std::string_view base);
+
 // False when there was no such file.
 bool DeleteFile(std::string_view path);
 // Deletes the folder and everything inside it. Links are deleted, never followed. Nothing when the
