@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/io/IoError.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Log.h"
 #include "game/save/SaveStoreState.h"
@@ -61,18 +62,8 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
     int winnerSlot = -1;
     Json winner;
     for (int s = 0; s < slots; ++s) {
-        std::optional<std::string> text;
-        try {
-            text = method.Load(name + std::to_string(s));
-        } catch (const std::exception& e) {
-            // A copy the back-end cannot read is as lost as one that does not parse.
-            ++read;
-            ++failed;
-            if (isDocument)
-                engine::Log::Error("存档错误 fileName + save  " + std::string(e.what()) + "   " + name +
-                                   std::to_string(s));
-            continue;
-        }
+        // A failure of the back-end itself goes on: it says nothing about the copy.
+        const std::optional<std::string> text = method.Load(name + std::to_string(s));
         if (!text) continue;
         if (isDocument && text->empty()) continue;
         ++read;
@@ -267,6 +258,12 @@ void GroupScope::Commit() {
     committed_ = true;
 }
 
+void NoteFailedWrite(const std::string& name, const std::exception& e) {
+    ++S().failedWrites;
+    engine::Log::Error("cannot save \"" + name + "\"; the change is kept in memory and goes with its next save: " +
+                       e.what());
+}
+
 void WriteIndex() {
     std::string text = "{";
     try {
@@ -320,7 +317,13 @@ void SaveManager::Init() {
             S().allFileMessage[name] = savestate::Document::FromJson(std::move(*doc));
     }
     // Written at once, so the next start finds it whole.
-    if (rebuilt) SaveAllFileName();
+    if (rebuilt) {
+        try {
+            SaveAllFileName();
+        } catch (const engine::IoError& e) {
+            savestate::NoteFailedWrite(allFileNameStr, e);
+        }
+    }
 }
 
 std::vector<std::string> SaveManager::LoadAllFileName() {
@@ -360,14 +363,14 @@ bool SaveManager::LoadRecord(const std::string& file, const std::string& key, Re
     return true;
 }
 
-void SaveManager::SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object) {
+bool SaveManager::SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object) {
     // The record goes straight to text; it becomes a JSON value only when something reads it.
     std::string text;
     if (write)
         write(text, object);
     else
         text = "null";
-    SaveValue(file, key, nullptr, &text);
+    return SaveValue(file, key, nullptr, &text);
 }
 
 SaveManager::SaveValue_Class::SaveValue_Class(std::string file_, std::string key_, Json value_)
@@ -379,20 +382,32 @@ SaveManager::SaveValue_Class::SaveValue_Class(std::string file_, std::string key
 
 SaveManager::SaveValue_Class::~SaveValue_Class() = default;
 
-void SaveManager::SaveValue_Sync(const std::string& file, const std::string& key, Json value) {
-    SaveValue(file, key, &value, nullptr);
+bool SaveManager::SaveValue_Sync(const std::string& file, const std::string& key, Json value) {
+    return SaveValue(file, key, &value, nullptr);
 }
 
-void SaveManager::SaveValue_Async(const std::string& file, const std::string& key, Json value) {
+bool SaveManager::SaveValue_Async(const std::string& file, const std::string& key, Json value) {
     std::lock_guard<std::mutex> hold(obj_Lock);
-    SaveValue(file, key, &value, nullptr);
+    return SaveValue(file, key, &value, nullptr);
 }
 
-void SaveManager::Save(const std::string& file, const std::string& key, Json value) {
-    SaveValue(file, key, &value, nullptr);
+bool SaveManager::Save(const std::string& file, const std::string& key, Json value) {
+    return SaveValue(file, key, &value, nullptr);
 }
 
-void SaveManager::SaveValue(const std::string& file, const std::string& key, Json* value, std::string* text) {
+bool SaveManager::SaveValue(const std::string& file, const std::string& key, Json* value, std::string* text) {
+    const bool outermost = S().groupDepth == 0;
+    try {
+        StoreValue(file, key, value, text);
+        return true;
+    } catch (const engine::IoError& e) {
+        if (!outermost) throw;
+        savestate::NoteFailedWrite(file, e);
+        return false;
+    }
+}
+
+void SaveManager::StoreValue(const std::string& file, const std::string& key, Json* value, std::string* text) {
     auto put = [&](savestate::Document& doc) {
         if (value)
             doc.Set(key, std::move(*value));
@@ -444,14 +459,19 @@ void SaveManager::DeleteFile(const std::string& path) {
         engine::Log::Info("存档中没有" + path + "文件");
         return;
     }
-    // The index and the deletion land together: a copy left unlisted would come back as a document.
-    savestate::GroupScope group;
     S().allFileMessage.erase(it);
     S().allFileName.Remove(path);
     S().saveFileIndexDic.erase(path);
-    SaveAllFileName();
-    saveMethod->Delete(path);
-    group.Commit();
+    try {
+        // The index and the deletion land together: a copy left unlisted would come back as a document.
+        savestate::GroupScope group;
+        SaveAllFileName();
+        saveMethod->Delete(path);
+        group.Commit();
+    } catch (const engine::IoError& e) {
+        // Forgotten here, still stored: it comes back at the next Init.
+        savestate::NoteFailedWrite(path, e);
+    }
 }
 
 std::pair<std::vector<std::string>, std::map<std::string, Json>> SaveManager::ExportAll() {
@@ -466,6 +486,8 @@ std::pair<std::vector<std::string>, std::map<std::string, Json>> SaveManager::Ex
 int SaveManager::SetSaveIndexNext(int index) { return index + 1 < saveMethod->backupCount() ? index + 1 : 0; }
 
 std::int64_t SaveManager::SaveCount() { return S().saveCount; }
+
+std::uint64_t SaveManager::FailedWrites() { return S().failedWrites; }
 
 void SaveManager::Reset() {
     S() = savestate::State{};

@@ -60,6 +60,7 @@ struct State {
     std::unordered_map<std::string, Document> allFileMessage;  // documents in memory by name
     std::unordered_map<std::string, int> saveFileIndexDic;  // the slot the next write of a name goes to
     std::int64_t saveCount = 0;                             // shared by all documents and the index
+    std::uint64_t failedWrites = 0;
 
     // Inside a transaction of the back-end the index and the changed documents are written once, at
     // its commit, however often they change before it: an import stays linear in its size.
@@ -75,6 +76,8 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument);
 // The names that the index lists, in its order, followed by those of documents the back-end holds
 // that it does not list (logged; `rebuilt` tells whether there were any).
 std::vector<std::string> ReadIndex(bool& rebuilt);
+// Logs a write of `name` that the back-end could not take, and counts it.
+void NoteFailedWrite(const std::string& name, const std::exception& e);
 // Write the index / a document now, whatever group is open.
 void WriteIndex();
 void WriteDocument(const std::string& name);

@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "engine/io/JsonRecord.h"
+#include "engine/io/KeyValueStore.h"
 #include "game/save/SaveManager.h"
+#include "tests/engine/io/FaultyDisk.h"
 #include "tests/save/SaveFixture.h"
 
 using namespace game;
@@ -256,6 +258,50 @@ TEST_F(SaveManagerTest, SlotRotationAndTheWriteRequestVariants) {
     EXPECT_EQ(SaveManager::Load("A", "a"), 1);
     EXPECT_EQ(SaveManager::Load("A", "b"), 2);
     EXPECT_EQ(SaveManager::Load("A", "c"), 3);
+}
+
+TEST_F(SaveManagerTest, AWriteTheStoreCannotTakeIsLoggedNotReportedAsSavedAndTheGameGoesOn) {
+    testsupport::FaultyDisk disk;
+    SaveManager::Init();
+    ASSERT_TRUE(SaveManager::Save("Item", "Bag", 1));
+    disk.full = true;
+    EXPECT_FALSE(SaveManager::Save("Item", "Bag", 2));
+    EXPECT_FALSE(SaveManager::SaveObject("New", "cell", Cell{"a", 1}));
+    EXPECT_EQ(SaveManager::FailedWrites(), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "database or disk is full"), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot save \"Item\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, engine::SaveStore::DefaultFilePath()));
+    EXPECT_EQ(SaveManager::Load("Item", "Bag"), 2) << "memory keeps the change";
+    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"Item"})) << "nothing unstored is listed";
+
+    disk.full = false;
+    ASSERT_TRUE(SaveManager::Save("Item", "Other", 3));
+    SaveManager::Reset();
+    engine::SaveStore::Reset();
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::Load("Item", "Bag"), 2) << "the next write of the document carried it";
+    EXPECT_EQ(SaveManager::Load("Item", "Other"), 3);
+    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"Item"}));
+}
+
+TEST_F(SaveManagerTest, AStoreThatCannotBeReadStopsInitInsteadOfPassingForAnEmptySave) {
+    SaveManager::Init();
+    SaveManager::Save("Setting", "data", Parse(R"({"language":"en"})"));
+    SaveManager::Reset();
+    engine::SaveStore::Reset();
+    {
+        testsupport::FaultyDisk disk;
+        disk.unreadable = true;
+        try {
+            SaveManager::Init();
+            ADD_FAILURE() << "Init passed over a store it could not read";
+        } catch (const engine::IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(engine::SaveStore::DefaultFilePath()), std::string::npos) << e.what();
+        }
+        engine::SaveStore::Reset();
+    }
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::Load("Setting", "data")["language"], "en");
 }
 
 }  // namespace
