@@ -197,11 +197,11 @@ void KeyValueStore::Open() {
     }
     try {
         sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
-        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA journal_mode=WAL", "cannot open");
         // In WAL mode NORMAL keeps every commit atomic across a crash of the process; only a power cut
         // may lose the last commits, and never corrupts the file.
-        Exec("PRAGMA synchronous=NORMAL");
-        Exec(kSchema);
+        Exec("PRAGMA synchronous=NORMAL", "cannot open");
+        Exec(kSchema, "cannot open");
         get_ = Prepare("SELECT value FROM kv WHERE key = ?1");
         set_ = Prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
         del_ = Prepare("DELETE FROM kv WHERE key = ?1");
@@ -222,7 +222,10 @@ void KeyValueStore::Close() {
 
 void KeyValueStore::Fail(std::string_view what) {
     const int rc = sqlite3_extended_errcode(db_);
-    const std::string msg = std::string(what) + " in the save store \"" + path_ + "\": " + sqlite3_errmsg(db_);
+    std::string msg = std::string(what) + " the save store \"" + path_ + "\": " + sqlite3_errmsg(db_);
+    // SQLite's words name the database; the player needs to know what to look at.
+    if ((rc & 0xff) == SQLITE_READONLY) msg += " (the file or its folder cannot be written)";
+    if ((rc & 0xff) == SQLITE_CANTOPEN) msg += " (the file or its folder cannot be opened)";
     if (IsDamage(rc)) {
         damaged_ = true;
         damage_ = msg;
@@ -278,20 +281,20 @@ auto KeyValueStore::Guarded(Op op) {
     return op();
 }
 
-void KeyValueStore::Exec(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
+void KeyValueStore::Exec(const char* sql, const char* what) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(what);
 }
 
 sqlite3_stmt* KeyValueStore::Prepare(const char* sql) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) Fail(sql);
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) Fail("cannot read");
     return s;
 }
 
 std::optional<std::string> KeyValueStore::Get(std::string_view key) {
     return Guarded([&]() -> std::optional<std::string> {
         StatementUse use(get_);
-        if (sqlite3_bind_text(get_, 1, key.data(), Size(key), SQLITE_TRANSIENT) != SQLITE_OK) Fail("cannot bind");
+        if (sqlite3_bind_text(get_, 1, key.data(), Size(key), SQLITE_TRANSIENT) != SQLITE_OK) Fail("cannot use");
         const int rc = sqlite3_step(get_);
         if (rc == SQLITE_DONE) return std::nullopt;
         if (rc != SQLITE_ROW) Fail("cannot read");
@@ -306,7 +309,7 @@ void KeyValueStore::Set(std::string_view key, std::string_view value) {
         StatementUse use(set_);
         if (sqlite3_bind_text(set_, 1, key.data(), Size(key), SQLITE_STATIC) != SQLITE_OK ||
             sqlite3_bind_text(set_, 2, value.data(), Size(value), SQLITE_STATIC) != SQLITE_OK)
-            Fail("cannot bind");
+            Fail("cannot use");
         if (sqlite3_step(set_) != SQLITE_DONE) Fail("cannot write");
     });
 }
@@ -314,13 +317,13 @@ void KeyValueStore::Set(std::string_view key, std::string_view value) {
 void KeyValueStore::Delete(std::string_view key) {
     Guarded([&] {
         StatementUse use(del_);
-        if (sqlite3_bind_text(del_, 1, key.data(), Size(key), SQLITE_STATIC) != SQLITE_OK) Fail("cannot bind");
-        if (sqlite3_step(del_) != SQLITE_DONE) Fail("cannot delete");
+        if (sqlite3_bind_text(del_, 1, key.data(), Size(key), SQLITE_STATIC) != SQLITE_OK) Fail("cannot use");
+        if (sqlite3_step(del_) != SQLITE_DONE) Fail("cannot delete an entry of");
     });
 }
 
 void KeyValueStore::Clear() {
-    Guarded([&] { Exec("DELETE FROM kv"); });
+    Guarded([&] { Exec("DELETE FROM kv", "cannot clear"); });
 }
 
 std::vector<std::string> KeyValueStore::Keys() {
@@ -329,19 +332,19 @@ std::vector<std::string> KeyValueStore::Keys() {
         std::vector<std::string> keys;
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) keys.push_back(Text(s.get(), 0));
-        if (rc != SQLITE_DONE) Fail("cannot list the keys");
+        if (rc != SQLITE_DONE) Fail("cannot list the keys of");
         return keys;
     });
 }
 
 KeyValueStore::Group::Group(KeyValueStore& store) : store_(&store) {
-    if (store_->groupDepth_ == 0) store_->Guarded([&] { store_->Exec("BEGIN IMMEDIATE"); });
+    if (store_->groupDepth_ == 0) store_->Guarded([&] { store_->Exec("BEGIN IMMEDIATE", "cannot write"); });
     ++store_->groupDepth_;
 }
 
 void KeyValueStore::Group::Commit() {
     if (done_) return;
-    if (store_->groupDepth_ == 1) store_->Exec("COMMIT");
+    if (store_->groupDepth_ == 1) store_->Exec("COMMIT", "cannot write");
     done_ = true;
     --store_->groupDepth_;
 }

@@ -72,7 +72,7 @@ private:
     friend class Group;
     void Open();
     void Close();
-    void Exec(const char* sql);
+    void Exec(const char* sql, const char* what);
     sqlite3_stmt* Prepare(const char* sql);
     [[noreturn]] void Fail(std::string_view what);
     // Runs `op`; damage it finds outside a group replaces the store, and `op` runs once more.
