@@ -59,6 +59,13 @@ TEST_F(PreferencesTest, DamagedFileIsLoggedAndKeptAside) {
     PlayerPrefs::Save();
     PlayerPrefs::Reset();
     EXPECT_EQ(PlayerPrefs::GetInt("b"), 1);
+
+    // A later damaged file goes beside the earlier one, not over it.
+    PlayerPrefs::Reset();
+    Files::WriteAllText(PlayerPrefs::FilePath(), "[2]");
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_EQ(Files::ReadAllText(PlayerPrefs::FilePath() + ".damaged"), "{\"a\": 1,");
+    EXPECT_EQ(Files::ReadAllText(PlayerPrefs::FilePath() + ".damaged-2"), "[2]");
 }
 
 }  // namespace
