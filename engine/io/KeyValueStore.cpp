@@ -88,8 +88,8 @@ std::map<std::string, std::string> Salvage(sqlite3* db) {
     scan("SELECT key FROM kv ORDER BY key", note);
     scan("SELECT key FROM kv ORDER BY key DESC", note);
     sqlite3_stmt* raw = nullptr;
-    if (missing.empty() || sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &raw, nullptr) != SQLITE_OK)
-        return rows;
+    if (missing.empty()) return rows;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &raw, nullptr) != SQLITE_OK) return rows;
     Statement get(raw);
     for (const std::string& key : missing) {
         sqlite3_bind_text(get.get(), 1, key.data(), Size(key), SQLITE_STATIC);
@@ -246,8 +246,8 @@ void KeyValueStore::Replace() {
         rows = Salvage(db_);
     } else {
         sqlite3* raw = nullptr;
-        if (sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
-            rows = Salvage(raw);
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr) == SQLITE_OK) rows = Salvage(raw);
         sqlite3_close(raw);
     }
     const std::string fresh = path_ + kRebuilding;

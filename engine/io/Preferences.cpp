@@ -33,7 +33,8 @@ Json& Values() {
         state.values = std::move(loaded);
     } catch (const std::exception& e) {
         const std::string aside = Files::UnusedPath(path + ".damaged");
-        Log::Error("preferences file \"" + path + "\" is damaged and was set aside as \"" + aside + "\": " + e.what());
+        Log::Error("preferences file \"" + path + "\" is damaged and was set aside as \"" + aside +
+                   "\": " + e.what());
         std::error_code ec;
         std::filesystem::rename(Files::PathOf(path), Files::PathOf(aside), ec);
     }

@@ -59,7 +59,8 @@ TEST_F(SaveMethodsTest, DamagedStoreFileIsSetAsideAndTheGameStartsOnAFreshOne) {
     const std::string garbage(8192, 'x');
     engine::Files::WriteAllText(engine::SaveStore::DefaultFilePath(), garbage);
     SaveManager::Init();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "the save store \"" + engine::SaveStore::DefaultFilePath() + "\" is damaged"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "the save store \"" + engine::SaveStore::DefaultFilePath() + "\" is damaged"));
     EXPECT_EQ(engine::Files::ReadAllText(engine::SaveStore::DefaultFilePath() + ".damaged"), garbage);
     SaveManager::Save("Setting", "data", 1);
     SaveManager::Init();

@@ -81,7 +81,8 @@ TEST_F(FilesTest, ADataFolderIsHeldByOneHolderAtATime) {
             DataFolderLock second(dataDir);
             FAIL() << "a second holder took the folder";
         } catch (const IoError& e) {
-            EXPECT_EQ(std::string(e.what()), "the data folder \"" + dataDir + "\" is in use by another program (process " +
+            EXPECT_EQ(std::string(e.what()), "the data folder \"" + dataDir +
+                                                 "\" is in use by another program (process " +
                                                  std::to_string(::getpid()) + ")");
         }
     }

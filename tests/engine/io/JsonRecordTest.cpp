@@ -189,7 +189,8 @@ TEST(JsonRecordTest, ParseBuildsWhatTheLibraryBuildsForObjectsOfAnySize) {
         const Json theirs = Json::parse(text);
         EXPECT_EQ(ours.dump(), theirs.dump());
     }
-    for (const char* bad : {"{\"a\":}", "[1,", "{} x", "{\"a\":1,\"a\"}"}) EXPECT_THROW(engine::json::Parse(bad), Json::parse_error) << bad;
+    for (const char* bad : {"{\"a\":}", "[1,", "{} x", "{\"a\":1,\"a\"}"})
+        EXPECT_THROW(engine::json::Parse(bad), Json::parse_error) << bad;
     EXPECT_THROW(engine::json::Parse(std::string(300, '[')), Json::parse_error);
 }
 

@@ -161,7 +161,9 @@ TEST_F(KeyValueStoreTest, AFullDiskOrAForeignLockFailsTheWriteAndKeepsTheStoreWh
 // Forty entries whose values each fill most of a page, so that every table page holds one of them.
 constexpr int kEntries = 40;
 constexpr std::size_t kPage = 4096;
-std::string ValueOf(int i) { return "value-" + std::to_string(i) + ";" + std::string(3000, static_cast<char>('a' + i % 26)); }
+std::string ValueOf(int i) {
+    return "value-" + std::to_string(i) + ";" + std::string(3000, static_cast<char>('a' + i % 26));
+}
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(Files::PathOf(path), std::ios::binary);
@@ -195,7 +197,8 @@ TEST_F(KeyValueStoreTest, DamageFoundAtOpenOrByAReadOrWriteCarriesTheReadableEnt
         {"a table page, found by a read", 0x0D, 17,
          [](KeyValueStore& s) { EXPECT_EQ(s.Get("key-17"), std::nullopt); }, {17}},
         {"a table page, found by a write", 0x0D, 17, [](KeyValueStore& s) { s.Set("key-17", "rewritten"); }, {}},
-        {"an index page, found by a read", 0x0A, 3, [](KeyValueStore& s) { EXPECT_EQ(s.Get("key-3"), ValueOf(3)); }, {}},
+        {"an index page, found by a read", 0x0A, 3,
+         [](KeyValueStore& s) { EXPECT_EQ(s.Get("key-3"), ValueOf(3)); }, {}},
         {"the schema, found at open", 0, -1, [](KeyValueStore&) {}, {}},
     };
     std::vector<std::pair<std::string, std::string>> asides;  // every set-aside copy and what it must hold
@@ -209,7 +212,9 @@ TEST_F(KeyValueStoreTest, DamageFoundAtOpenOrByAReadOrWriteCarriesTheReadableEnt
         std::string damaged = Bytes(path);
         std::size_t from = 100, to = kPage;  // the schema: page 1 after the header
         if (c.pageType != 0) {
-            const std::size_t page = PageOf(damaged, c.pageType, "key-" + std::to_string(c.victim) + (c.pageType == 0x0D ? "value-" : ""));
+            // In a table page the key stands right before its value.
+            const std::string marker = "key-" + std::to_string(c.victim) + (c.pageType == 0x0D ? "value-" : "");
+            const std::size_t page = PageOf(damaged, c.pageType, marker);
             ASSERT_NE(page, 0u);
             from = page * kPage;
             to = from + kPage;
