@@ -258,10 +258,9 @@ void GroupScope::Commit() {
     committed_ = true;
 }
 
-void NoteFailedWrite(const std::string& name, const std::exception& e) {
+void NoteFailedWrite(const std::string& what, const std::exception& e) {
     ++S().failedWrites;
-    engine::Log::Error("cannot save \"" + name + "\"; the change is kept in memory and goes with its next save: " +
-                       e.what());
+    engine::Log::Error(what + ": " + e.what());
 }
 
 void WriteIndex() {
@@ -321,7 +320,8 @@ void SaveManager::Init() {
         try {
             SaveAllFileName();
         } catch (const engine::IoError& e) {
-            savestate::NoteFailedWrite(allFileNameStr, e);
+            savestate::NoteFailedWrite(
+                "cannot save \"" + allFileNameStr + "\"; it is rebuilt again at the next start", e);
         }
     }
 }
@@ -402,7 +402,7 @@ bool SaveManager::SaveValue(const std::string& file, const std::string& key, Jso
         return true;
     } catch (const engine::IoError& e) {
         if (!outermost) throw;
-        savestate::NoteFailedWrite(file, e);
+        savestate::NoteFailedWrite("cannot save \"" + file + "\"; the change stays unsaved until its next save", e);
         return false;
     }
 }
@@ -469,8 +469,7 @@ void SaveManager::DeleteFile(const std::string& path) {
         saveMethod->Delete(path);
         group.Commit();
     } catch (const engine::IoError& e) {
-        // Forgotten here, still stored: it comes back at the next Init.
-        savestate::NoteFailedWrite(path, e);
+        savestate::NoteFailedWrite("cannot delete \"" + path + "\"; it comes back at the next start", e);
     }
 }
 

@@ -5,8 +5,8 @@
 // slots, and loading takes the newest readable copy. Main thread only; every operation is synchronous.
 //
 // A write the back-end cannot take (a full disk, a read-only or locked store) is logged and counted,
-// not reported as saved; memory keeps the change and the document's next write carries it, so the
-// game goes on. A read it cannot make (in Init) throws engine::IoError: a store that cannot be read
+// not reported as saved, and the game goes on: a changed document keeps the change in memory and its
+// next write carries it; a new one stays unlisted until its owner saves it again. A read it cannot make (in Init) throws engine::IoError: a store that cannot be read
 // must not pass for an empty one, or defaults would be written over what it holds.
 //
 // Records: LoadObject/SaveObject map a record's public fields to the members of a JSON object (see

@@ -76,8 +76,8 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument);
 // The names that the index lists, in its order, followed by those of documents the back-end holds
 // that it does not list (logged; `rebuilt` tells whether there were any).
 std::vector<std::string> ReadIndex(bool& rebuilt);
-// Logs a write of `name` that the back-end could not take, and counts it.
-void NoteFailedWrite(const std::string& name, const std::exception& e);
+// Logs a write that the back-end could not take (`what` it was for, then the cause), and counts it.
+void NoteFailedWrite(const std::string& what, const std::exception& e);
 // Write the index / a document now, whatever group is open.
 void WriteIndex();
 void WriteDocument(const std::string& name);
