@@ -8,6 +8,8 @@
 
 #include "app/DemoLevel.h"
 #include "app/InputScript.h"
+#include "engine/io/DataFolderLock.h"
+#include "engine/io/Files.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -189,14 +191,41 @@ int Run(const Options& options) {
         engine::Log::Error("cannot create the data folder \"" + options.dataDir + "\": " + ec.message());
         return 1;
     }
+    // Held until the run ends: a second program on the folder would write the save from its own memory.
+    std::optional<engine::DataFolderLock> lock;
+    try {
+        lock.emplace(options.dataDir);
+    } catch (const engine::IoError& e) {
+        engine::Log::Error(std::string("cannot start: ") + e.what());
+        return 1;
+    }
+    const std::vector<std::string> leftovers = engine::Files::DeleteTemporaryFiles(options.dataDir);
+    if (!leftovers.empty())
+        engine::Log::Info("removed " + std::to_string(leftovers.size()) +
+                          " temporary files that an interrupted run left in \"" + options.dataDir + "\"");
     engine::Application::SetPersistentDataPath(options.dataDir);
     engine::Application::SetPlaying(true);
+    auto stop = [](const std::string& why) {
+        engine::Log::Error(why);
+        engine::Application::SetPlaying(false);
+        engine::SceneManager::Reset();
+        return 1;
+    };
 
     // A script that sets the brightness is what the run is meant to follow, whatever the machine has.
     const bool followScript = options.brightness == game::BrightnessMode::Auto && scriptSetsBrightness;
     game::AndroidLocal::Register({followScript ? game::BrightnessMode::Script : options.brightness});
     RegisterScenes();
-    if (!engine::SceneManager::LoadNow(kMainSceneIndex)) return 1;
+    // A save that cannot be read or written at start-up ends the run before play: going on would
+    // lose every change. During play a write that fails is logged and the game goes on.
+    const std::uint64_t failedBefore = game::SaveManager::FailedWrites();
+    try {
+        if (!engine::SceneManager::LoadNow(kMainSceneIndex)) return stop("cannot start: the main scene is missing");
+    } catch (const engine::IoError& e) {
+        return stop(std::string("cannot start: ") + e.what());
+    }
+    if (game::SaveManager::FailedWrites() != failedBefore)
+        return stop("cannot start: the save in \"" + options.dataDir + "\" cannot be written (see above)");
     dayChanges = 0;
     // The start state's event comes on the first frame, so subscribing now counts it.
     if (game::GM::ins && game::GM::ins->sceneSetup) {
@@ -205,10 +234,15 @@ int Run(const Options& options) {
     }
 
     const auto delta = static_cast<float>(1.0 / options.fps);
-    for (int i = 0; i < options.frames; ++i) {
-        // The end of frame i + 1; the tolerance keeps "at 1.5" on the frame that ends at 1.5 s.
-        if (script) script->ApplyUntil((i + 1) / options.fps + 1e-9);
-        engine::Engine::Step(delta);
+    try {
+        for (int i = 0; i < options.frames; ++i) {
+            // The end of frame i + 1; the tolerance keeps "at 1.5" on the frame that ends at 1.5 s.
+            if (script) script->ApplyUntil((i + 1) / options.fps + 1e-9);
+            engine::Engine::Step(delta);
+        }
+    } catch (const engine::IoError& e) {
+        // A scene load that cannot read the save: starting the scene afresh would write defaults over it.
+        return stop(std::string("stopped: ") + e.what());
     }
 
     if (script) scriptLinesApplied = script->applied();

@@ -1,6 +1,8 @@
 // The save store's costs against SQLite alone, measured in the same run on the same table:
 // - SaveObject of an "Item" bag of 50 stacks, end to end, against writing the same text straight in;
-// - Init over the eleven documents of a full save, against reading their twelve texts straight out.
+// - Init over the eleven documents of a full save, against reading their twelve texts straight out;
+// - an import of 1,000 and of 4,000 small documents, and Init over 10,000 and 40,000 of them: both
+//   must grow in step with the size (4x the documents, about 4x the time), never with its square.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -181,11 +183,47 @@ void BM_InitFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_InitFloor)->Name("init_floor");
 
+// A whole save of `n` small documents, as an import receives it.
+Json ManyDocuments(int n) {
+    Json data = Json::object();
+    for (int i = 0; i < n; ++i)
+        data["Doc" + std::to_string(i)] = Json::parse(R"({"data":{"isOn":true,"count":3},"saveCount":1})");
+    return data;
+}
+
+void BM_ImportDocuments(benchmark::State& state) {
+    Folder folder;
+    engine::Application::SetPlaying(true);
+    SaveManager::Init();
+    const Json data = ManyDocuments(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Json copy = data;
+        state.ResumeTiming();
+        if (!SaveManager::ImportData(std::move(copy))) state.SkipWithError("the import was refused");
+    }
+    engine::Application::SetPlaying(false);
+}
+BENCHMARK(BM_ImportDocuments)->Name("import_documents")->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_InitDocuments(benchmark::State& state) {
+    Folder folder;
+    engine::Application::SetPlaying(true);
+    SaveManager::Init();
+    SaveManager::ImportData(ManyDocuments(static_cast<int>(state.range(0))));
+    engine::Application::SetPlaying(false);
+    for (auto _ : state) SaveManager::Init();
+    state.counters["documents"] = static_cast<double>(SaveManager::ExportAll().second.size());
+}
+BENCHMARK(BM_InitDocuments)->Name("init_documents")->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(
         argc, argv,
         {{"SaveObject of \"Item\" (50 stacks) / SQLite write", "save_object_item", "save_floor", "at most 1.5x"},
-         {"Init of a full save (11 documents) / SQLite reads", "init_full_save", "init_floor"}});
+         {"Init of a full save (11 documents) / SQLite reads", "init_full_save", "init_floor"},
+         {"Import of 4,000 / of 1,000 documents", "import_documents/4000", "import_documents/1000", "about 4x"},
+         {"Init over 40,000 / over 10,000 documents", "init_documents/40000", "init_documents/10000", "about 4x"}});
 }

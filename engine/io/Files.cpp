@@ -86,10 +86,26 @@ void WriteAllText(std::string_view path, std::string_view text) {
     if (::close(fd) != 0) FailErrno("cannot close", path);
 }
 
+namespace {
+constexpr std::string_view kTemporary = ".tmp";  // then "<process id>-<serial>"
+
+// Whether the file name ends the way WriteAllTextAtomic names its temporary files.
+bool IsTemporaryName(std::string_view name) {
+    const std::size_t at = name.rfind(kTemporary);
+    if (at == std::string_view::npos || at == 0) return false;
+    const std::string_view tail = name.substr(at + kTemporary.size());
+    const std::size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (i != dash && (tail[i] < '0' || tail[i] > '9')) return false;
+    return true;
+}
+}  // namespace
+
 void WriteAllTextAtomic(std::string_view path, std::string_view text) {
     static std::atomic<unsigned> serial{0};
     const std::string p(path);
-    const std::string tmp = p + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const std::string tmp = p + std::string(kTemporary) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) FailErrno("cannot create", tmp);
     try {
@@ -116,6 +132,27 @@ void WriteAllTextAtomic(std::string_view path, std::string_view text) {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+std::vector<std::string> DeleteTemporaryFiles(std::string_view folder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (fs::directory_iterator it(PathOf(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || !IsTemporaryName(Utf8Of(it->path().filename()))) continue;
+        if (fs::remove(it->path(), kind)) removed.push_back(Utf8Of(it->path()));
+    }
+    return removed;
+}
+
+std::string UnusedPath(std::string_view base) {
+    auto taken = [](const std::string& p) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(PathOf(p), ec));
+    };
+    std::string path(base);
+    for (int n = 2; taken(path); ++n) path = std::string(base) + "-" + std::to_string(n);
+    return path;
 }
 
 bool DeleteFile(std::string_view path) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/io/IoError.h"
 
@@ -24,6 +25,15 @@ void WriteAllText(std::string_view path, std::string_view text);
 // Writes a temporary file beside `path`, flushes it to the disk and renames it over `path`: readers
 // see the old content or the new, never a mix. The folder must exist.
 void WriteAllTextAtomic(std::string_view path, std::string_view text);
+
+// `base` when nothing (not even a broken link) has that name, else the first of "<base>-2",
+// "<base>-3", ... that is free: a copy set aside there overwrites no earlier one.
+std::string UnusedPath(std::string_view base);
+
+// Deletes the temporary files that WriteAllTextAtomic left in `folder` (not below it) when its
+// program was killed midway, and returns their paths. Only for a folder no running program writes
+// in (one held with a DataFolderLock).
+std::vector<std::string> DeleteTemporaryFiles(std::string_view folder);
 
 // False when there was no such file.
 bool DeleteFile(std::string_view path);

@@ -8,8 +8,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::json {
 using Json = nlohmann::ordered_json;
@@ -31,6 +33,30 @@ concept Record = requires(Json& out, const Json& in, std::string& text, T& t, co
     WriteRecord(out, ct);
     ReadRecord(in, t);
     WriteRecordText(text, ct);
+};
+
+// For its life, reading stored data on this thread passes over what is of the wrong kind instead of
+// failing: such a member keeps its default, such a list element or map entry is left out, and
+// `notes` gets one line for each, naming it ("member \"itemList[2].count\": expected ..."). A record
+// that is not an object at all still throws. Scopes nest; the innermost one notes.
+class KeepingScope {
+public:
+    explicit KeepingScope(std::vector<std::string>& notes);
+    ~KeepingScope();
+    KeepingScope(const KeepingScope&) = delete;
+    KeepingScope& operator=(const KeepingScope&) = delete;
+
+    // The readers' side: null unless a scope is open on this thread.
+    static KeepingScope* Active();
+    std::size_t Enter(std::string_view member);
+    std::size_t Enter(std::size_t element);
+    void Leave(std::size_t mark) { path_.resize(mark); }
+    void Note(const char* what, const char* outcome);
+
+private:
+    KeepingScope* outer_;
+    std::vector<std::string>* notes_;
+    std::string path_;  // where the reader stands: "itemList[2].count"
 };
 
 // The deepest nesting of arrays and objects that outside text may bring; deeper text is refused,

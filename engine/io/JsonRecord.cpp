@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 #include <utf8cpp/utf8.h>
 #include <utility>
 
@@ -87,6 +88,96 @@ void AppendUnsigned(std::string& out, std::uint64_t n) {
     out.append(buf, end);
 }
 
+namespace {
+
+// Builds the value as the library's own parser does (a repeated member keeps its first place and
+// takes the last value), but finds a member's place through a hash index once an object grows, so
+// an object of n members is built in time linear in n, not quadratic.
+class OrderedBuilder {
+public:
+    explicit OrderedBuilder(Json& root) : root_(root) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(Json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Put(v); }
+    bool string(std::string& v) { return Put(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Put(std::move(v)); }
+    bool start_object(std::size_t) {
+        open_.push_back({Place(Json::object()), {}});
+        return true;
+    }
+    bool key(std::string& k) {
+        Open& o = open_.back();
+        // The ordered map's own lookups are the linear ones; its vector is used directly.
+        auto& members = static_cast<Json::object_t::Container&>(o.value->get_ref<Json::object_t&>());
+        constexpr std::size_t kScanned = 16;  // small objects are searched in place
+        std::size_t at = members.size();
+        if (members.size() <= kScanned) {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (members[i].first == k) at = i;
+        } else {
+            if (o.index.empty())
+                for (std::size_t i = 0; i < members.size(); ++i) o.index.emplace(members[i].first, i);
+            auto [it, added] = o.index.emplace(k, members.size());
+            at = it->second;
+        }
+        if (at == members.size()) members.emplace_back(std::move(k), nullptr);
+        member_ = &members[at].second;
+        return true;
+    }
+    bool end_object() {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open_.push_back({Place(Json::array()), {}});
+        return true;
+    }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+private:
+    struct Open {
+        Json* value;
+        std::unordered_map<std::string, std::size_t> index;  // member places, made once it pays
+    };
+
+    template <class V>
+    bool Put(V&& v) {
+        Place(Json(std::forward<V>(v)));
+        return true;
+    }
+    // Puts a value where the text stands: the root, the next element, or the member just named.
+    Json* Place(Json v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json& parent = *open_.back().value;
+        if (parent.is_array()) {
+            auto& elements = parent.get_ref<Json::array_t&>();
+            elements.push_back(std::move(v));
+            return &elements.back();
+        }
+        *member_ = std::move(v);
+        return member_;
+    }
+
+    Json& root_;
+    std::vector<Open> open_;
+    Json* member_ = nullptr;
+};
+
+}  // namespace
+
 Json Parse(std::string_view text) {
     // Counted on the text first: the parser itself would build any depth, but writing or copying the
     // value afterwards recurses once per level.
@@ -109,7 +200,10 @@ Json Parse(std::string_view text) {
             --depth;
         }
     }
-    return Json::parse(text);
+    Json root;
+    OrderedBuilder builder(root);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return root;
 }
 
 int Depth(const Json& j) {
@@ -123,6 +217,35 @@ int Depth(const Json& j) {
         for (const auto& e : *v) stack.emplace_back(&e, d + 1);
     }
     return deepest;
+}
+
+namespace {
+thread_local KeepingScope* activeKeeping = nullptr;
+}
+
+KeepingScope::KeepingScope(std::vector<std::string>& notes) : outer_(activeKeeping), notes_(&notes) {
+    activeKeeping = this;
+}
+
+KeepingScope::~KeepingScope() { activeKeeping = outer_; }
+
+KeepingScope* KeepingScope::Active() { return activeKeeping; }
+
+std::size_t KeepingScope::Enter(std::string_view member) {
+    const std::size_t mark = path_.size();
+    if (!path_.empty()) path_ += '.';
+    path_ += member;
+    return mark;
+}
+
+std::size_t KeepingScope::Enter(std::size_t element) {
+    const std::size_t mark = path_.size();
+    path_ += '[' + std::to_string(element) + ']';
+    return mark;
+}
+
+void KeepingScope::Note(const char* what, const char* outcome) {
+    notes_->push_back("member \"" + path_ + "\": " + what + "; " + outcome);
 }
 
 void ExpectObject(const Json& j, const char* type) {

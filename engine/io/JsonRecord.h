@@ -8,6 +8,9 @@
 // constructor gave the field; members that are not fields are ignored. A value of the wrong kind, an
 // integer out of its field's range, or a record that is not an object throws RecordError naming the
 // member. 64-bit integers and doubles come back exactly.
+// Reading stored data (within a KeepingScope): a member of the wrong kind keeps its default and a
+// list element or map entry of the wrong kind is left out, each noted, while everything else is
+// read; only a record that is not an object at all still throws.
 
 #include <cmath>
 #include <cstdint>
@@ -45,8 +48,9 @@ void AppendDouble(std::string& out, double d);
 void AppendInteger(std::string& out, std::int64_t n);
 void AppendUnsigned(std::string& out, std::uint64_t n);
 
-// Parses outside text. Throws nlohmann::json::exception (parse_error) on text that is not JSON, and
-// on nesting deeper than kMaxDepth.
+// Parses outside text, keeping member order, in time linear in its size (the library's own parser
+// looks each member of an ordered object up from the start). Throws nlohmann::json::exception
+// (parse_error) on text that is not JSON, and on nesting deeper than kMaxDepth.
 Json Parse(std::string_view text);
 // The nesting depth of a value (0 for a scalar), without recursion.
 int Depth(const Json& j);
@@ -156,12 +160,42 @@ void Read(const Json& j, T& v) {
         if (!j.is_array()) Mismatch(j, "an array");
         T out;
         out.reserve(j.size());
-        for (const auto& e : j) Read(e, out.emplace_back());
+        KeepingScope* keeping = KeepingScope::Active();
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!keeping) {
+                Read(j[i], out.emplace_back());
+                continue;
+            }
+            const std::size_t mark = keeping->Enter(i);
+            typename T::value_type e{};
+            try {
+                Read(j[i], e);
+                out.push_back(std::move(e));
+            } catch (const RecordError& ex) {
+                keeping->Note(ex.what(), "the element is left out");
+            }
+            keeping->Leave(mark);
+        }
         v = std::move(out);
     } else if constexpr (detail::IsTextMap<T>::value) {
         if (!j.is_object()) Mismatch(j, "an object");
         T out;
-        for (const auto& [k, e] : j.items()) Read(e, out[k]);
+        KeepingScope* keeping = KeepingScope::Active();
+        for (const auto& [k, e] : j.items()) {
+            if (!keeping) {
+                Read(e, out[k]);
+                continue;
+            }
+            const std::size_t mark = keeping->Enter(k);
+            typename T::mapped_type m{};
+            try {
+                Read(e, m);
+                out[k] = std::move(m);
+            } catch (const RecordError& ex) {
+                keeping->Note(ex.what(), "the entry is left out");
+            }
+            keeping->Leave(mark);
+        }
         v = std::move(out);
     } else if constexpr (detail::IsOptional<T>::value) {
         if (j.is_null()) {
@@ -238,12 +272,25 @@ template <class T>
 void ReadMember(const Json& j, const char* name, T& field) {
     auto it = j.find(name);
     if (it == j.end() || it->is_null()) return;
+    KeepingScope* keeping = KeepingScope::Active();
+    if (!keeping) {
+        try {
+            Read(*it, field);
+        } catch (const RecordError& e) {
+            throw RecordError(std::string("member \"") + name + "\": " + e.what());
+        }
+        return;
+    }
+    // Every reader builds its value apart and assigns it whole, so a failed one leaves the default.
+    const std::size_t mark = keeping->Enter(name);
     try {
         Read(*it, field);
     } catch (const RecordError& e) {
-        throw RecordError(std::string("member \"") + name + "\": " + e.what());
+        keeping->Note(e.what(), "it keeps its default");
     }
+    keeping->Leave(mark);
 }
+
 
 }  // namespace engine::json
 
@@ -273,3 +320,4 @@ void ReadMember(const Json& j, const char* name, T& field) {
         ::engine::json::ExpectObject(json, #Type);                                          \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_READ_FIELD, __VA_ARGS__))    \
     }
+

@@ -35,9 +35,11 @@ Json& Values() {
         if (!loaded.is_object()) throw std::runtime_error("the file does not hold a JSON object");
         state.values = std::move(loaded);
     } catch (const std::exception& e) {
-        Log::Error("preferences file \"" + path + "\" is damaged and was set aside: " + e.what());
+        const std::string aside = Files::UnusedPath(path + ".damaged");
+        Log::Error("preferences file \"" + path + "\" is damaged and was set aside as \"" + aside +
+                   "\": " + e.what());
         std::error_code ec;
-        std::filesystem::rename(Files::PathOf(path), Files::PathOf(path + ".damaged"), ec);
+        std::filesystem::rename(Files::PathOf(path), Files::PathOf(aside), ec);
     }
     return state.values;
 }

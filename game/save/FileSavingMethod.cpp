@@ -45,6 +45,11 @@ bool FileSavingMethod::IsWriting() {
     return writing;
 }
 
+bool FileSavingMethod::WaitIdle(std::chrono::milliseconds bound) {
+    std::unique_lock<std::mutex> hold(lock);
+    return idle.wait_for(hold, bound, [this] { return !writing; });
+}
+
 void FileSavingMethod::Save(const std::string& file, const std::string& value) {
     std::lock_guard<std::mutex> hold(lock);
     queue.push_back({file, value});
@@ -64,6 +69,7 @@ void FileSavingMethod::SaveValue() {
                 std::lock_guard<std::mutex> hold(lock);
                 if (queue.empty()) {
                     writing = false;
+                    idle.notify_all();
                     return;
                 }
                 entry = std::move(queue.front());
@@ -75,6 +81,7 @@ void FileSavingMethod::SaveValue() {
         engine::Log::Error(std::string("file save writer stopped: ") + e.what());
         std::lock_guard<std::mutex> hold(lock);
         writing = false;
+        idle.notify_all();
     }
 }
 

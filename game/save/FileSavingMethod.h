@@ -7,6 +7,8 @@
 // Keys are encoded into file names (letters, digits, "_" and "-" kept, every other byte as %XX), so no
 // key can name a file outside the folder.
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -35,6 +37,9 @@ public:
 
     // True while a writer thread runs (it ends itself once the queue is empty).
     bool IsWriting();
+    // Waits until the writer has taken every queued write and ended, at most `bound`; false when it
+    // still runs then.
+    bool WaitIdle(std::chrono::milliseconds bound);
     const std::string& FilePath() const { return filePath; }
     // The file that holds the copy under `key`.
     std::string FileOf(const std::string& key) const;
@@ -44,6 +49,7 @@ private:
     static void DeepCleanupFile(const std::string& path);
 
     std::mutex lock;                    // guards queue and writing
+    std::condition_variable idle;       // signalled when writing becomes false
     std::thread saveThread;             // the last writer started; joined before the next one starts
     bool writing = false;               // the writer in saveThread still runs
     std::deque<SaveValuePara> queue;

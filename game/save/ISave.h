@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -21,6 +22,9 @@ public:
     virtual void Delete(const std::string& file) = 0;
     // Erases every copy that the store wrote, the index included.
     virtual void DeletAll() = 0;
+    // Every key the back-end holds, when it holds nothing but the store's copies and can list them;
+    // none otherwise. The store rebuilds an index that cannot be read from it.
+    virtual std::optional<std::vector<std::string>> Keys() { return std::nullopt; }
 
     // Writes made while a group lives land together on Commit, or not at all when it is dropped.
     // Back-ends without transactions write each at once and return none.
@@ -40,6 +44,7 @@ public:
     std::optional<std::string> Load(const std::string& file) override;
     void Delete(const std::string& file) override;
     void DeletAll() override;
+    std::optional<std::vector<std::string>> Keys() override;
     std::unique_ptr<Group> BeginGroup() override;
 };
 

@@ -45,9 +45,11 @@ std::string ExportText(const char* errorText) {
 Json SaveManager::ExportData() {
     Init();
     Json data = Json::object();
-    for (const std::string& name : S().allFileName) {
+    // Names are unique: appended straight, not looked up member by member.
+    auto& members = static_cast<Json::object_t::Container&>(data.get_ref<Json::object_t&>());
+    for (const std::string& name : S().allFileName.Names()) {
         auto it = S().allFileMessage.find(name);
-        if (it != S().allFileMessage.end()) data[name] = it->second.ToJson();
+        if (it != S().allFileMessage.end()) members.emplace_back(name, it->second.ToJson());
     }
     return data;
 }
@@ -123,10 +125,12 @@ bool SaveManager::ImportData(Json data) {
 }
 
 void SaveManager::DeleteLocalData() {
-    S().allFileName.clear();
+    S().allFileName.Clear();
     S().saveFileIndexDic.clear();
     S().allFileMessage.clear();
     S().saveFileIndexDic[allFileNameStr] = 0;
+    S().indexPending = false;
+    S().pendingDocuments.Clear();
     if (!engine::Application::IsPlaying()) {
         saveMethod = std::make_shared<PreferencesSaveMethod>();
         saveMethod->DeletAll();

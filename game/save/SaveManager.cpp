@@ -1,10 +1,12 @@
 #include "game/save/SaveManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <unordered_map>
 
+#include "engine/io/IoError.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ResetRegistry.h"
@@ -65,18 +67,8 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
     int winnerSlot = -1;
     Json winner;
     for (int s = 0; s < slots; ++s) {
-        std::optional<std::string> text;
-        try {
-            text = method.Load(name + std::to_string(s));
-        } catch (const std::exception& e) {
-            // A copy the back-end cannot read is as lost as one that does not parse.
-            ++read;
-            ++failed;
-            if (isDocument)
-                engine::Log::Error("存档错误 fileName + save  " + std::string(e.what()) + "   " + name +
-                                   std::to_string(s));
-            continue;
-        }
+        // A failure of the back-end itself goes on: it says nothing about the copy.
+        const std::optional<std::string> text = method.Load(name + std::to_string(s));
         if (!text) continue;
         if (isDocument && text->empty()) continue;
         ++read;
@@ -122,11 +114,54 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
     return std::nullopt;
 }
 
+namespace {
+// The document whose copy the key holds, or none when the key is no copy of one.
+std::optional<std::string> DocumentOfKey(const std::string& key, int slots) {
+    // The longest slot number first: with ten slots or more "A11" is slot 11 of "A".
+    for (int s = slots - 1; s >= 0; --s) {
+        const std::string slot = std::to_string(s);
+        if (key.size() > slot.size() && key.ends_with(slot)) return key.substr(0, key.size() - slot.size());
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::vector<std::string> ReadIndex(bool& rebuilt) {
+    rebuilt = false;
+    NameList names;
+    if (std::optional<Json> index = ReadCopies(SaveManager::allFileNameStr, false))
+        for (const auto& [name, value] : index->items())
+            if (name != SaveManager::saveCountKey) names.Add(name);
+    std::optional<std::vector<std::string>> keys = SaveManager::saveMethod->Keys();
+    if (!keys) return names.Names();
+    // A document the index does not list would be lost for good once the index is written again:
+    // an index damaged or older than its documents is completed from what the back-end holds.
+    const int slots = SaveManager::saveMethod->backupCount();
+    std::vector<std::string> unlisted;
+    for (const std::string& key : *keys) {
+        std::optional<std::string> name = DocumentOfKey(key, slots);
+        if (!name || *name == SaveManager::allFileNameStr || *name == SaveManager::saveCountKey) continue;
+        if (names.Add(*name)) unlisted.push_back(*name);
+    }
+    if (unlisted.empty()) return names.Names();
+    rebuilt = true;
+    std::string shown;
+    for (std::size_t i = 0; i < unlisted.size() && i < 10; ++i) shown += (i ? ", " : "") + unlisted[i];
+    if (unlisted.size() > 10) shown += ", ...";
+    engine::Log::Error(SaveManager::allFileNameStr + ": the index did not list " + std::to_string(unlisted.size()) +
+                       " of the documents that the save holds (" + shown + "); it was rebuilt with them");
+    return names.Names();
+}
+
 Document Document::FromJson(Json object) {
     Document doc;
     auto& members = object.get_ref<Json::object_t&>();
     doc.members_.reserve(members.size());
-    for (auto& [key, value] : members) doc.members_.push_back({key, std::move(value), std::nullopt});
+    doc.where_.reserve(members.size());
+    for (auto& [key, value] : members) {
+        doc.where_.emplace(key, doc.members_.size());
+        doc.members_.push_back({key, std::move(value), std::nullopt});
+    }
     return doc;
 }
 
@@ -138,21 +173,20 @@ const Json& Document::ValueOf(Member& m) {
 
 Json Document::ToJson() {
     Json object = Json::object();
-    auto& out = object.get_ref<Json::object_t&>();
+    auto& out = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
     out.reserve(members_.size());
     for (Member& m : members_) out.emplace_back(m.key, ValueOf(m));
     return object;
 }
 
 const Json* Document::Find(const std::string& key) {
-    for (Member& m : members_)
-        if (m.key == key) return &ValueOf(m);
-    return nullptr;
+    auto it = where_.find(key);
+    return it == where_.end() ? nullptr : &ValueOf(members_[it->second]);
 }
 
 Document::Member& Document::Put(const std::string& key) {
-    for (Member& m : members_)
-        if (m.key == key) return m;
+    auto [it, added] = where_.emplace(key, members_.size());
+    if (!added) return members_[it->second];
     return members_.emplace_back(Member{key, std::nullopt, std::nullopt});
 }
 
@@ -187,10 +221,87 @@ std::string Document::Text() {
     return out;
 }
 
-GroupScope::GroupScope() : group_(SaveManager::saveMethod->BeginGroup()) {}
-GroupScope::~GroupScope() = default;
+bool NameList::Add(const std::string& name) {
+    if (!set_.insert(name).second) return false;
+    names_.push_back(name);
+    return true;
+}
+
+void NameList::Remove(const std::string& name) {
+    if (set_.erase(name) == 0) return;
+    // From the back: the one caller that is not a rare deletion undoes the name it just added.
+    names_.erase(std::find(names_.rbegin(), names_.rend(), name).base() - 1);
+}
+
+void NameList::Clear() {
+    names_.clear();
+    set_.clear();
+}
+
+GroupScope::GroupScope() : group_(SaveManager::saveMethod->BeginGroup()) {
+    if (S().groupDepth++ == 0) S().deferring = group_ != nullptr;
+}
+
+GroupScope::~GroupScope() {
+    if (--S().groupDepth > 0) return;
+    // Dropped or done: nothing put off outlives the outermost group.
+    S().deferring = false;
+    S().indexPending = false;
+    S().pendingDocuments.Clear();
+}
+
 void GroupScope::Commit() {
+    if (committed_) return;
+    if (S().groupDepth == 1 && S().deferring) {
+        if (S().indexPending) WriteIndex();
+        for (const std::string& name : S().pendingDocuments.Names())
+            if (S().allFileMessage.contains(name)) WriteDocument(name);
+        S().indexPending = false;
+        S().pendingDocuments.Clear();
+    }
     if (group_) group_->Commit();
+    committed_ = true;
+}
+
+void NoteFailedWrite(const std::string& what, const std::exception& e) {
+    ++S().failedWrites;
+    engine::Log::Error(what + ": " + e.what());
+}
+
+void WriteIndex() {
+    std::string text = "{";
+    try {
+        for (const std::string& name : S().allFileName.Names()) {
+            if (name == SaveManager::saveCountKey) continue;  // the stamp's member, never a document
+            engine::json::AppendQuoted(text, name);
+            text += ":null,";
+        }
+    } catch (const std::exception&) {
+        engine::Log::Error(SaveManager::allFileNameStr + "文件保存数据错误");
+        throw;
+    }
+    engine::json::AppendQuoted(text, SaveManager::saveCountKey);
+    text += ':';
+    engine::json::AppendInteger(text, NextCount());
+    text += '}';
+    int& slot = S().saveFileIndexDic[SaveManager::allFileNameStr];
+    SaveManager::saveMethod->Save(SaveManager::allFileNameStr + std::to_string(slot), text);
+    slot = SaveManager::SetSaveIndexNext(slot);
+}
+
+void WriteDocument(const std::string& name) {
+    Document& doc = S().allFileMessage.at(name);
+    doc.Set(SaveManager::saveCountKey, NextCount());
+    std::string text;
+    try {
+        text = doc.Text();
+    } catch (const std::exception& e) {
+        engine::Log::Error(name + "文件保存数据出错" + e.what());
+        throw;
+    }
+    int& slot = S().saveFileIndexDic[name];
+    SaveManager::saveMethod->Save(name + std::to_string(slot), text);
+    slot = SaveManager::SetSaveIndexNext(slot);
 }
 
 }  // namespace savestate
@@ -198,25 +309,31 @@ void GroupScope::Commit() {
 using savestate::S;
 
 void SaveManager::Init() {
-    S().allFileName.clear();
+    S().allFileName.Clear();
     S().allFileMessage.clear();
     S().saveFileIndexDic.clear();
     S().saveFileIndexDic[allFileNameStr] = 0;
-    S().allFileName = LoadAllFileName();
-    for (const std::string& name : S().allFileName) {
+    bool rebuilt = false;
+    for (const std::string& name : savestate::ReadIndex(rebuilt)) S().allFileName.Add(name);
+    for (const std::string& name : S().allFileName.Names()) {
         S().saveFileIndexDic[name] = 0;
         if (std::optional<Json> doc = savestate::ReadCopies(name, true))
             S().allFileMessage[name] = savestate::Document::FromJson(std::move(*doc));
     }
+    // Written at once, so the next start finds it whole.
+    if (rebuilt) {
+        try {
+            SaveAllFileName();
+        } catch (const engine::IoError& e) {
+            savestate::NoteFailedWrite(
+                "cannot save \"" + allFileNameStr + "\"; it is rebuilt again at the next start", e);
+        }
+    }
 }
 
 std::vector<std::string> SaveManager::LoadAllFileName() {
-    std::vector<std::string> names;
-    std::optional<Json> index = savestate::ReadCopies(allFileNameStr, false);
-    if (!index) return names;
-    for (const auto& [name, value] : index->items())
-        if (name != saveCountKey) names.push_back(name);
-    return names;
+    bool rebuilt = false;
+    return savestate::ReadIndex(rebuilt);
 }
 
 Json SaveManager::Load(const std::string& file, const std::string& key) {
@@ -232,45 +349,70 @@ bool SaveManager::LoadRecord(const std::string& file, const std::string& key, Re
     if (it == S().allFileMessage.end()) return false;
     const Json* m = it->second.Find(key);
     if (!m || m->is_null()) return false;
-    try {
-        read(*m, out);
-    } catch (const engine::json::RecordError& e) {
+    std::vector<std::string> notes;
+    auto damaged = [&](const std::string& what) {
         engine::Log::Error("存档损坏 " + file + "  " + key + "  " +
-                           m->dump(-1, ' ', false, Json::error_handler_t::replace) + "  " + e.what());
+                           m->dump(-1, ' ', false, Json::error_handler_t::replace) + "  " + what);
+    };
+    try {
+        read(*m, out, notes);
+    } catch (const engine::json::RecordError& e) {
+        damaged(e.what());
         return false;
+    }
+    if (!notes.empty()) {
+        std::string what = notes[0];
+        for (std::size_t i = 1; i < notes.size(); ++i) what += "; " + notes[i];
+        damaged(what);
     }
     return true;
 }
 
-void SaveManager::SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object) {
+bool SaveManager::SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object) {
     // The record goes straight to text; it becomes a JSON value only when something reads it.
     std::string text;
     if (write)
         write(text, object);
     else
         text = "null";
-    SaveValue(file, key, nullptr, &text);
+    return SaveValue(file, key, nullptr, &text);
 }
 
-SaveManager::SaveValue_Class::SaveValue_Class(std::string file_, std::string key_, Json value)
-    : file(std::move(file_)), key(std::move(key_)) {
-    SaveValue(file, key, &value, nullptr);
+SaveManager::SaveValue_Class::SaveValue_Class(std::string file_, std::string key_, Json value_)
+    : file(std::move(file_)), key(std::move(key_)), value(std::make_unique<Json>(std::move(value_))) {
+    // The store takes a value of its own: the request keeps the one it was given.
+    Json stored = *value;
+    SaveValue(file, key, &stored, nullptr);
 }
 
-void SaveManager::SaveValue_Sync(const std::string& file, const std::string& key, Json value) {
-    SaveValue(file, key, &value, nullptr);
+SaveManager::SaveValue_Class::~SaveValue_Class() = default;
+
+bool SaveManager::SaveValue_Sync(const std::string& file, const std::string& key, Json value) {
+    return SaveValue(file, key, &value, nullptr);
 }
 
-void SaveManager::SaveValue_Async(const std::string& file, const std::string& key, Json value) {
+bool SaveManager::SaveValue_Async(const std::string& file, const std::string& key, Json value) {
     std::lock_guard<std::mutex> hold(obj_Lock);
-    SaveValue(file, key, &value, nullptr);
+    return SaveValue(file, key, &value, nullptr);
 }
 
-void SaveManager::Save(const std::string& file, const std::string& key, Json value) {
-    SaveValue(file, key, &value, nullptr);
+bool SaveManager::Save(const std::string& file, const std::string& key, Json value) {
+    return SaveValue(file, key, &value, nullptr);
 }
 
-void SaveManager::SaveValue(const std::string& file, const std::string& key, Json* value, std::string* text) {
+bool SaveManager::SaveValue(const std::string& file, const std::string& key, Json* value, std::string* text) {
+    const bool outermost = S().groupDepth == 0;
+    try {
+        StoreValue(file, key, value, text);
+        return true;
+    } catch (const engine::IoError& e) {
+        if (!outermost) throw;
+        savestate::NoteFailedWrite("cannot save \"" + file + "\"; the change stays unsaved until its next save", e);
+        return false;
+    }
+}
+
+void SaveManager::StoreValue(const std::string& file, const std::string& key, Json* value, std::string* text) {
     auto put = [&](savestate::Document& doc) {
         if (value)
             doc.Set(key, std::move(*value));
@@ -287,9 +429,7 @@ void SaveManager::SaveValue(const std::string& file, const std::string& key, Jso
     // document without a copy.
     savestate::GroupScope group;
     put(S().allFileMessage[file]);
-    const bool listed =
-        std::find(S().allFileName.begin(), S().allFileName.end(), file) != S().allFileName.end();
-    if (!listed) S().allFileName.push_back(file);
+    const bool added = S().allFileName.Add(file);
     try {
         SaveAllFileName();
         S().saveFileIndexDic[file] = 0;
@@ -298,41 +438,24 @@ void SaveManager::SaveValue(const std::string& file, const std::string& key, Jso
     } catch (...) {
         // The group rolled the index back; memory must not list what the back-end does not hold.
         S().allFileMessage.erase(file);
-        if (!listed) S().allFileName.pop_back();
+        S().pendingDocuments.Remove(file);
+        if (added) S().allFileName.Remove(file);
         throw;
     }
 }
 
 void SaveManager::SaveAllFileName() {
-    Json index = Json::object();
-    for (const std::string& name : S().allFileName) index[name] = nullptr;
-    index[saveCountKey] = savestate::NextCount();
-    std::string text;
-    try {
-        text = index.dump();
-    } catch (const std::exception&) {
-        engine::Log::Error(allFileNameStr + "文件保存数据错误");
-        throw;
-    }
-    int& slot = S().saveFileIndexDic[allFileNameStr];
-    saveMethod->Save(allFileNameStr + std::to_string(slot), text);
-    slot = SetSaveIndexNext(slot);
+    if (S().deferring)
+        S().indexPending = true;
+    else
+        savestate::WriteIndex();
 }
 
 void SaveManager::SaveFile(const std::string& fileName) {
-    savestate::Document& doc = S().allFileMessage.at(fileName);
-    const std::int64_t count = savestate::NextCount();
-    doc.Set(saveCountKey, count);
-    std::string text;
-    try {
-        text = doc.Text();
-    } catch (const std::exception& e) {
-        engine::Log::Error(fileName + "文件保存数据出错" + e.what());
-        throw;
-    }
-    int& slot = S().saveFileIndexDic[fileName];
-    saveMethod->Save(fileName + std::to_string(slot), text);
-    slot = SetSaveIndexNext(slot);
+    if (S().deferring)
+        S().pendingDocuments.Add(fileName);
+    else
+        savestate::WriteDocument(fileName);
 }
 
 void SaveManager::DeleteFile(const std::string& path) {
@@ -342,24 +465,33 @@ void SaveManager::DeleteFile(const std::string& path) {
         return;
     }
     S().allFileMessage.erase(it);
-    std::erase(S().allFileName, path);
+    S().allFileName.Remove(path);
     S().saveFileIndexDic.erase(path);
-    SaveAllFileName();
-    saveMethod->Delete(path);
+    try {
+        // The index and the deletion land together: a copy left unlisted would come back as a document.
+        savestate::GroupScope group;
+        SaveAllFileName();
+        saveMethod->Delete(path);
+        group.Commit();
+    } catch (const engine::IoError& e) {
+        savestate::NoteFailedWrite("cannot delete \"" + path + "\"; it comes back at the next start", e);
+    }
 }
 
 std::pair<std::vector<std::string>, std::map<std::string, Json>> SaveManager::ExportAll() {
     std::map<std::string, Json> docs;
-    for (const std::string& name : S().allFileName) {
+    for (const std::string& name : S().allFileName.Names()) {
         auto it = S().allFileMessage.find(name);
         if (it != S().allFileMessage.end()) docs.emplace(name, it->second.ToJson());
     }
-    return {S().allFileName, std::move(docs)};
+    return {S().allFileName.Names(), std::move(docs)};
 }
 
 int SaveManager::SetSaveIndexNext(int index) { return index + 1 < saveMethod->backupCount() ? index + 1 : 0; }
 
 std::int64_t SaveManager::SaveCount() { return S().saveCount; }
+
+std::uint64_t SaveManager::FailedWrites() { return S().failedWrites; }
 
 void SaveManager::Reset() {
     S() = savestate::State{};

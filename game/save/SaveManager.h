@@ -4,10 +4,16 @@
 // counter, shared by all documents and the index, stamps every copy; copies rotate over the back-end's
 // slots, and loading takes the newest readable copy. Main thread only; every operation is synchronous.
 //
+// A write the back-end cannot take (a full disk, a read-only or locked store) is logged and counted,
+// not reported as saved, and the game goes on: a changed document keeps the change in memory and its
+// next write carries it; a new one stays unlisted until its owner saves it again. A read it cannot make (in Init) throws engine::IoError: a store that cannot be read
+// must not pass for an empty one, or defaults would be written over what it holds.
+//
 // Records: LoadObject/SaveObject map a record's public fields to the members of a JSON object (see
 // "engine/io/JsonFwd.h"). Each LoadObject returns a new object; a member missing from the stored JSON
-// keeps the constructor's default. A stored record that cannot be read into the type is logged as
-// damaged and loads as none, so its owner starts afresh.
+// keeps the constructor's default. A stored member of the wrong kind keeps its default too (a list
+// element or map entry of the wrong kind is left out), the rest of the record is read, and the log
+// names each; only a stored record that is not an object at all loads as none.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,13 +50,14 @@ public:
     // The record stored under the pair as a new object; none when nothing (or null) is stored.
     template <class T>
     static std::shared_ptr<T> LoadObject(const std::string& file, const std::string& key);
-    // Stores the record under the pair and writes its document. A null pointer stores null.
+    // Stores the record under the pair and writes its document; false when the back-end could not
+    // take the write (logged). A null pointer stores null.
     template <class T>
-    static void SaveObject(const std::string& file, const std::string& key, const T& object_Save);
+    static bool SaveObject(const std::string& file, const std::string& key, const T& object_Save);
     template <class T>
-    static void SaveObject(const std::string& file, const std::string& key, const std::shared_ptr<T>& object_Save);
-    // Stores the value itself under the pair and writes its document.
-    static void Save(const std::string& file, const std::string& key, Json value);
+    static bool SaveObject(const std::string& file, const std::string& key, const std::shared_ptr<T>& object_Save);
+    // Stores the value itself under the pair and writes its document; false as for SaveObject.
+    static bool Save(const std::string& file, const std::string& key, Json value);
     // Forgets a document and deletes its copies.
     static void DeleteFile(const std::string& path);
     // The names of all known documents, and every one of them that is in memory.
@@ -58,18 +66,25 @@ public:
     // Reads the index and returns the names of the stored documents, in the index's order.
     static std::vector<std::string> LoadAllFileName();
 
-    // One write request: the constructor performs the write.
+    // One write request: keeps what it writes, and the constructor performs the write.
     class SaveValue_Class {
     public:
         SaveValue_Class(std::string file, std::string key, Json value);
+        ~SaveValue_Class();
+        SaveValue_Class(const SaveValue_Class&) = delete;
+        SaveValue_Class& operator=(const SaveValue_Class&) = delete;
+
+        // Nothing reads or sets it; the write runs on the thread that makes the request.
+        std::shared_ptr<std::thread> thread;
 
     private:
         std::string file;
         std::string key;
+        std::unique_ptr<Json> value;  // held apart: this header sees only the JSON declarations
     };
-    static void SaveValue_Sync(const std::string& file, const std::string& key, Json value);
+    static bool SaveValue_Sync(const std::string& file, const std::string& key, Json value);
     // The same write, made on the calling thread while holding obj_Lock.
-    static void SaveValue_Async(const std::string& file, const std::string& key, Json value);
+    static bool SaveValue_Async(const std::string& file, const std::string& key, Json value);
 
     // Whole-save export, import and wipe. The whole-save JSON is one object whose members are the
     // documents by name, each exactly as stored; the index is not part of it.
@@ -90,16 +105,20 @@ public:
     static void DeleteLocalData();
 
     static std::int64_t SaveCount();
+    // Writes that the back-end could not take since the process started.
+    static std::uint64_t FailedWrites();
     // Back to the state of a fresh process (tests).
     static void Reset();
 
 private:
-    using Reader = void (*)(const Json&, void*);
+    using Reader = void (*)(const Json&, void*, std::vector<std::string>& notes);
     using Writer = void (*)(std::string&, const void*);
     static bool LoadRecord(const std::string& file, const std::string& key, Reader read, void* out);
-    static void SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object);
-    // Stores `value`, or else the JSON text `text`, under the pair and writes the document.
-    static void SaveValue(const std::string& file, const std::string& key, Json* value, std::string* text);
+    static bool SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object);
+    // Stores `value`, or else the JSON text `text`, under the pair and writes the document. Outside
+    // a group a back-end failure is logged and gives false; inside one it goes on to the group's owner.
+    static bool SaveValue(const std::string& file, const std::string& key, Json* value, std::string* text);
+    static void StoreValue(const std::string& file, const std::string& key, Json* value, std::string* text);
     static void SaveAllFileName();
     static void SaveFile(const std::string& fileName);
 
@@ -108,7 +127,8 @@ private:
 
 namespace savedetail {
 template <class T>
-void ReadAny(const Json& j, void* out) {
+void ReadAny(const Json& j, void* out, std::vector<std::string>& notes) {
+    engine::json::KeepingScope keeping(notes);
     if constexpr (engine::json::Record<T>)
         ReadRecord(j, *static_cast<T*>(out));
     else
@@ -131,16 +151,14 @@ std::shared_ptr<T> SaveManager::LoadObject(const std::string& file, const std::s
 }
 
 template <class T>
-void SaveManager::SaveObject(const std::string& file, const std::string& key, const T& object_Save) {
-    SaveRecord(file, key, &savedetail::WriteAny<T>, &object_Save);
+bool SaveManager::SaveObject(const std::string& file, const std::string& key, const T& object_Save) {
+    return SaveRecord(file, key, &savedetail::WriteAny<T>, &object_Save);
 }
 
 template <class T>
-void SaveManager::SaveObject(const std::string& file, const std::string& key, const std::shared_ptr<T>& object_Save) {
-    if (object_Save)
-        SaveObject(file, key, *object_Save);
-    else
-        SaveRecord(file, key, nullptr, nullptr);
+bool SaveManager::SaveObject(const std::string& file, const std::string& key, const std::shared_ptr<T>& object_Save) {
+    if (object_Save) return SaveObject(file, key, *object_Save);
+    return SaveRecord(file, key, nullptr, nullptr);
 }
 
 }  // namespace game

@@ -33,6 +33,8 @@ void KeyValueSaveMethod::DeletAll() {
     engine::SaveStore::DeleteDefaultFile();
 }
 
+std::optional<std::vector<std::string>> KeyValueSaveMethod::Keys() { return engine::SaveStore::Default().Keys(); }
+
 std::unique_ptr<ISave::Group> KeyValueSaveMethod::BeginGroup() { return std::make_unique<KeyValueGroup>(); }
 
 void PreferencesSaveMethod::Save(const std::string& file, const std::string& value) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "game/save/SaveManager.h"
@@ -36,21 +37,54 @@ private:
     Member& Put(const std::string& key);
     static const Json& ValueOf(Member& m);
     std::vector<Member> members_;
+    std::unordered_map<std::string, std::size_t> where_;  // member places by key
+};
+
+// Names in the order learnt, each once, with a set beside the list so that no lookup walks it.
+class NameList {
+public:
+    const std::vector<std::string>& Names() const { return names_; }
+    bool Contains(const std::string& name) const { return set_.contains(name); }
+    // False when the name was listed already.
+    bool Add(const std::string& name);
+    void Remove(const std::string& name);
+    void Clear();
+
+private:
+    std::vector<std::string> names_;
+    std::unordered_set<std::string> set_;
 };
 
 struct State {
-    std::vector<std::string> allFileName;                      // every known document, in the order learnt
+    NameList allFileName;                                      // every known document, in the order learnt
     std::unordered_map<std::string, Document> allFileMessage;  // documents in memory by name
     std::unordered_map<std::string, int> saveFileIndexDic;  // the slot the next write of a name goes to
     std::int64_t saveCount = 0;                             // shared by all documents and the index
+    std::uint64_t failedWrites = 0;
+
+    // Inside a transaction of the back-end the index and the changed documents are written once, at
+    // its commit, however often they change before it: an import stays linear in its size.
+    int groupDepth = 0;
+    bool deferring = false;  // the outermost group is a real transaction
+    bool indexPending = false;
+    NameList pendingDocuments;
 };
 State& S();
 
 std::int64_t NextCount();
 std::optional<Json> ReadCopies(const std::string& name, bool isDocument);
+// The names that the index lists, in its order, followed by those of documents the back-end holds
+// that it does not list (logged; `rebuilt` tells whether there were any).
+std::vector<std::string> ReadIndex(bool& rebuilt);
+// Logs a write that the back-end could not take (`what` it was for, then the cause), and counts it.
+void NoteFailedWrite(const std::string& what, const std::exception& e);
+// Write the index / a document now, whatever group is open.
+void WriteIndex();
+void WriteDocument(const std::string& name);
 
 // A group of the current back-end's writes for the life of the scope; dropped without Commit, it
-// rolls them back.
+// rolls them back. The outermost Commit first writes what was put off (index first, then the
+// documents in the order they changed); a failure there throws and the group is not committed.
 class GroupScope {
 public:
     GroupScope();
@@ -61,6 +95,7 @@ public:
 
 private:
     std::unique_ptr<ISave::Group> group_;
+    bool committed_ = false;
 };
 
 }  // namespace game::savestate

@@ -1,13 +1,15 @@
-// A child process saves documents in a loop and is killed with SIGKILL at random moments; after each
-// kill the store must open, list only documents that load, and hold whole values that never go back.
+// A child process saves in a loop, reporting each finished write through a pipe, and is killed with
+// SIGKILL once it has reported a random number of them, so the kill lands somewhere in the writes
+// that follow. After each kill the store must open, list only documents that load, and hold whole
+// values that never go back and never lose a write that the child saw finish.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <random>
-#include <thread>
 
 #include "engine/io/JsonRecord.h"
 #include "engine/io/KeyValueStore.h"
@@ -29,6 +31,8 @@ DAYNIGHT_JSON_RECORD(Stamp, n, payload)
 namespace {
 
 constexpr int kDocuments = 5;
+// Only a child that hangs or dies without a word makes the parent wait this long for a report.
+constexpr int kReportBoundMs = 30000;
 
 // A value whose every part depends on n, so a mix of two writes shows.
 std::string PayloadOf(std::int64_t n) {
@@ -37,12 +41,17 @@ std::string PayloadOf(std::int64_t n) {
     return s;
 }
 
-[[noreturn]] void SaveForever() {
+void Report(int fd, std::int64_t n) {
+    if (::write(fd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
+}
+
+[[noreturn]] void SaveForever(int report) {
     SaveManager::Reset();
     SaveManager::Init();
     for (std::int64_t n = SaveManager::SaveCount();; ++n) {
         crashprobe::Stamp s{n, PayloadOf(n)};
         SaveManager::SaveObject("Doc" + std::to_string(n % kDocuments), "stamp", s);
+        Report(report, n);
     }
 }
 
@@ -57,51 +66,122 @@ Json Generation(std::int64_t g) {
     return data;
 }
 
-[[noreturn]] void ImportForever(std::int64_t from) {
+[[noreturn]] void ImportForever(int report, std::int64_t from) {
     engine::Application::SetPlaying(true);
     SaveManager::Reset();
-    for (std::int64_t g = from;; ++g) SaveManager::ImportData(Generation(g));
+    for (std::int64_t g = from;; ++g)
+        if (SaveManager::ImportData(Generation(g))) Report(report, g);
 }
+
+// A forked child that reports numbers through a pipe; killed and reaped at the latest when this goes.
+class Child {
+public:
+    template <class Body>
+    explicit Child(Body body) {
+        engine::SaveStore::Reset();  // no open database may cross the fork
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            body(fds[1]);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        fd_ = fds[0];
+    }
+    ~Child() {
+        Kill();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Started() const { return pid_ > 0 && fd_ >= 0; }
+
+    // Reads the next report; false when the child ended or stayed silent for the whole bound.
+    bool Next(std::int64_t& n) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, kReportBoundMs) != 1) return false;
+        return ReadOne(n);
+    }
+
+    // Ends the child, then hands every report it made before it died to `seen`. True when it died of
+    // the kill, not on its own.
+    template <class Seen>
+    bool Kill(Seen seen) {
+        const bool killed = Kill();
+        std::int64_t n;
+        while (ReadOne(n)) seen(n);  // the write end is closed now: this stops at the end
+        return killed;
+    }
+
+private:
+    bool Kill() {
+        if (pid_ <= 0) return false;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        const bool reaped = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+    bool ReadOne(std::int64_t& n) {
+        std::size_t got = 0;
+        auto* bytes = reinterpret_cast<char*>(&n);
+        while (got < sizeof n) {
+            const ssize_t r = ::read(fd_, bytes + got, sizeof n - got);
+            if (r <= 0) return false;
+            got += static_cast<std::size_t>(r);
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
 
 class CrashTest : public savetest::SaveTest {};
 
-TEST_F(CrashTest, KilledWriterNeverLeavesAHalfWrittenDocument) {
+TEST_F(CrashTest, KilledWriterNeverLosesAFinishedWriteNorLeavesAHalfWrittenOne) {
     std::mt19937 rng(20261227);
-    std::uniform_int_distribution<int> delayUs(2000, 20000);
+    std::uniform_int_distribution<int> reportsBeforeKill(1, 25);
     std::vector<std::int64_t> lastSeen(kDocuments, -1);
+    std::vector<std::int64_t> finished(kDocuments, -1);  // the newest write the child saw return
     std::size_t listed = 0;
-    int sawProgress = 0;
     for (int kill = 0; kill < 60; ++kill) {
-        engine::SaveStore::Reset();  // no open database may cross the fork
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) SaveForever();
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        Child child([](int report) { SaveForever(report); });
+        ASSERT_TRUE(child.Started());
+        auto note = [&](std::int64_t n) { finished[n % kDocuments] = std::max(finished[n % kDocuments], n); };
+        for (int r = reportsBeforeKill(rng); r > 0; --r) {
+            std::int64_t n;
+            ASSERT_TRUE(child.Next(n)) << "the child stopped reporting";
+            note(n);
+        }
+        ASSERT_TRUE(child.Kill(note)) << "the child ended on its own";
 
         SaveManager::Reset();
         log.Clear();
         SaveManager::Init();
-        ASSERT_TRUE(log.Texts(LogLevel::Error).empty()) << "after kill " << kill << ": " << log.Texts(LogLevel::Error)[0];
+        ASSERT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error)[0];
         const std::vector<std::string> names = SaveManager::ExportAll().first;
         ASSERT_GE(names.size(), listed) << "a listed document vanished";
         listed = names.size();
         for (const std::string& name : names) {
             auto s = SaveManager::LoadObject<crashprobe::Stamp>(name, "stamp");
-            ASSERT_TRUE(s) << name << " is listed but does not load, after kill " << kill;
+            ASSERT_TRUE(s) << name << " is listed but does not load";
             ASSERT_EQ(s->payload, PayloadOf(s->n)) << name;
-            const int d = static_cast<int>(s->n % kDocuments);
+            const auto d = static_cast<std::size_t>(s->n % kDocuments);
             ASSERT_EQ(name, "Doc" + std::to_string(d));
             ASSERT_GE(s->n, lastSeen[d]) << name << " went back to an older value";
-            if (s->n > lastSeen[d]) ++sawProgress;
+            ASSERT_GE(s->n, finished[d]) << name << " lost a write that had returned";
             lastSeen[d] = s->n;
+        }
+        for (std::size_t d = 0; d < kDocuments; ++d) {
+            ASSERT_GE(lastSeen[d], finished[d]) << "Doc" << d << " is not listed";
         }
     }
     EXPECT_EQ(listed, static_cast<std::size_t>(kDocuments));
-    EXPECT_GT(sawProgress, 20) << "the child hardly wrote anything before being killed";
 }
 
 TEST_F(CrashTest, KilledImportLeavesOneWholeSaveNeverAMix) {
@@ -109,36 +189,38 @@ TEST_F(CrashTest, KilledImportLeavesOneWholeSaveNeverAMix) {
     SaveManager::Init();
     ASSERT_TRUE(SaveManager::ImportData(Generation(0)));
     std::mt19937 rng(4242);
-    std::uniform_int_distribution<int> delayUs(3000, 20000);
+    std::uniform_int_distribution<int> reportsBeforeKill(1, 3);
     std::int64_t last = 0;
     for (int kill = 0; kill < 30; ++kill) {
-        engine::SaveStore::Reset();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) ImportForever(last + 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        std::int64_t finished = last;
+        Child child([last](int report) { ImportForever(report, last + 1); });
+        ASSERT_TRUE(child.Started());
+        for (int r = reportsBeforeKill(rng); r > 0; --r) {
+            std::int64_t g;
+            ASSERT_TRUE(child.Next(g)) << "the child stopped reporting";
+            finished = g;
+        }
+        ASSERT_TRUE(child.Kill([&](std::int64_t g) { finished = g; })) << "the child ended on its own";
 
         SaveManager::Reset();
         log.Clear();
         SaveManager::Init();
-        ASSERT_TRUE(log.Texts(LogLevel::Error).empty()) << "after kill " << kill << ": " << log.Texts(LogLevel::Error)[0];
+        ASSERT_TRUE(log.Texts(LogLevel::Error).empty()) << log.Texts(LogLevel::Error)[0];
         const std::vector<std::string> names = SaveManager::ExportAll().first;
-        ASSERT_EQ(names.size(), static_cast<std::size_t>(kDocuments)) << "after kill " << kill;
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(kDocuments));
         std::int64_t generation = -1;
         for (const std::string& name : names) {
             auto s = SaveManager::LoadObject<crashprobe::Stamp>(name, "stamp");
             ASSERT_TRUE(s) << name;
             ASSERT_EQ(s->payload, PayloadOf(s->n));
             if (generation < 0) generation = s->n;
-            ASSERT_EQ(s->n, generation) << "documents of two imports mixed, after kill " << kill;
+            ASSERT_EQ(s->n, generation) << "documents of two imports mixed";
         }
-        ASSERT_GE(generation, last);
+        ASSERT_GE(generation, finished) << "an import that had returned was lost";
         last = generation;
     }
-    EXPECT_GT(last, 0) << "no import completed before a kill";
+    EXPECT_GE(last, 30) << "each round finishes at least one import";
 }
 
 }  // namespace

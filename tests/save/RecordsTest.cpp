@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DemoLevel.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "game/core/AudioManager.h"
@@ -130,6 +131,54 @@ TEST_F(RecordsTest, StartUpMakesDefaultSettingsOnceAndLeavesAnUnchangedWorldUnsa
     EXPECT_EQ(GM::ins->settingData->Language(), "en");
     EXPECT_TRUE(SaveManager::Load("MapSaveData", "data").is_null());
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(RecordsTest, ADamagedSaveNeverGetsDefaultSettingsWrittenOverThePlayersOwn) {
+    const struct {
+        const char* what;
+        void (*damage)(engine::KeyValueStore& store);
+        const char* logged;
+    } cases[] = {
+        {"the index copy lost its last five bytes",
+         [](engine::KeyValueStore& store) {
+             std::string index = *store.Get("AllFileName0");
+             store.Set("AllFileName0", index.substr(0, index.size() - 5));
+         },
+         "the index did not list"},
+        {"one settings member of the wrong kind",
+         [](engine::KeyValueStore& store) {
+             Json doc = Json::parse(*store.Get("Setting0"));
+             doc["data"]["soundVolume"] = "loud";
+             store.Set("Setting0", doc.dump());
+         },
+         R"(member "soundVolume": expected a number, found a text; it keeps its default)"},
+    };
+    app::RegisterScenes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SaveStore::DeleteDefaultFile();
+        SaveManager::Reset();
+        ASSERT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
+        auto mine = SettingData::Of(*GM::ins);
+        mine->language = "en";
+        mine->dayNightButton = true;
+        mine->Save();
+        SaveManager::Save("Item", "Bag", 7);
+
+        c.damage(engine::SaveStore::Default());
+        log.Clear();
+        ASSERT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+        EXPECT_FALSE(log.Contains(LogLevel::Info, "新存档"));
+        EXPECT_EQ(SettingData::Of(*GM::ins)->language, "en");
+        SaveManager::Reset();
+        SaveManager::Init();
+        auto stored = SaveManager::LoadObject<SettingData>("Setting", "data");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->language, "en");
+        EXPECT_TRUE(stored->dayNightButton);
+        EXPECT_EQ(SaveManager::Load("Item", "Bag"), 7);
+    }
 }
 
 }  // namespace

@@ -26,7 +26,14 @@ public:
         for (int s = 0; s < slots_; ++s) texts.erase(file + std::to_string(s));
     }
     void DeletAll() override { texts.clear(); }
+    std::optional<std::vector<std::string>> Keys() override {
+        if (!canList) return std::nullopt;
+        std::vector<std::string> keys;
+        for (const auto& [key, text] : texts) keys.push_back(key);
+        return keys;
+    }
 
+    bool canList = true;
     std::map<std::string, std::string> texts;
     std::vector<std::string> writes;  // keys in the order written
 

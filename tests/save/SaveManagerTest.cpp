@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "engine/io/JsonRecord.h"
+#include "engine/io/KeyValueStore.h"
 #include "game/save/SaveManager.h"
+#include "tests/engine/io/FaultyDisk.h"
 #include "tests/save/SaveFixture.h"
 
 using namespace game;
@@ -121,33 +123,80 @@ TEST_F(SaveManagerTest, DamagedOnlyCopyLogsTheFailureAndTheOwnerStartsAfresh) {
         << "the name is listed once";
 }
 
-TEST_F(SaveManagerTest, DamagedIndexFallsBackQuietlyAndARebuiltIndexListsWhatTheStoreKnows) {
+TEST_F(SaveManagerTest, AnIndexThatCannotBeReadIsRebuiltFromTheDocumentsTheBackEndHolds) {
+    const struct {
+        const char* what;
+        void (*damage)(std::string& index);  // on the newest index copy; an empty text erases it
+        bool canList;                        // whether the back-end can list what it holds
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"five bytes cut off", [](std::string& i) { i.resize(i.size() - 5); }, true, {"A", "B", "C"}},
+        {"gone", [](std::string& i) { i.clear(); }, true, {"A", "B", "C"}},
+        {"older than its documents", [](std::string& i) { i = R"({"C":null,"saveCount":1})"; }, true, {"C", "A", "B"}},
+        {"cut, on a back-end that cannot list", [](std::string& i) { i.resize(i.size() - 5); }, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveManager::Reset();
+        auto& m = UseMemory(1);
+        SaveManager::Init();
+        SaveManager::Save("A", "k", 1);
+        SaveManager::Save("B", "k", 2);
+        SaveManager::Save("C", "k", 3);
+        c.damage(m.texts["AllFileName0"]);
+        if (m.texts["AllFileName0"].empty()) m.texts.erase("AllFileName0");
+        m.canList = c.canList;
+        log.Clear();
+        SaveManager::Init();
+        EXPECT_EQ(SaveManager::ExportAll().first, c.listed);
+        if (c.listed.empty()) continue;
+        EXPECT_EQ(SaveManager::Load("B", "k"), 2);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "AllFileName: the index did not list"));
+        // The rebuilt index is written at once: the next start finds it whole.
+        log.Clear();
+        SaveManager::Init();
+        EXPECT_EQ(SaveManager::ExportAll().first, c.listed);
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    }
+}
+
+TEST_F(SaveManagerTest, OlderIndexCopyIsCompletedAndReplacesTheDamagedNewest) {
     auto& m = UseMemory(2);
     SaveManager::Init();
     SaveManager::Save("A", "k", 1);  // index in slot 0
     SaveManager::Save("B", "k", 2);  // index in slot 1
-    SaveManager::Save("C", "k", 3);  // index in slot 0 again
-    m.texts["AllFileName0"] = "not json";
+    m.texts["AllFileName1"] = "not json";
     SaveManager::Init();
     EXPECT_TRUE(log.Contains(LogLevel::Info, "AllFileName数据使用了旧数据"));
-    EXPECT_FALSE(log.Contains(LogLevel::Error, "AllFileName"));
     EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(SaveManager::Load("B", "k"), 2);
-    SaveManager::Save("D", "k", 4);  // overwrites the damaged index slot
-    EXPECT_EQ(m.writes[m.writes.size() - 2], "AllFileName0");
-    SaveManager::Init();
-    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"A", "B", "D"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "did not list 1 of the documents that the save holds (B)"));
+    EXPECT_EQ(m.writes.back(), "AllFileName1") << "the completed index goes over the damaged copy";
+    EXPECT_EQ(Parse(m.texts["AllFileName1"]), Parse(R"({"A":null,"B":null,"saveCount":5})"));
 }
 
-TEST_F(SaveManagerTest, WrongRecordTypeIsADamagedRecordNotACrash) {
+TEST_F(SaveManagerTest, AMemberOfTheWrongKindTakesItsDefaultAndTheRestOfTheRecordIsKept) {
     auto& m = UseMemory(1);
     m.texts["AllFileName0"] = Index(1, R"("Item":null,)");
-    m.texts["Item0"] = R"({"Bag":{"itemId":5},"Other":[1],"saveCount":2})";
+    m.texts["Item0"] = R"({"Bag":{"itemId":5,"count":3},"Bags":[{"itemId":"a","count":"x"},7,{"itemId":"b"}],)"
+                       R"("Other":[1],"saveCount":2})";
     SaveManager::Init();
-    EXPECT_EQ(SaveManager::LoadObject<Cell>("Item", "Bag"), nullptr);
-    EXPECT_EQ(SaveManager::LoadObject<Cell>("Item", "Other"), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error, "存档损坏 Item  "), 2u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "member \"itemId\""));
+    auto cell = SaveManager::LoadObject<Cell>("Item", "Bag");
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->itemId, "");
+    EXPECT_EQ(cell->count, 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(存档损坏 Item  Bag  {"itemId":5,"count":3}  member "itemId": )"));
+
+    auto cells = SaveManager::LoadObject<std::vector<Cell>>("Item", "Bags");
+    ASSERT_TRUE(cells);
+    ASSERT_EQ(cells->size(), 2u) << "the element that is no record is left out";
+    EXPECT_EQ((*cells)[0].itemId, "a");
+    EXPECT_EQ((*cells)[0].count, 0);
+    EXPECT_EQ((*cells)[1].itemId, "b");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(member "[0].count")"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(member "[1]")"));
+
+    EXPECT_EQ(SaveManager::LoadObject<Cell>("Item", "Other"), nullptr) << "no object at all";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "存档损坏 Item  Other  [1]  Cell must be a JSON object"));
 }
 
 TEST_F(SaveManagerTest, HugeStampsNeverOverflowTheCounter) {
@@ -209,6 +258,50 @@ TEST_F(SaveManagerTest, SlotRotationAndTheWriteRequestVariants) {
     EXPECT_EQ(SaveManager::Load("A", "a"), 1);
     EXPECT_EQ(SaveManager::Load("A", "b"), 2);
     EXPECT_EQ(SaveManager::Load("A", "c"), 3);
+}
+
+TEST_F(SaveManagerTest, AWriteTheStoreCannotTakeIsLoggedNotReportedAsSavedAndTheGameGoesOn) {
+    testsupport::FaultyDisk disk;
+    SaveManager::Init();
+    ASSERT_TRUE(SaveManager::Save("Item", "Bag", 1));
+    disk.full = true;
+    EXPECT_FALSE(SaveManager::Save("Item", "Bag", 2));
+    EXPECT_FALSE(SaveManager::SaveObject("New", "cell", Cell{"a", 1}));
+    EXPECT_EQ(SaveManager::FailedWrites(), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "database or disk is full"), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot save \"Item\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, engine::SaveStore::DefaultFilePath()));
+    EXPECT_EQ(SaveManager::Load("Item", "Bag"), 2) << "memory keeps the change";
+    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"Item"})) << "nothing unstored is listed";
+
+    disk.full = false;
+    ASSERT_TRUE(SaveManager::Save("Item", "Other", 3));
+    SaveManager::Reset();
+    engine::SaveStore::Reset();
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::Load("Item", "Bag"), 2) << "the next write of the document carried it";
+    EXPECT_EQ(SaveManager::Load("Item", "Other"), 3);
+    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"Item"}));
+}
+
+TEST_F(SaveManagerTest, AStoreThatCannotBeReadStopsInitInsteadOfPassingForAnEmptySave) {
+    SaveManager::Init();
+    SaveManager::Save("Setting", "data", Parse(R"({"language":"en"})"));
+    SaveManager::Reset();
+    engine::SaveStore::Reset();
+    {
+        testsupport::FaultyDisk disk;
+        disk.unreadable = true;
+        try {
+            SaveManager::Init();
+            ADD_FAILURE() << "Init passed over a store it could not read";
+        } catch (const engine::IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(engine::SaveStore::DefaultFilePath()), std::string::npos) << e.what();
+        }
+        engine::SaveStore::Reset();
+    }
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::Load("Setting", "data")["language"], "en");
 }
 
 }  // namespace

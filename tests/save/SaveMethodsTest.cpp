@@ -17,6 +17,9 @@ namespace {
 
 class SaveMethodsTest : public savetest::SaveTest {};
 
+// Long enough for any loaded machine; only a writer that never ends reaches it.
+constexpr std::chrono::seconds kWriterBound{30};
+
 TEST_F(SaveMethodsTest, EveryBackEndKeepsTextsAndReadsNothingForANewKey) {
     std::vector<std::pair<std::string, std::shared_ptr<ISave>>> methods = {
         {"key-value", std::make_shared<KeyValueSaveMethod>()},
@@ -56,7 +59,8 @@ TEST_F(SaveMethodsTest, DamagedStoreFileIsSetAsideAndTheGameStartsOnAFreshOne) {
     const std::string garbage(8192, 'x');
     engine::Files::WriteAllText(engine::SaveStore::DefaultFilePath(), garbage);
     SaveManager::Init();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "the save store is damaged"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "the save store \"" + engine::SaveStore::DefaultFilePath() + "\" is damaged"));
     EXPECT_EQ(engine::Files::ReadAllText(engine::SaveStore::DefaultFilePath() + ".damaged"), garbage);
     SaveManager::Save("Setting", "data", 1);
     SaveManager::Init();
@@ -91,7 +95,7 @@ TEST_F(SaveMethodsTest, FileBackEndDeletesSlotsAndTheWholeFolderWithoutFollowing
     files.Save("A0", "a");
     files.Save("A1", "b");
     files.Save("../../escape0", "x");  // encoded: stays inside the folder
-    while (files.IsWriting()) std::this_thread::yield();
+    ASSERT_TRUE(files.WaitIdle(kWriterBound));
     EXPECT_TRUE(engine::Files::FileExists(files.FilePath() + "A0"));
     EXPECT_FALSE(engine::Files::FileExists(dataDir + "/escape0"));
     EXPECT_EQ(files.Load("../../escape0"), "x");
@@ -113,8 +117,9 @@ TEST_F(SaveMethodsTest, FileWriterTakesEveryWriteEvenOneMadeWhileItFinishes) {
         FileSavingMethod files;
         for (int round = 0; round < 200; ++round) {
             files.Save("K" + std::to_string(round % 7), std::to_string(round));
-            if (round % 3 == 0)
-                while (files.IsWriting()) std::this_thread::yield();
+            if (round % 3 == 0) {
+                ASSERT_TRUE(files.WaitIdle(kWriterBound));
+            }
             if (round % 5 == 0) std::this_thread::sleep_for(std::chrono::microseconds(round % 50));
         }
     }
@@ -132,11 +137,11 @@ TEST_F(SaveMethodsTest, WriterFailureIsLoggedAndALaterSaveStartsANewWriter) {
     engine::Files::WriteAllText(dataDir + "/File", "in the way");
     FileSavingMethod files;
     files.Save("A0", "a");
-    while (files.IsWriting()) std::this_thread::yield();
+    ASSERT_TRUE(files.WaitIdle(kWriterBound));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "file save writer stopped"));
     engine::Files::DeleteFile(dataDir + "/File");
     files.Save("B0", "b");
-    while (files.IsWriting()) std::this_thread::yield();
+    ASSERT_TRUE(files.WaitIdle(kWriterBound));
     EXPECT_EQ(files.Load("B0"), "b");
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "tests/support/TestWorld.h"
 
@@ -54,6 +58,36 @@ TEST_F(FilesTest, TreeDeletionRemovesNestedFoldersButNeverFollowsLinks) {
     Files::DeleteDirectoryTree(tree + "/");
     EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
     EXPECT_TRUE(Files::FileExists(outside + "/keep.txt"));
+}
+
+TEST_F(FilesTest, TemporaryFilesOfAKilledAtomicWriteAreTheOnlyOnesDeleted) {
+    const char* leftovers[] = {"Preferences.json.tmp4242-0", "backup.json.tmp1-17"};
+    const char* kept[] = {"Preferences.json", "notes.tmp", "a.tmp12", "b.tmp-3", "c.tmp1-", "d.tmp1-2x", ".tmp1-2"};
+    for (const char* name : leftovers) Files::WriteAllText(dataDir + "/" + name, "half");
+    for (const char* name : kept) Files::WriteAllText(dataDir + "/" + name, "mine");
+    Files::CreateDirectories(dataDir + "/File");
+    Files::WriteAllText(dataDir + "/File/x.tmp1-2", "below");
+    std::vector<std::string> removed = Files::DeleteTemporaryFiles(dataDir);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{dataDir + "/" + leftovers[0], dataDir + "/" + leftovers[1]}));
+    for (const char* name : kept) EXPECT_TRUE(Files::FileExists(dataDir + "/" + name)) << name;
+    EXPECT_TRUE(Files::FileExists(dataDir + "/File/x.tmp1-2"));
+}
+
+TEST_F(FilesTest, ADataFolderIsHeldByOneHolderAtATime) {
+    {
+        DataFolderLock first(dataDir);
+        try {
+            DataFolderLock second(dataDir);
+            FAIL() << "a second holder took the folder";
+        } catch (const IoError& e) {
+            EXPECT_EQ(std::string(e.what()), "the data folder \"" + dataDir +
+                                                 "\" is in use by another program (process " +
+                                                 std::to_string(::getpid()) + ")");
+        }
+    }
+    DataFolderLock again(dataDir);  // free once its holder went
+    EXPECT_THROW(DataFolderLock(dataDir + "/missing"), IoError);
 }
 
 }  // namespace

@@ -109,6 +109,37 @@ TEST(JsonRecordTest, WrongKindsAreClearErrors) {
     }
 }
 
+TEST(JsonRecordTest, KeepingReadPassesOverWhatIsOfTheWrongKindAndNamesIt) {
+    const Json stored = Json::parse(R"({"level":"4","name":"en","list":[1,"x",3],)"
+                                    R"("inners":{"a":{"n":"bad"},"b":5,"c":{"n":2}},"maybe":[1],"kind":7})");
+    std::vector<std::string> notes;
+    probe::Sample s;
+    {
+        engine::json::KeepingScope keeping(notes);
+        engine::json::Read(stored, s);
+        probe::Sample other;
+        EXPECT_THROW(engine::json::Read(Json::parse("[1]"), other), RecordError) << "not an object at all";
+    }
+    EXPECT_EQ(s.level, 1);
+    EXPECT_EQ(s.name, "en");
+    EXPECT_EQ(s.kind, probe::Kind::C);
+    EXPECT_EQ(s.list, (std::vector<std::int64_t>{1, 3}));
+    ASSERT_EQ(s.inners.size(), 2u);
+    EXPECT_EQ(s.inners.at("a").n, 3);
+    EXPECT_EQ(s.inners.at("c").n, 2);
+    EXPECT_FALSE(s.maybe);
+    const std::vector<std::string> expected = {
+        R"(member "level": expected an integer, found a text; it keeps its default)",
+        R"(member "list[1]": expected an integer, found a text; the element is left out)",
+        R"(member "inners.a.n": expected an integer, found a text; it keeps its default)",
+        R"(member "inners.b": Inner must be a JSON object, found an integer; the entry is left out)",
+        R"(member "maybe": Inner must be a JSON object, found an array; it keeps its default)",
+    };
+    EXPECT_EQ(notes, expected);
+    probe::Sample strict;
+    EXPECT_THROW(engine::json::Read(stored, strict), RecordError) << "outside the scope reads stay strict";
+}
+
 TEST(JsonRecordTest, TextWriterGivesTheSameValueAsTheValueWriter) {
     probe::Sample s;
     s.big = std::numeric_limits<std::int64_t>::min();
@@ -141,6 +172,26 @@ TEST(JsonRecordTest, NonFiniteFloatsBecomeNull) {
     std::string text;
     engine::json::WriteText(text, s);
     EXPECT_TRUE(Json::parse(text)["ratio"].is_null());
+}
+
+TEST(JsonRecordTest, ParseBuildsWhatTheLibraryBuildsForObjectsOfAnySize) {
+    // Large objects take the indexed road; a repeated member keeps its first place, the last value.
+    std::string large = "{";
+    for (int i = 0; i < 300; ++i) large += "\"k" + std::to_string(i % 250) + "\":" + std::to_string(i) + ",";
+    large += R"("nested":{"b":1,"a":[{"x":1,"x":2}],"b":3}})";
+    const char* texts[] = {R"({"b":1,"a":2,"b":3})", R"([{"z":null},{"y":[true,-1,2.5e3,"s"]}])", "7", "\"t\"",
+                           "{}", "[]"};
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.push_back(large);
+    for (const std::string& text : all) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const Json ours = engine::json::Parse(text);
+        const Json theirs = Json::parse(text);
+        EXPECT_EQ(ours.dump(), theirs.dump());
+    }
+    for (const char* bad : {"{\"a\":}", "[1,", "{} x", "{\"a\":1,\"a\"}"})
+        EXPECT_THROW(engine::json::Parse(bad), Json::parse_error) << bad;
+    EXPECT_THROW(engine::json::Parse(std::string(300, '[')), Json::parse_error);
 }
 
 }  // namespace

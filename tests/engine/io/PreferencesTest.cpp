@@ -76,6 +76,15 @@ TEST_F(PreferencesTest, DamagedFileIsLoggedAndKeptAside) {
     Files::WriteAllText(PlayerPrefs::FilePath(), nested(json::kMaxDepth));
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+
+    // A later damaged file goes beside the earlier one, not over it.
+    for (const char* text : {"{\"a\": 1,", "[2]"}) {
+        PlayerPrefs::Reset();
+        Files::WriteAllText(PlayerPrefs::FilePath(), text);
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    }
+    EXPECT_EQ(Files::ReadAllText(PlayerPrefs::FilePath() + ".damaged"), "{\"a\": 1,");
+    EXPECT_EQ(Files::ReadAllText(PlayerPrefs::FilePath() + ".damaged-2"), "[2]");
 }
 
 }  // namespace
