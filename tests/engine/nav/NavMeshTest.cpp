@@ -122,6 +122,19 @@ TEST_F(NavMeshTest, OnlySolidCollidersOfTheLevelAreObstacles) {
         EXPECT_EQ(surface->mesh().FindPath({-5, 0, 0}, {5, 0, 0}).corners.size() > 2, c.blocks);
     }
 
+    // Built by the level's builder, before the scene is live and its colliders take part in the physics.
+    LoadScene([](Scene& s) {
+        SceneObject& wall = s.CreateObject("Wall");
+        wall.transform().SetPosition({0, 1, 0});
+        wall.AddComponent<BoxCollider>().size = {1, 2, 6};
+        auto& level = s.CreateObject("Level").AddComponent<NavMeshSurface>();
+        level.size = {20, 10, 20};
+        EXPECT_TRUE(level.Build());
+    });
+    const NavMesh* built = NavMeshSurface::For(scene());
+    ASSERT_NE(built, nullptr);
+    EXPECT_GT(built->FindPath({-5, 0, 0}, {5, 0, 0}).corners.size(), 2u);
+
     // The mesh is the scene as it was built: an obstacle that goes still blocks until the next build.
     Reload();
     BoxCollider& door = Box("Door", 0, 0, {1, 2, 6});
