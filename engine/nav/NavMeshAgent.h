@@ -26,6 +26,7 @@ class CharacterController;
 
 class NavMeshAgent final : public Component {
 public:
+    static constexpr bool kUpdates = true;
     float maxSpeed = 3.5f;            // units per second of scaled time
     bool isStopped = false;           // stands still, keeping its destination
     float endReachedDistance = 0.2f;  // see "at" above

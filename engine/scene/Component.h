@@ -117,20 +117,25 @@ struct OverrideCheck : T {
     }
 };
 
+// A final class cannot be derived from: only a public override can be told there.
 template <class T>
 constexpr bool UpdateDeclared() {
-    if constexpr (std::is_final_v<T>)
-        return true;
-    else
+    if constexpr (!std::is_final_v<T>)
         return !OverrideCheck<T>::OverridesUpdate() || T::kUpdates;
+    else if constexpr (requires { &T::Update; })
+        return std::is_same_v<decltype(&T::Update), void (Component::*)()> || T::kUpdates;
+    else
+        return true;
 }
 
 template <class T>
 constexpr bool LateUpdateDeclared() {
-    if constexpr (std::is_final_v<T>)
-        return true;
-    else
+    if constexpr (!std::is_final_v<T>)
         return !OverrideCheck<T>::OverridesLateUpdate() || T::kLateUpdates;
+    else if constexpr (requires { &T::LateUpdate; })
+        return std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> || T::kLateUpdates;
+    else
+        return true;
 }
 
 }  // namespace detail
