@@ -38,20 +38,37 @@ float LayoutGroup::StartOffset(Axis axis, float required) const {
     return start + (Inner(axis) - required) * align;
 }
 
-void LayoutGroup::SetLayout(Axis axis, bool force) {
-    const auto children = RectChildren();
-    const auto places = Compute(axis, children);
+bool LayoutGroup::Unchanged(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places) const {
+    const auto& applied = applied_[Index(axis)];
+    if (applied.size() != children.size()) return false;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (applied[i].child != children[i]->Token().Id() || !(applied[i].place == places[i])) return false;
+    return true;
+}
+
+void LayoutGroup::Apply(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places) {
     auto& applied = applied_[Index(axis)];
-    bool same = !force && applied.size() == children.size();
-    for (std::size_t i = 0; same && i < children.size(); ++i)
-        same = applied[i].child == children[i]->Token().Id() && applied[i].place == places[i];
-    if (same) return;
     applied.clear();
     const auto edge = axis == Axis::Horizontal ? RectTransform::Edge::Left : RectTransform::Edge::Top;
     for (std::size_t i = 0; i < children.size(); ++i) {
         children[i]->SetInsetAndSizeFromParentEdge(edge, places[i].position, places[i].size);
         applied.push_back({children[i]->Token().Id(), places[i]});
     }
+}
+
+void LayoutGroup::SetLayout(Axis axis, bool force) {
+    const auto children = RectChildren();
+    if (axis == Axis::Horizontal) {
+        // A change on either axis places the children anew on both, so the widths pass looks ahead.
+        const auto across = Compute(Axis::Horizontal, children);
+        replace_ = force || !Unchanged(Axis::Horizontal, children, across) ||
+                   !Unchanged(Axis::Vertical, children, Compute(Axis::Vertical, children));
+        if (replace_) Apply(Axis::Horizontal, children, across);
+        return;
+    }
+    const auto down = Compute(Axis::Vertical, children);
+    if (replace_ || force || !Unchanged(Axis::Vertical, children, down)) Apply(Axis::Vertical, children, down);
+    replace_ = false;
 }
 
 // ---- HorizontalOrVerticalLayoutGroup ----

@@ -50,6 +50,7 @@ public:
     // The size the group wants along `axis` for its children as they are.
     virtual float PreferredSize(Axis axis) const = 0;
     // Places the children along `axis`; with `force` even when nothing changed since the last time.
+    // The widths pass comes first and decides for both passes.
     void SetLayout(Axis axis, bool force);
 
     // The active children with a RectTransform, in child order.
@@ -77,7 +78,11 @@ private:
         std::uint64_t child;
         Place place;
     };
+    bool Unchanged(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places) const;
+    void Apply(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places);
+
     std::vector<Applied> applied_[2];
+    bool replace_ = false;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
