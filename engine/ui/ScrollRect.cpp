@@ -72,7 +72,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     UIRect c, v;
     if (!isActiveAndEnabled() || !Bounds(c, v)) return;
     dragging_ = true;
-    const Vector3 local = viewRect()->transform().InverseTransformPoint({data.position.x, data.position.y, 0});
+    // From where the pointer went down, so the content follows it from the first pixel.
+    const Vector2 from = data.pressPosition;
+    const Vector3 local = viewRect()->transform().InverseTransformPoint({from.x, from.y, 0});
     dragStartLocal_ = {local.x, local.y};
     contentStartWorld_ = content->transform().position();
     contentStartBox_ = c;
