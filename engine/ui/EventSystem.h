@@ -4,8 +4,8 @@
 // before), and once a frame it reads its object's input module and hands the input to the widgets:
 //   1. the pointer: a press goes to the top-most raycast target under it (Canvas.h gives the drawing
 //      order); a press away from the selected object gives up the selection; a release over the object
-//      that took the press clicks it; a press that moves dragThreshold pixels starts a drag, and a
-//      drag taken by another object than the pressed one cancels the click;
+//      that took the press clicks it; a press that moves dragThreshold pixels starts a drag (for the
+//      nearest drag handler up from the target) and is no click any more;
 //   2. typed characters, to the selected object;
 //   3. unless the selected object took typed characters this frame: the navigate vector moves the
 //      selection (once when it points a new way, then after repeatDelay every repeatRate seconds of
@@ -92,7 +92,6 @@ public:
     // an error, so select and deselect handlers cannot start a second change.
     void SetSelectedGameObject(SceneObject* object);
     bool alreadySelecting() const { return selecting_; }
-    bool isPointerDown() const { return pointerDown_; }
 
     // Raycast targets under a screen point, the top-most first.
     static std::vector<Graphic*> RaycastAll(Vector2 screenPoint);

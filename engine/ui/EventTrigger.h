@@ -1,7 +1,7 @@
 #pragma once
 // EventTrigger: editor-set reactions to the events of its object. Each entry names an event and holds
-// the listeners it raises, with the event's data; entries run in their order. A trigger takes every
-// kind of event it lists and the pointer and drag events besides, so an ancestor does not get them.
+// the listeners it raises, with the event's data; entries run in their order. A trigger handles every
+// kind of event it can list, with entries for it or not, so an ancestor does not get those events.
 
 #include <deque>
 

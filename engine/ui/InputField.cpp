@@ -66,10 +66,7 @@ void InputField::OnDeselect(BaseEventData& data) {
     DeactivateInputField();
 }
 
-void InputField::OnDisable() {
-    Selectable::OnDisable();
-    focused_ = false;
-}
+void InputField::OnDisable() { focused_ = false; }
 
 void InputField::Changed() {
     ShowText();

@@ -27,7 +27,6 @@ public:
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
     void SetHorizontalNormalizedPosition(float x) { SetAxis(0, x); }
     void SetVerticalNormalizedPosition(float y) { SetAxis(1, y); }
-    bool isDragging() const { return dragging_; }
 
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;

@@ -115,10 +115,9 @@ void Selectable::OnPointerDown(PointerEventData& data) {
     if (!IsInteractable()) return;
     if (navigation.mode != Navigation::Mode::None && data.eventSystem)
         data.eventSystem->SetSelectedGameObject(&gameObject());
-    pointerDown_ = true;
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { pointerDown_ = false; }
+void Selectable::OnPointerUp(PointerEventData&) {}
 
 void Selectable::OnSelect(BaseEventData&) {}
 

@@ -42,7 +42,6 @@ public:
     bool IsActive() const { return isActiveAndEnabled(); }
     // Whether the current event system has this control's object selected.
     bool IsSelected() const;
-    bool IsPointerDown() const { return pointerDown_; }
 
     virtual Selectable* FindSelectableOnLeft() const;
     virtual Selectable* FindSelectableOnRight() const;
@@ -63,10 +62,6 @@ public:
 protected:
     // Moves the selection to `target` when it is active; marks the event used then.
     void Navigate(AxisEventData& data, Selectable* target);
-    void OnDisable() override { pointerDown_ = false; }
-
-private:
-    bool pointerDown_ = false;
 };
 
 }  // namespace engine::ui

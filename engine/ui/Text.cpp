@@ -58,6 +58,4 @@ float Text::preferredWidth() const { return TextMeasure::Width(text, fontSize); 
 
 float Text::preferredHeight() const { return TextMeasure::Height(text, fontSize, WrapWidth()); }
 
-int Text::lineCount() const { return static_cast<int>(TextMeasure::LineWidths(text, fontSize, WrapWidth()).size()); }
-
 }  // namespace engine::ui

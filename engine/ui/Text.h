@@ -33,7 +33,6 @@ public:
     float preferredWidth() const;
     // The height of every line, wrapped at the rectangle's current width when wrapping is on.
     float preferredHeight() const;
-    int lineCount() const;
 
 private:
     float WrapWidth() const;

@@ -37,6 +37,9 @@ TEST(TextMeasureTest, FixedWidthsLinesAndWrapping) {
         {"你好吗", 10, 25, 30, 24},     // two, then one
         {"你", 40, 10, 40, 48},         // wider than the room: a line of its own
         {"\xff", 10, 0, 10, 12},        // a byte that is not UTF-8 measures as one wide code point
+        {"\xC0\xAF", 10, 0, 20, 12},    // an overlong form: two such bytes
+        {"\xE4\xBD", 10, 0, 20, 12},    // a sequence cut short
+        {"\xF0\x9F\x98\x80" "a", 10, 0, 15, 12},  // four bytes, one code point
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(TextMeasure::Width(c.text, c.fontSize), c.width) << c.text;
