@@ -69,13 +69,9 @@ void CollectHits(SceneObject& object, Vector2 point, std::vector<Graphic*>& hits
 void UIInputFeed::PressPointer(Vector2 position) {
     frame_.pointerPosition = position;
     frame_.pointerPressed = true;
-    frame_.pointerHeld = true;
 }
 
-void UIInputFeed::ReleasePointer() {
-    frame_.pointerReleased = true;
-    frame_.pointerHeld = false;
-}
+void UIInputFeed::ReleasePointer() { frame_.pointerReleased = true; }
 
 void UIInputFeed::Tap(Vector2 position) {
     PressPointer(position);

@@ -10,8 +10,9 @@
 //   3. unless the selected object took typed characters this frame: the navigate vector moves the
 //      selection (once when it points a new way, then after repeatDelay every repeatRate seconds of
 //      real time while held), and submit and cancel go to the selected object.
-// The interface's frame step (RegisterFrameStep) applies the canvases' layouts and then runs the
-// current event system. Main thread only.
+// The interface's frame step applies the canvases' layouts and then runs the current event system;
+// RegisterFrameStep puts it in the frame function's input phase, after the input hooks added before
+// it. Main thread only.
 
 #include <string>
 #include <vector>
@@ -33,8 +34,6 @@ struct UIInputFrame {
     bool submit = false;
     bool cancel = false;
     Vector2 pointerPosition;
-    // Whether the pointer is down at the end of the frame.
-    bool pointerHeld = false;
     // The pointer went down / up this frame (both: a tap within one frame).
     bool pointerPressed = false;
     bool pointerReleased = false;
@@ -50,7 +49,8 @@ public:
     virtual UIInputFrame ReadFrame() = 0;
 };
 
-// An input module fed by calls: what was fed since the last frame is that frame's input.
+// An input module fed by calls. Presses, releases, submits, cancels and typed characters fed since the
+// last frame are that frame's input; the navigate direction and the pointer's place hold until changed.
 class UIInputFeed : public UIInputModule {
 public:
     void SetNavigate(Vector2 direction) { frame_.navigate = direction; }
