@@ -1,0 +1,17 @@
+#include "engine/ui/ContentSizeFitter.h"
+
+#include "engine/ui/LayoutRebuilder.h"
+
+namespace engine::ui {
+
+void ContentSizeFitter::FitAxis(RectTransform::Axis axis) {
+    if (Fit(axis) != FitMode::PreferredSize) return;
+    RectTransform& rt = RectTransform::Of(gameObject());
+    rt.SetSizeWithCurrentAnchors(axis, LayoutUtility::GetPreferredSize(rt, axis));
+}
+
+void ContentSizeFitter::SetLayoutHorizontal() { FitAxis(RectTransform::Axis::Horizontal); }
+
+void ContentSizeFitter::SetLayoutVertical() { FitAxis(RectTransform::Axis::Vertical); }
+
+}  // namespace engine::ui
