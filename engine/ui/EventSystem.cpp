@@ -303,12 +303,7 @@ void EventSystem::ProcessMove(Vector2 navigate, float realDelta) {
     Execute<MoveHandler, AxisEventData>(selected_.Get(), data, [](MoveHandler& h, AxisEventData& d) { h.OnMove(d); });
 }
 
-void EventSystem::RegisterFrameStep() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    Engine::AddHook(FramePhase::LatchInput, &EventSystem::RunFrameStep, true);
-}
+void EventSystem::RegisterFrameStep() { Engine::Register(FrameSlot::UiNavigation, &EventSystem::RunFrameStep); }
 
 void EventSystem::RunFrameStep() {
     Canvas::ForceUpdateCanvases();

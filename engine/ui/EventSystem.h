@@ -11,8 +11,8 @@
 //      selection (once when it points a new way, then after repeatDelay every repeatRate seconds of
 //      real time while held), and submit and cancel go to the selected object.
 // The interface's frame step applies the canvases' layouts and then runs the current event system;
-// RegisterFrameStep puts it in the frame function's input phase, after the input hooks added before
-// it. Main thread only.
+// RegisterFrameStep puts it in the frame's UI navigation slot, after the input actions. Main thread
+// only.
 
 #include <string>
 #include <vector>

@@ -23,7 +23,6 @@ public:
     using Fn = std::function<void(Args...)>;
 
     // ---- listeners added by code ----
-    ListenerId AddListener(Fn fn) { return runtime_.Add(std::move(fn)); }
     // A callable that belongs to `owner`: dropped once the owner dies.
     ListenerId AddListener(const Trackable& owner, Fn fn) { return runtime_.Add(owner, std::move(fn)); }
     template <class T>

@@ -38,7 +38,7 @@ protected:
     Button& CountingButton(const std::string& name, Vector2 position, Vector2 size = {100, 100},
                            Transform* parent = nullptr) {
         auto& b = Widget<Button>(name, position, size, parent);
-        b.onClick.AddListener([this, name] { rec.Add(name + " clicked"); });
+        b.onClick.AddListener(*this, [this, name] { rec.Add(name + " clicked"); });
         return b;
     }
     std::vector<std::string> Take() {
@@ -228,10 +228,10 @@ TEST_F(EventSystemTest, AHeldDirectionRepeatsOnRealTime) {
 TEST_F(EventSystemTest, SubmitAndCancelGoToTheSelection) {
     Button& button = CountingButton("button", {-300, 0});
     auto& toggle = Widget<Toggle>("toggle", {0, 0});
-    toggle.onValueChanged.AddListener([this](bool on) { rec.Add(on ? "on" : "off"); });
+    toggle.onValueChanged.AddListener(*this, [this](bool on) { rec.Add(on ? "on" : "off"); });
     auto& trigger = Rect("trigger", {300, 0}).gameObject().AddComponent<EventTrigger>();
-    trigger.Add(EventTriggerType::Cancel).AddListener([this](BaseEventData&) { rec.Add("cancelled"); });
-    trigger.Add(EventTriggerType::Submit).AddListener([this](BaseEventData&) { rec.Add("submitted"); });
+    trigger.Add(EventTriggerType::Cancel).AddListener(*this, [this](BaseEventData&) { rec.Add("cancelled"); });
+    trigger.Add(EventTriggerType::Submit).AddListener(*this, [this](BaseEventData&) { rec.Add("submitted"); });
 
     auto submitAndCancel = [&](SceneObject& o) {
         events->SetSelectedGameObject(&o);
@@ -254,8 +254,8 @@ TEST_F(EventSystemTest, SubmitAndCancelGoToTheSelection) {
 TEST_F(EventSystemTest, TypingIntoAnInputField) {
     auto& input = Widget<InputField>("input", {}, {400, 60});
     input.SetCharacterLimit(4);
-    input.onValueChanged.AddListener([this](const std::string& s) { rec.Add("value " + s); });
-    input.onEndEdit.AddListener([this](const std::string& s) { rec.Add("end " + s); });
+    input.onValueChanged.AddListener(*this, [this](const std::string& s) { rec.Add("value " + s); });
+    input.onEndEdit.AddListener(*this, [this](const std::string& s) { rec.Add("end " + s); });
     auto type = [&](std::string_view text) {
         feed->Type(text);
         Frame();
@@ -310,7 +310,7 @@ TEST_F(EventSystemTest, DraggingAListScrollsItWithinBoundsAndCancelsTheClick) {
     entryRect.SetAnchors({0.5f, 1}, {0.5f, 1});
     entryRect.SetPivot({0.5f, 1});
     entryRect.SetAnchoredPosition({});
-    scroll.onValueChanged.AddListener([this](Vector2 p) { rec.Add("scrolled to " + std::to_string(p.y)); });
+    scroll.onValueChanged.AddListener(*this, [this](Vector2 p) { rec.Add("scrolled to " + std::to_string(p.y)); });
     ASSERT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1) << "the content's top at the view's top";
 
     auto drag = [&](Vector2 from, Vector2 by) {
@@ -337,8 +337,8 @@ TEST_F(EventSystemTest, DraggingAListScrollsItWithinBoundsAndCancelsTheClick) {
 
     // A trigger that takes drags keeps them from the list.
     auto& trigger = entry.gameObject().AddComponent<EventTrigger>();
-    trigger.Add(EventTriggerType::BeginDrag).AddListener([this](BaseEventData&) { rec.Add("begin drag"); });
-    trigger.Add(EventTriggerType::EndDrag).AddListener([this](BaseEventData&) { rec.Add("end drag"); });
+    trigger.Add(EventTriggerType::BeginDrag).AddListener(*this, [this](BaseEventData&) { rec.Add("begin drag"); });
+    trigger.Add(EventTriggerType::EndDrag).AddListener(*this, [this](BaseEventData&) { rec.Add("end drag"); });
     drag(onEntry, {0, 100});
     EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
     EXPECT_EQ(Take(), (Events{"begin drag", "end drag"}));
@@ -346,7 +346,7 @@ TEST_F(EventSystemTest, DraggingAListScrollsItWithinBoundsAndCancelsTheClick) {
 
 TEST_F(EventSystemTest, SliderFollowsThePointerAndStepsWithLeftAndRight) {
     auto& slider = Widget<Slider>("slider", {}, {400, 40});
-    slider.onValueChanged.AddListener([this](float v) { rec.Add(std::to_string(v)); });
+    slider.onValueChanged.AddListener(*this, [this](float v) { rec.Add(std::to_string(v)); });
     feed->PressPointer(kCentre + Vector2{100, 0});
     Frame();
     EXPECT_FLOAT_EQ(slider.value(), 0.75f);

@@ -34,11 +34,11 @@ TEST_F(WidgetTest, SettingValuesFromCodeRaisesNoChangeEvent) {
     auto& scroll = view.gameObject().AddComponent<ScrollRect>();
     scroll.content = &Rect("content", {}, {100, 400}, &view.transform());
     int raised = 0;
-    slider.onValueChanged.AddListener([&](float) { ++raised; });
-    toggle.onValueChanged.AddListener([&](bool) { ++raised; });
-    input.onValueChanged.AddListener([&](const std::string&) { ++raised; });
-    input.onEndEdit.AddListener([&](const std::string&) { ++raised; });
-    scroll.onValueChanged.AddListener([&](Vector2) { ++raised; });
+    slider.onValueChanged.AddListener(*this, [&](float) { ++raised; });
+    toggle.onValueChanged.AddListener(*this, [&](bool) { ++raised; });
+    input.onValueChanged.AddListener(*this, [&](const std::string&) { ++raised; });
+    input.onEndEdit.AddListener(*this, [&](const std::string&) { ++raised; });
+    scroll.onValueChanged.AddListener(*this, [&](Vector2) { ++raised; });
 
     slider.SetValue(0.5f);
     slider.SetMaxValue(0.25f);  // clamps the value
@@ -83,7 +83,7 @@ TEST_F(WidgetTest, ToggleGroupFromCodeTurnsTheOthersOffSilently) {
     for (int i = 0; i < 3; ++i) {
         toggles[i] = &Widget<Toggle>("t" + std::to_string(i));
         toggles[i]->SetGroup(&group);
-        toggles[i]->onValueChanged.AddListener([&](bool) { ++raised; });
+        toggles[i]->onValueChanged.AddListener(*this, [&](bool) { ++raised; });
     }
     toggles[0]->SetIsOn(true);
     toggles[2]->SetIsOn(true);
@@ -122,7 +122,7 @@ TEST_F(WidgetTest, EditorSetListenersRunFirstAndStayOnRemoveAll) {
     auto& button = Widget<Button>("button");
     auto& counter = button.gameObject().AddComponent<Counter>();
     std::vector<std::string> order;
-    button.onClick.AddListener([&] { order.push_back("code"); });
+    button.onClick.AddListener(*this, [&] { order.push_back("code"); });
     button.onClick.AddPersistentListener(counter, [&order](Counter& c) {
         c.Hit();
         order.push_back("editor");
@@ -174,7 +174,7 @@ TEST_F(WidgetTest, ClonedWidgetsCopyTheirDataAndPointIntoTheCopy) {
         auto& toggle = make("toggle", {400, -10}).AddComponent<Toggle>();
         toggle.SetGroup(&group);
         toggle.SetIsOn(true);
-        root.AddComponent<Button>().onClick.AddListener([] { FAIL() << "listeners added by code stay behind"; });
+        root.AddComponent<Button>().onClick.AddListener(root, [] { FAIL() << "listeners added by code stay behind"; });
     });
 
     SceneObject& copy = scene().Instantiate(panel->Root(), &canvas->transform());
