@@ -16,6 +16,11 @@ if(DAYNIGHT_SANITIZE)
 endif()
 
 set(DAYNIGHT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
+# g++ 12 at -O2 and above reports overlapping copies inside std::string's operator+ that cannot happen
+# (GCC bug 105329); the warning is off for that compiler only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND DAYNIGHT_WARNINGS -Wno-restrict)
+endif()
 if(DAYNIGHT_WERROR)
   list(APPEND DAYNIGHT_WARNINGS -Werror)
 endif()
