@@ -113,10 +113,12 @@ protected:
         for (const engine::Vector3& at : muzzles) {
             engine::SceneObject& m = scene().CreateObject("Muzzle", &o.transform());
             m.transform().SetLocalPosition(at);
+            m.SetActive(false);  // so that the flash does not play as it is added
             auto& point = m.AddComponent<game::GunPoint>();
             auto& flash = m.AddComponent<engine::ParticleSystem>();
             flash.playOnAwake = false;
             point.shootEfx = &flash;
+            m.SetActive(true);
             gun.gunPoints.emplace_back(&point);
         }
         gun.bulletEfx = trail;
