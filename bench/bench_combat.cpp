@@ -29,8 +29,8 @@ constexpr float kFrameSeconds = 1.0f / 60;
 constexpr double kFrameBudgetSeconds = 0.0167;
 
 struct World {
-    std::shared_ptr<engine::Prototype> damageText =
-        engine::Prototype::Make("DamageText", [](engine::SceneObject& o) { o.AddComponent<engine::DamageNumber>(); });
+    std::shared_ptr<engine::Prototype> damageText = engine::Prototype::Make(
+        "DamageText", [](engine::SceneObject& o) { o.AddComponent<engine::DamageNumber>(); });
     std::vector<game::ActorBase*> actors;
     std::vector<game::AttackObject*> areas;
 };
@@ -96,10 +96,14 @@ void RunFrames(benchmark::State& state, bool swinging) {
     engine::Engine::Reset();
 }
 
-void BM_CombatFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_CombatFrame(benchmark::State& state) {
+    RunFrames(state, true);
+}
 BENCHMARK(BM_CombatFrame)->Name("combat_frame")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_IdleFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_IdleFrame(benchmark::State& state) {
+    RunFrames(state, false);
+}
 BENCHMARK(BM_IdleFrame)->Name("idle_frame")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The ratios, and the measured frame as a share of the frame budget.
@@ -131,8 +135,9 @@ private:
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&argc, argv);
-    FrameShareReporter reporter({{"combat frame / idle frame", "combat_frame/real_time", "idle_frame/real_time"}},
-                                "combat_frame/real_time");
+    FrameShareReporter reporter(
+        {{"combat frame / idle frame", "combat_frame/real_time", "idle_frame/real_time"}},
+        "combat_frame/real_time");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

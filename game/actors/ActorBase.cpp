@@ -27,7 +27,8 @@ void ActorBase::Init() {
     if (!actorValue) engine::Log::Error("ActorBase \"" + gameObject().name() + "\" has no ActorValue");
     currentHealth = actorValue ? actorValue->maxHealth : 0;
     meshRenderers.clear();
-    for (engine::MeshRenderer* r : GetComponentsInChildren<engine::MeshRenderer>(true)) meshRenderers.emplace_back(r);
+    for (engine::MeshRenderer* r : GetComponentsInChildren<engine::MeshRenderer>(true))
+        meshRenderers.emplace_back(r);
     if (actorValue) actorValue->Init();
     if (actorController) actorController->Init(*this);
     for (ActorRenderer* r : GetComponentsInChildren<ActorRenderer>(true)) r->Init(*this);
@@ -61,7 +62,9 @@ void ActorBase::AddHp(float hp) {
     OnHpChangeEvent.Raise();
 }
 
-void ActorBase::Die() { isDie = true; }
+void ActorBase::Die() {
+    isDie = true;
+}
 
 bool ActorBase::IsBeatBacking() const {
     if (disableBeatBack.Value() || !actorValue) return false;

@@ -34,8 +34,8 @@ public:
     engine::Handle<ActorRenderer> actorRenderer;          // (editor) the shown model; mirrored to face
     engine::Handle<ActorControllerBase> actorController;  // (editor)
     std::vector<engine::Handle<engine::MeshRenderer>> meshRenderers;  // what the hit flash tints; by Init
-    MultiBool disableBeatBack;  // while any owner holds it, the actor is never knocked back
-    double lastHitTime = -999;  // seconds of scaled time of the last accepted hit
+    MultiBool disableBeatBack;                 // while any owner holds it, the actor is never knocked back
+    double lastHitTime = -999;                 // seconds of scaled time of the last accepted hit
     std::optional<HitMessage> lastHitMessage;  // the last accepted hit
     VoidNullFunction OnHpChangeEvent;          // whenever health may have changed
     VoidNullFunction OnHitEvent;               // after each accepted hit, the killing one too

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void ActorControllerBase::Init(ActorBase& owner) { actor = &owner; }
+void ActorControllerBase::Init(ActorBase& owner) {
+    actor = &owner;
+}
 
 void ActorControllerBase::SetFaceDir(bool isRight) {
     faceDirIsRight = isRight;

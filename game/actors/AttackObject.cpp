@@ -14,7 +14,9 @@ const engine::Vector3 kHitEffectOffset{0, 2, -0.5f};
 constexpr float kHitEffectSeconds = 2;
 }  // namespace
 
-void AttackObject::Reset() { actor = GetComponentInParent<ActorBase>(true); }
+void AttackObject::Reset() {
+    actor = GetComponentInParent<ActorBase>(true);
+}
 
 void AttackObject::Start() {
     if (attackRange) attackRange->isTrigger = true;
@@ -38,10 +40,13 @@ void AttackObject::Update() {
 }
 
 void AttackObject::OnDestroy() {
-    if (actor && actor->actorValue) actor->actorValue->OnValueRefreshEvent.Remove(this, &AttackObject::RefreshValue);
+    if (actor && actor->actorValue)
+        actor->actorValue->OnValueRefreshEvent.Remove(this, &AttackObject::RefreshValue);
 }
 
-void AttackObject::Attack() { engine::StartRoutine(*this, AttackIe()); }
+void AttackObject::Attack() {
+    engine::StartRoutine(*this, AttackIe());
+}
 
 engine::Routine AttackObject::AttackIe() {
     const bool requested = !updateAttack;

@@ -24,12 +24,12 @@ class AttackObject : public engine::Component {
 public:
     engine::Handle<engine::BoxCollider> attackRange;           // (editor) the box; wins over the sphere
     engine::Handle<engine::SphereCollider> attackRangeSphere;  // (editor) used without a box
-    engine::Handle<engine::ParticleSystem> attackEffect;       // (editor) may be none; plays as a swing starts
+    engine::Handle<engine::ParticleSystem> attackEffect;  // (editor) may be none; plays as a swing starts
     // (editor) may be none; its object is cloned at each actor that accepts a hit, for 2 s of scaled time.
     engine::Handle<engine::ParticleSystem> attackHitEffect;
     float attackDamageMulti = 1;
-    float attackDelay = 0;      // s of scaled time from a requested swing's start to its test
-    bool updateAttack = false;  // continuous: one swing every frame while set
+    float attackDelay = 0;            // s of scaled time from a requested swing's start to its test
+    bool updateAttack = false;        // continuous: one swing every frame while set
     engine::Handle<ActorBase> actor;  // (editor) the owner; none for bullets and traps
     float damage = 0;                 // the owner's damage, kept up to date; written by users without one
     Group group = Group::Friendly;    // the owner's group, copied before the first frame

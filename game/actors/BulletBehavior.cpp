@@ -9,7 +9,9 @@ namespace game {
 namespace {
 constexpr float kEndEffectSeconds = 2;
 
-PoolManager* Pools() { return GM::ins ? GM::ins->poolManager.get() : nullptr; }
+PoolManager* Pools() {
+    return GM::ins ? GM::ins->poolManager.get() : nullptr;
+}
 }  // namespace
 
 const BulletBehavior* BulletBehavior::Template() {

@@ -17,9 +17,9 @@ namespace game {
 
 class BulletBehavior : public engine::Component, public engine::TriggerListener {
 public:
-    GunBehavior::BulletValue bulletValue;  // this flight's copy
-    float distance = 0;                    // units flown
-    engine::Handle<engine::SceneObject> efx;     // the flying effect from the pool, a child while it flies
+    GunBehavior::BulletValue bulletValue;       // this flight's copy
+    float distance = 0;                         // units flown
+    engine::Handle<engine::SceneObject> efx;    // the flying effect from the pool, a child while it flies
     engine::Handle<AttackObject> attackObject;  // (template) the bullet's attack area
     int blockLayer = 0;                         // (template) layer mask of what stops the bullet
     bool isEnd = false;

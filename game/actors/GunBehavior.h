@@ -7,8 +7,8 @@
 
 #include "engine/scene/Scene.h"
 #include "game/actors/ActorBase.h"
-#include "game/actors/GunPoint.h"
 #include "game/actors/Group.h"
+#include "game/actors/GunPoint.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 namespace game {
 
 struct HitMessage {
-    float damage = 0;           // as sent; the target scales what it loses
-    engine::Vector3 direction;  // target position - attacker position, y = 0, not normalised
+    float damage = 0;                 // as sent; the target scales what it loses
+    engine::Vector3 direction;        // target position - attacker position, y = 0, not normalised
     Group faction = Group::Friendly;  // the attacker's group
 };
 

@@ -11,7 +11,9 @@ using combattest::TestEnemy;
 
 namespace {
 
-HitMessage Hit(float damage, Vector3 direction = {1, 0, 0}) { return {damage, direction, Group::Enemy}; }
+HitMessage Hit(float damage, Vector3 direction = {1, 0, 0}) {
+    return {damage, direction, Group::Enemy};
+}
 
 // Counts the actor's events into `rec`.
 void Listen(ActorBase& actor, testsupport::Recorder& rec) {
@@ -29,8 +31,8 @@ TEST_F(CombatTest, HitsAreAcceptedOnlyStrictlyAfterThePostHitWindow) {
     const Case cases[] = {{0, 0, false},     {0, 1, true},      {0.25f, 16, false},
                           {0.25f, 17, true}, {0.5f, 32, false}, {0.5f, 33, true}};
     for (const Case& c : cases) {
-        auto& actor = MakeActor("target", Group::Friendly, {},
-                                [&](ActorValue& v) { v.behitInvincible = c.window; });
+        auto& actor =
+            MakeActor("target", Group::Friendly, {}, [&](ActorValue& v) { v.behitInvincible = c.window; });
         ASSERT_TRUE(actor.TakeDamage(Hit(10)));
         Frames(c.frames);
         Listen(actor, rec);
@@ -54,7 +56,8 @@ TEST_F(CombatTest, HitsAreAcceptedOnlyStrictlyAfterThePostHitWindow) {
 }
 
 TEST_F(CombatTest, AnAcceptedHitCostsScaledDamageAndShowsTheDamageAsSent) {
-    auto& actor = MakeActor("target", Group::Friendly, {2, 0, 3}, [](ActorValue& v) { v.behitDamageScale = 0.5f; });
+    auto& actor =
+        MakeActor("target", Group::Friendly, {2, 0, 3}, [](ActorValue& v) { v.behitDamageScale = 0.5f; });
     Listen(actor, rec);
     rec.Clear();
     EXPECT_TRUE(actor.TakeDamage(Hit(10, {1, 0, -2})));
@@ -101,7 +104,8 @@ TEST_F(CombatTest, AKillingHitDiesOnceWithoutAFlashAndLaterHitsAreRefused) {
     EXPECT_TRUE(actor.isDie);
     EXPECT_EQ(actor.deaths, 1);
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"hit", "hp"}));
-    for (const auto& r : actor.meshRenderers) EXPECT_FALSE(r->ShownMaterial() && r->ShownMaterial()->HasProperty("_BeHit"));
+    for (const auto& r : actor.meshRenderers)
+        EXPECT_FALSE(r->ShownMaterial() && r->ShownMaterial()->HasProperty("_BeHit"));
     // Hits that arrive while it dies (an enemy dissolves for a while) change nothing.
     Frames(40);
     EXPECT_FALSE(actor.TakeDamage(Hit(25)));
@@ -143,7 +147,8 @@ TEST_F(CombatTest, AddHpStaysWithinZeroAndTheMaximumAndNeitherKillsNorRevives) {
         float start, add, expected;
         bool dead;
     };
-    const Case cases[] = {{3, 9999999, 100, false}, {3, -10, 0, false}, {50, 20, 70, false}, {0, 30, 30, true}};
+    const Case cases[] = {
+        {3, 9999999, 100, false}, {3, -10, 0, false}, {50, 20, 70, false}, {0, 30, 30, true}};
     for (const Case& c : cases) {
         auto& actor = MakeActor("target", Group::Friendly, {});
         if (c.dead) actor.Die();

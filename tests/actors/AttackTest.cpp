@@ -100,7 +100,7 @@ TEST_F(AttackTest, ASwingHitsEveryOtherGroupOncePerActorAndReportsOnce) {
     area.attackDamageMulti = 2.5f;
     area.attackHitEffect = spark->Root().GetComponent<ParticleSystem>();
     CountSuccesses(area);
-    auto& a = MakeActor("a", Group::Friendly, {1, 0.5f, 0});
+    auto& a = MakeActor("a", Group::Friendly, {2, 0.5f, 0});
     a.gameObject().AddComponent<SphereCollider>().radius = 0.2f;  // a second collider of its own
     SceneObject& shield = scene().CreateObject("Shield", &a.transform());
     shield.SetLayer(kHitLayer);
@@ -113,14 +113,14 @@ TEST_F(AttackTest, ASwingHitsEveryOtherGroupOncePerActorAndReportsOnce) {
     for (TestActor* hit : {&a, &b, &d}) EXPECT_EQ(hit->currentHealth, 90) << hit->gameObject().name();
     EXPECT_EQ(c.currentHealth, 100) << "its own group";
     ASSERT_TRUE(a.lastHitMessage);
-    EXPECT_EQ(a.lastHitMessage->direction, (Vector3{1, 0, 0}));
+    EXPECT_EQ(a.lastHitMessage->direction, (Vector3{2, 0, 0})) << "flat, not normalised";
     EXPECT_EQ(a.lastHitMessage->faction, Group::Enemy);
     EXPECT_EQ(Numbers().spawnCount(), 3u);
     EXPECT_EQ(successes, 1);
     EXPECT_TRUE(area.hitAudio.IsPlaying());
     auto sparks = Named("Spark(Clone)");
     ASSERT_EQ(sparks.size(), 3u);
-    EXPECT_EQ(sparks[0]->transform().position(), (Vector3{1, 2.5f, -0.5f}));
+    EXPECT_EQ(sparks[0]->transform().position(), (Vector3{2, 2.5f, -0.5f}));
     EXPECT_EQ(sparks[2]->transform().position(), (Vector3{0, 2, -1.5f}));
     for (SceneObject* s : sparks) EXPECT_TRUE(s->GetComponent<ParticleSystem>()->isPlaying());
 

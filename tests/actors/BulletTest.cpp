@@ -38,7 +38,9 @@ protected:
         for (SceneObject* o : Out("Bullet")) out.push_back(o->GetComponent<BulletBehavior>());
         return out;
     }
-    std::size_t PooledBullets() { return Pools().poolDicForComponent[std::type_index(typeid(BulletBehavior))].size(); }
+    std::size_t PooledBullets() {
+        return Pools().poolDicForComponent[std::type_index(typeid(BulletBehavior))].size();
+    }
     // Counts the accepted hits of `actor`.
     int& CountHits(ActorBase& actor) {
         int& n = hits.emplace_back(0);
@@ -183,8 +185,10 @@ TEST_F(BulletTest, ABulletEndsOnItsFirstHitUnlessItPassesThrough) {
     };
     for (const Case& c : {Case{false, 100, 1, 0}, Case{true, 100, 1, 1}, Case{true, 0, 9, 9}}) {
         SCOPED_TRACE(testing::Message() << "canPass " << c.canPass << ", window " << c.window);
-        auto& a = MakeActor("a", Group::Friendly, {0, 0, 3}, [&](ActorValue& v) { v.behitInvincible = c.window; });
-        auto& b = MakeActor("b", Group::Friendly, {0, 0, 5}, [&](ActorValue& v) { v.behitInvincible = c.window; });
+        auto& a =
+            MakeActor("a", Group::Friendly, {0, 0, 3}, [&](ActorValue& v) { v.behitInvincible = c.window; });
+        auto& b =
+            MakeActor("b", Group::Friendly, {0, 0, 5}, [&](ActorValue& v) { v.behitInvincible = c.window; });
         int& hitsA = CountHits(a);
         int& hitsB = CountHits(b);
         GunBehavior& gun = Shooter();
@@ -201,8 +205,8 @@ TEST_F(BulletTest, ABulletEndsOnItsFirstHitUnlessItPassesThrough) {
         } else {
             EXPECT_LT(z, 3) << "at the first actor";
         }
-        for (ActorBase* o : {static_cast<ActorBase*>(&a), static_cast<ActorBase*>(&b),
-                             static_cast<ActorBase*>(shooter)})
+        for (ActorBase* o :
+             {static_cast<ActorBase*>(&a), static_cast<ActorBase*>(&b), static_cast<ActorBase*>(shooter)})
             scene().Destroy(o->gameObject());
         Frames(130);  // the end effect goes back to its pool
     }

@@ -44,7 +44,9 @@ public:
     void TriggerWaring() override { ++warnings; }
 };
 
-inline engine::AudioClipPtr Clip(const char* name) { return std::make_shared<engine::AudioClip>(name, 1.0f); }
+inline engine::AudioClipPtr Clip(const char* name) {
+    return std::make_shared<engine::AudioClip>(name, 1.0f);
+}
 
 class CombatTest : public testsupport::EngineTest {
 protected:
@@ -136,7 +138,9 @@ protected:
         return box;
     }
 
-    const engine::DamageNumber& Numbers() const { return *damageText->Root().GetComponent<engine::DamageNumber>(); }
+    const engine::DamageNumber& Numbers() const {
+        return *damageText->Root().GetComponent<engine::DamageNumber>();
+    }
     game::PoolManager& Pools() { return *gm->poolManager; }
     bool Pooled(const engine::Component& c) { return c.transform().Parent() == Pools().poolContainer(); }
     bool Pooled(const engine::SceneObject& o) { return o.transform().Parent() == Pools().poolContainer(); }
@@ -151,31 +155,33 @@ protected:
     }
 
     game::GM* gm = nullptr;
-    std::shared_ptr<engine::Prototype> damageText =
-        engine::Prototype::Make("DamageText", [](engine::SceneObject& o) { o.AddComponent<engine::DamageNumber>(); });
-    std::shared_ptr<engine::Prototype> trail =
-        engine::Prototype::Make("Trail", [](engine::SceneObject& o) { o.AddComponent<engine::ParticleSystem>(); });
-    std::shared_ptr<engine::Prototype> burst =
-        engine::Prototype::Make("Burst", [](engine::SceneObject& o) { o.AddComponent<engine::ParticleSystem>(); });
+    std::shared_ptr<engine::Prototype> damageText = engine::Prototype::Make(
+        "DamageText", [](engine::SceneObject& o) { o.AddComponent<engine::DamageNumber>(); });
+    std::shared_ptr<engine::Prototype> trail = engine::Prototype::Make(
+        "Trail", [](engine::SceneObject& o) { o.AddComponent<engine::ParticleSystem>(); });
+    std::shared_ptr<engine::Prototype> burst = engine::Prototype::Make(
+        "Burst", [](engine::SceneObject& o) { o.AddComponent<engine::ParticleSystem>(); });
     // The bullet: a small trigger on the bullet's layer, and its attack area on a child on that layer.
-    std::shared_ptr<engine::Prototype> bulletPrefab = engine::Prototype::Make("Bullet", [](engine::SceneObject& o) {
-        o.SetLayer(kBulletLayer);
-        auto& bullet = o.AddComponent<game::BulletBehavior>();
-        auto& body = o.AddComponent<engine::SphereCollider>();
-        body.radius = 0.05f;
-        body.isTrigger = true;
-        engine::SceneObject& child = o.scene().CreateObject("Attack", &o.transform());
-        child.SetLayer(kBulletLayer);
-        auto& sphere = child.AddComponent<engine::SphereCollider>();
-        sphere.radius = 0.25f;
-        auto& area = child.AddComponent<game::AttackObject>();
-        area.attackRangeSphere = &sphere;
-        bullet.attackObject = &area;
-        bullet.blockLayer = 1 << kWallLayer;
-    });
+    std::shared_ptr<engine::Prototype> bulletPrefab =
+        engine::Prototype::Make("Bullet", [](engine::SceneObject& o) {
+            o.SetLayer(kBulletLayer);
+            auto& bullet = o.AddComponent<game::BulletBehavior>();
+            auto& body = o.AddComponent<engine::SphereCollider>();
+            body.radius = 0.05f;
+            body.isTrigger = true;
+            engine::SceneObject& child = o.scene().CreateObject("Attack", &o.transform());
+            child.SetLayer(kBulletLayer);
+            auto& sphere = child.AddComponent<engine::SphereCollider>();
+            sphere.radius = 0.25f;
+            auto& area = child.AddComponent<game::AttackObject>();
+            area.attackRangeSphere = &sphere;
+            bullet.attackObject = &area;
+            bullet.blockLayer = 1 << kWallLayer;
+        });
 
 private:
-    static void Collect(engine::SceneObject& o, const std::string& name, std::vector<engine::SceneObject*>& out) {
+    static void Collect(engine::SceneObject& o, const std::string& name,
+                        std::vector<engine::SceneObject*>& out) {
         if (o.name() == name) out.push_back(&o);
         for (engine::Transform* child : o.transform().Children()) Collect(child->gameObject(), name, out);
     }
