@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
+#include "engine/ai/TreeFile.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/platform/Log.h"
 
@@ -40,12 +38,7 @@ const std::vector<NodeType>& NodeTypes() {
     return types;
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
-}
+using treefile::Quoted;
 
 std::optional<float> FiniteFloat(const json& v) {
     if (!v.is_number()) return std::nullopt;
@@ -294,11 +287,7 @@ std::shared_ptr<BehaviourTree> TreeReader::Parse(std::string_view text, std::str
     try {
         doc = json::parse(text);
     } catch (const json::exception& e) {
-        // The library's own prefix ("[json.exception.parse_error.101] ") says nothing to a reader.
-        std::string problem = e.what();
-        if (const auto close = problem.find("] "); problem.rfind('[', 0) == 0 && close != std::string::npos)
-            problem.erase(0, close + 2);
-        reader.Fail({}, {}, "not valid JSON: " + problem);
+        reader.Fail({}, {}, "not valid JSON: " + treefile::JsonProblem(e.what()));
         Log::Error(reader.error());
         return nullptr;
     }
@@ -314,28 +303,11 @@ std::shared_ptr<const BehaviourTree> BehaviourTree::Parse(std::string_view json,
 }
 
 std::shared_ptr<const BehaviourTree> BehaviourTree::LoadFile(const std::string& path) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        Log::Error("Refused behaviour tree " + Quoted(path) + ": the file cannot be read");
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return TreeReader::Parse(text.str(), path);
+    return treefile::LoadFile(path, "behaviour tree", &TreeReader::Parse);
 }
 
 std::shared_ptr<const BehaviourTree> BehaviourTree::Load(const std::string& address) {
-    if (auto kept = Assets::Find<BehaviourTree>(address)) return kept;
-    const std::shared_ptr<TextAsset> text = Assets::LoadText(address);
-    if (!text) {
-        Log::Error("Refused behaviour tree " + Quoted(address) + ": there is no such asset");
-        return nullptr;
-    }
-    auto tree = TreeReader::Parse(text->text, address);
-    if (tree) Assets::Register(address, tree);
-    return tree;
+    return treefile::Load<BehaviourTree>(address, "behaviour tree", &TreeReader::Parse);
 }
 
 std::string BehaviourTree::Describe(std::uint32_t node) const {

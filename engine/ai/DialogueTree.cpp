@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/ai/TreeFile.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/platform/Log.h"
 
@@ -41,12 +39,7 @@ std::string_view KindName(Kind kind) {
     return "?";
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
-}
+using treefile::Quoted;
 
 bool Listed(const std::vector<std::string_view>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -267,11 +260,7 @@ std::shared_ptr<DialogueTree> DialogueTreeReader::Parse(std::string_view text, s
     try {
         doc = json::parse(text);
     } catch (const json::exception& e) {
-        // The library's own prefix ("[json.exception.parse_error.101] ") says nothing to a reader.
-        std::string problem = e.what();
-        if (const auto close = problem.find("] "); problem.rfind('[', 0) == 0 && close != std::string::npos)
-            problem.erase(0, close + 2);
-        reader.Fail({}, "not valid JSON: " + problem);
+        reader.Fail({}, "not valid JSON: " + treefile::JsonProblem(e.what()));
         Log::Error(reader.error());
         return nullptr;
     }
@@ -287,28 +276,11 @@ std::shared_ptr<const DialogueTree> DialogueTree::Parse(std::string_view json, s
 }
 
 std::shared_ptr<const DialogueTree> DialogueTree::LoadFile(const std::string& path) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        Log::Error("Refused dialogue tree " + Quoted(path) + ": the file cannot be read");
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return DialogueTreeReader::Parse(text.str(), path);
+    return treefile::LoadFile(path, "dialogue tree", &DialogueTreeReader::Parse);
 }
 
 std::shared_ptr<const DialogueTree> DialogueTree::Load(const std::string& address) {
-    if (auto kept = Assets::Find<DialogueTree>(address)) return kept;
-    const std::shared_ptr<TextAsset> text = Assets::LoadText(address);
-    if (!text) {
-        Log::Error("Refused dialogue tree " + Quoted(address) + ": there is no such asset");
-        return nullptr;
-    }
-    auto tree = DialogueTreeReader::Parse(text->text, address);
-    if (tree) Assets::Register(address, tree);
-    return tree;
+    return treefile::Load<DialogueTree>(address, "dialogue tree", &DialogueTreeReader::Parse);
 }
 
 std::string DialogueTree::Describe(std::uint32_t node) const {
