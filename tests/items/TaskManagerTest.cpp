@@ -12,7 +12,6 @@
 using namespace game;
 using engine::LogLevel;
 using Texts = std::vector<std::string>;
-using Json = nlohmann::ordered_json;
 
 namespace {
 
