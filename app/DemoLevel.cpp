@@ -80,6 +80,8 @@ void BuildDemoLevel(engine::Scene& scene) {
     auto& gm = managerObject.AddComponent<game::GM>();
     gm.boot = std::make_shared<GameStartup>();
     gm.usefulAssets.langAsset = engine::Assets::LoadText("Lang/Mutilang.json");
+    gm.usefulAssets.itemConfig = engine::Assets::LoadText("Item/itemConfig.json");
+    gm.usefulAssets.taskMap = engine::Assets::LoadText("Task/taskMap.json");
     gm.gameCameraVC = &rig;
     gm.virtualCameras.push_back(&rig);
 

@@ -4,9 +4,13 @@
 #include "game/core/Expand.h"
 #include "game/core/TimerManager.h"
 #include "game/input/InputManager.h"
+#include "game/items/ItemManager.h"
+#include "game/items/TaskManager.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
+#include "game/services/AdManagerNoAd.h"
+#include "game/services/PayManager.h"
 #include "game/world/AndroidBirge.h"
 
 namespace app {
@@ -29,9 +33,19 @@ void GameStartup::Awake(game::GM& gm) {
     game::SaveManager::Init();
     // 7. the shared assets
     gm.usefulAssets.Init();
+    // 8. the ad manager, bound to no ad network
+    gm.adManager = std::make_shared<game::AdManagerNoAd>();
+    gm.adManager->Init();
     // 9. the timer table, stepped by GM::OnUpdate after audio and input
     game::TimerManager::Init();
-    // 10. the object pools
+    // 10. the item counts and the wallet, then the object pools; a gain of "diamond" charges the wallet
+    // and one of "免广告日卡" extends the ad manager's card
+    gm.itemManager = std::make_shared<game::ItemManager>();
+    gm.itemManager->Init();
+    gm.payManager = std::make_shared<game::PayManager>();
+    gm.payManager->Init();
+    gm.itemManager->wallet = gm.payManager;
+    gm.itemManager->adFreeCard = gm.adManager;
     gm.poolManager = std::make_unique<game::PoolManager>();
     gm.poolManager->Init();
     // 11. the settings; absent when nothing was saved
@@ -39,6 +53,9 @@ void GameStartup::Awake(game::GM& gm) {
     // 12. the two owner-held flags
     gm.hideHud = std::make_unique<game::MultiBool>();
     gm.hideInputCanvas = std::make_unique<game::MultiBool>();
+    // 13. the tasks; no channel settings are given, so no task is withheld
+    gm.taskManager = std::make_shared<game::TaskManager>();
+    gm.taskManager->Init(gm.usefulAssets.taskMap.get(), std::nullopt);
     // 18. the bridge to the brightness plugin
     gm.androidBirge = std::make_shared<game::AndroidBirge>();
     gm.androidBirge->Init();

@@ -36,8 +36,12 @@ struct SpeedControlSetting {
 };
 
 class GM;
+class ADManagerBase;
 class AndroidBirge;
 class BagSystem;
+class ItemManager;
+class PayManager;
+class TaskManager;
 class SceneSetup;
 class InputManager;
 class MapSaveData;
@@ -78,6 +82,10 @@ public:
     std::unique_ptr<AudioManager> audioManager;
     std::unique_ptr<PoolManagerForClassList> poolManagerForClassList;
     std::shared_ptr<InputManager> inputManager;  // created and owned by the start-up
+    std::shared_ptr<ItemManager> itemManager;    // the item counts; created and owned by the start-up
+    std::shared_ptr<PayManager> payManager;      // the diamond wallet; created and owned by the start-up
+    std::shared_ptr<ADManagerBase> adManager;    // the ad manager; created and owned by the start-up
+    std::shared_ptr<TaskManager> taskManager;    // the tasks; created and owned by the start-up
     std::unique_ptr<PoolManager> poolManager;
     std::shared_ptr<BagSystem> bagSystem;  // the item table and containers; created and owned by the start-up
     AudioObject bgmAudio;  // (editor) background music
