@@ -2,11 +2,16 @@
 
 #include "engine/platform/Log.h"
 #include "game/core/Expand.h"
+#include "game/core/ThreadManager.h"
 #include "game/core/TimerManager.h"
 #include "game/input/InputManager.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
+#include "game/services/AntiManager.h"
+#include "game/services/ChannelConfig.h"
+#include "game/services/LoginManageEditor.h"
+#include "game/services/StatisticalSdkManager.h"
 #include "game/world/AndroidBirge.h"
 
 namespace app {
@@ -31,7 +36,9 @@ void GameStartup::Awake(game::GM& gm) {
     gm.usefulAssets.Init();
     // 9. the timer table, stepped by GM::OnUpdate after audio and input
     game::TimerManager::Init();
-    // 10. the object pools
+    // 10. the login service, then the object pools
+    gm.loginManager = std::make_shared<game::LoginManageEditor>();
+    gm.loginManager->Init();
     gm.poolManager = std::make_unique<game::PoolManager>();
     gm.poolManager->Init();
     // 11. the settings; absent when nothing was saved
@@ -39,6 +46,9 @@ void GameStartup::Awake(game::GM& gm) {
     // 12. the two owner-held flags
     gm.hideHud = std::make_unique<game::MultiBool>();
     gm.hideInputCanvas = std::make_unique<game::MultiBool>();
+    // 17. the anti-addiction hook; the factory initialises it, the second Init changes nothing
+    gm.antiManager = game::AntiManager::GetAntiManager(gm.channel ? gm.channel->channelId : std::string());
+    gm.antiManager->Init();
     // 18. the bridge to the brightness plugin
     gm.androidBirge = std::make_shared<game::AndroidBirge>();
     gm.androidBirge->Init();
@@ -49,6 +59,11 @@ void GameStartup::Awake(game::GM& gm) {
     }
     // 20. the settings are saved and put into effect
     game::SettingData::Of(gm)->ApplySetting();
+    // 21. the statistics hook, which also hears of the dispatcher's failures
+    game::StatisticalSdkManager::Init();
+    game::ThreadManager::sendEvent = [](const std::string& a, const std::string& b) {
+        game::StatisticalSdkManager::OnEvent(a, b);
+    };
     // 22. running in the background is switched off
     engine::Application::SetRunInBackground(false);
     // 23. the world state, or an empty one (saved at its first change)
@@ -58,6 +73,8 @@ void GameStartup::Awake(game::GM& gm) {
 
 // The start of play, after the "StartGame" line.
 void GameStartup::StartGame(game::GM& gm) {
+    // 2. the anti-addiction start
+    if (gm.antiManager) gm.antiManager->StartGame();
     // 3. play starts
     gm.ChangeGameState(game::GameState::Gaming);
 }
