@@ -75,7 +75,8 @@ void Restore(const std::string& text) {
         expected["LoginSaveData"]["data"] = Json{{"userId", ""}};
         Check(Documents(after) == Documents(expected), "a restored save differs from its backup");
     } else {
-        Check(backup.kind == game::SaveBackup::Contents::Kind::Broken || text.empty(), "a text read as nothing");
+        Check(backup.kind == game::SaveBackup::Contents::Kind::Broken || text.empty(),
+              "a text read as nothing");
         Check(SaveManager::ExportData() == before, "an unusable backup changed the save");
     }
 }
@@ -85,7 +86,8 @@ void LoginResult(const std::string& text) {
     if (!id) return;
     Check(game::SaveBackup::IsValidUserId(*id), "an id that may not name a file was taken");
     const fs::path file = fs::path(game::SaveBackup::PathOf(*id)).lexically_normal();
-    Check(file.parent_path() == fs::path(game::SaveBackup::Folder()).lexically_normal(), "an id left the folder");
+    Check(file.parent_path() == fs::path(game::SaveBackup::Folder()).lexically_normal(),
+          "an id left the folder");
     Check(file.filename() == *id, "an id was changed on its way to a file name");
 }
 

@@ -30,7 +30,9 @@ sockaddr_in ToSockaddr(Ipv4Endpoint e) {
     return a;
 }
 
-Ipv4Endpoint FromSockaddr(const sockaddr_in& a) { return {ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)}; }
+Ipv4Endpoint FromSockaddr(const sockaddr_in& a) {
+    return {ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)};
+}
 
 }  // namespace
 
@@ -47,14 +49,17 @@ std::vector<std::uint32_t> Udp::LookupIpv4(const std::string& host) {
     addrinfo* found = nullptr;
     const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
     if (rc != 0) {
-        const std::string cause = rc == EAI_SYSTEM ? std::generic_category().message(errno) : ::gai_strerror(rc);
+        const std::string cause =
+            rc == EAI_SYSTEM ? std::generic_category().message(errno) : ::gai_strerror(rc);
         throw IoError("cannot look up the IPv4 address of \"" + host + "\": " + cause);
     }
     std::vector<std::uint32_t> addresses;
     for (const addrinfo* a = found; a; a = a->ai_next) {
         if (a->ai_family != AF_INET || !a->ai_addr) continue;
-        const std::uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr);
-        if (std::find(addresses.begin(), addresses.end(), address) == addresses.end()) addresses.push_back(address);
+        const std::uint32_t address =
+            ntohl(reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr);
+        if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
+            addresses.push_back(address);
     }
     ::freeaddrinfo(found);
     if (addresses.empty()) throw IoError("\"" + host + "\" has no IPv4 address");
@@ -66,7 +71,9 @@ UdpSocket::UdpSocket() : peer_("socket") {
     if (fd_ < 0) FailErrno("cannot open a", peer_);
 }
 
-UdpSocket::~UdpSocket() { Close(); }
+UdpSocket::~UdpSocket() {
+    Close();
+}
 
 UdpSocket::UdpSocket(UdpSocket&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), timeout_(other.timeout_), peer_(std::move(other.peer_)) {}
@@ -85,11 +92,14 @@ void UdpSocket::Close() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
-void UdpSocket::SetReceiveTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+void UdpSocket::SetReceiveTimeout(std::chrono::milliseconds timeout) {
+    timeout_ = timeout;
+}
 
 void UdpSocket::Bind(Ipv4Endpoint local) {
     const sockaddr_in a = ToSockaddr(local);
-    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) FailErrno("cannot bind", local.ToString());
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+        FailErrno("cannot bind", local.ToString());
 }
 
 Ipv4Endpoint UdpSocket::LocalEndpoint() const {
@@ -101,7 +111,8 @@ Ipv4Endpoint UdpSocket::LocalEndpoint() const {
 
 void UdpSocket::Connect(Ipv4Endpoint peer) {
     const sockaddr_in a = ToSockaddr(peer);
-    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) FailErrno("cannot connect to", peer.ToString());
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+        FailErrno("cannot connect to", peer.ToString());
     peer_ = peer.ToString();
 }
 
@@ -115,8 +126,8 @@ void UdpSocket::Send(std::span<const std::uint8_t> datagram) {
 void UdpSocket::SendTo(std::span<const std::uint8_t> datagram, Ipv4Endpoint peer) {
     const sockaddr_in a = ToSockaddr(peer);
     for (;;) {
-        if (::sendto(fd_, datagram.data(), datagram.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a),
-                     sizeof a) >= 0)
+        if (::sendto(fd_, datagram.data(), datagram.size(), MSG_NOSIGNAL,
+                     reinterpret_cast<const sockaddr*>(&a), sizeof a) >= 0)
             return;
         if (errno != EINTR) FailErrno("cannot send to", peer.ToString());
     }
@@ -144,8 +155,8 @@ std::optional<std::size_t> UdpSocket::Receive(std::span<std::uint8_t> buffer, Ip
         if (ready == 0) continue;  // the deadline check above ends the wait
         sockaddr_in a{};
         socklen_t size = sizeof a;
-        const ssize_t n =
-            ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), &size);
+        const ssize_t n = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                     reinterpret_cast<sockaddr*>(&a), &size);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
             FailErrno("cannot receive from", peer_);

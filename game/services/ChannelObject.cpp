@@ -13,7 +13,8 @@ void ChannelObject::Start() {
     engine::SceneObject& object = gameObject();
     object.SetActive(false);
     if (!GM::ins || !GM::ins->channel) {
-        engine::Log::Error("ChannelObject " + object.name() + ": no channel settings, the object stays hidden");
+        engine::Log::Error("ChannelObject " + object.name() +
+                           ": no channel settings, the object stays hidden");
         return;
     }
     const std::string& id = GM::ins->channel->channelId;

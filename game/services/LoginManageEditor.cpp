@@ -1,7 +1,7 @@
 #include "game/services/LoginManageEditor.h"
 
-#include <exception>
 #include <utf8cpp/utf8.h>
+#include <exception>
 
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Log.h"
@@ -13,7 +13,9 @@
 
 namespace game {
 
-void LoginManageEditor::LoginCallSdk() { IServiceUi::ShowPanel("EditorLoginPanel"); }
+void LoginManageEditor::LoginCallSdk() {
+    IServiceUi::ShowPanel("EditorLoginPanel");
+}
 
 void LoginManageEditor::QuitLoginCallSdk() {
     if (GM::ins && GM::ins->loginManager) GM::ins->loginManager->LogoutCallBack();
@@ -38,8 +40,8 @@ void LoginManageEditor::UploadSaveData() {
     const std::optional<std::string> id = GetUserId();
     if (!id) return;
     if (*id != loginSaveData->userId) {
-        engine::Log::Error("存档未备份: the local save belongs to \"" + loginSaveData->userId + "\", not to \"" + *id +
-                           "\"");
+        engine::Log::Error("存档未备份: the local save belongs to \"" + loginSaveData->userId +
+                           "\", not to \"" + *id + "\"");
         return;
     }
     QIVLog::Log("开始上传存档");
@@ -94,7 +96,8 @@ void LoginManageEditor::RestoreNow() {
             return;
         case SaveBackup::Contents::Kind::Broken:
             QIVLog::Log("导入存档错误");
-            engine::Log::Error("备份 " + SaveBackup::PathOf(*id) + " 无法读取，本地存档未改动: " + backup.fault);
+            engine::Log::Error("备份 " + SaveBackup::PathOf(*id) +
+                               " 无法读取，本地存档未改动: " + backup.fault);
             IServiceUi::ShowLoading(false);
             return;
         case SaveBackup::Contents::Kind::Save: {

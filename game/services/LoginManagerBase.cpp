@@ -29,9 +29,13 @@ const engine::RegisteredReset kReset{[] {
 }};
 }  // namespace
 
-LoginManagerBase::~LoginManagerBase() { engine::StopRoutine(pendingUpload); }
+LoginManagerBase::~LoginManagerBase() {
+    engine::StopRoutine(pendingUpload);
+}
 
-bool LoginManagerBase::NeedLogin() { return GM::ins && GM::ins->channel && GM::ins->channel->needLogin; }
+bool LoginManagerBase::NeedLogin() {
+    return GM::ins && GM::ins->channel && GM::ins->channel->needLogin;
+}
 
 std::optional<std::string> LoginManagerBase::ReadUserId(std::string_view data, std::string* fault) {
     auto refuse = [fault](std::string why) -> std::optional<std::string> {
@@ -55,8 +59,9 @@ std::optional<std::string> LoginManagerBase::ReadUserId(std::string_view data, s
     else
         return refuse(std::string("the user id is ") + engine::json::KindName(*member) + ", not a text");
     if (!SaveBackup::IsValidUserId(id)) {
-        return refuse("the user id may hold only letters, digits, \"-\", \"_\" and \".\" (no \"..\"), at most " +
-                      std::to_string(SaveBackup::kMaxUserIdLength));
+        return refuse(
+            "the user id may hold only letters, digits, \"-\", \"_\" and \".\" (no \"..\"), at most " +
+            std::to_string(SaveBackup::kMaxUserIdLength));
     }
     return id;
 }
@@ -67,7 +72,9 @@ void LoginManagerBase::Init() {
     SaveLoginSaveData();
 }
 
-void LoginManagerBase::SaveLoginSaveData() { SaveManager::SaveObject("LoginSaveData", "data", loginSaveData); }
+void LoginManagerBase::SaveLoginSaveData() {
+    SaveManager::SaveObject("LoginSaveData", "data", loginSaveData);
+}
 
 void LoginManagerBase::Login() {
     if (!NeedLogin()) {
@@ -183,7 +190,8 @@ void LoginManagerBase::DownloadSaveDataSuccess(const Json* data) {
     loginSaveData->userId = GetUserId().value_or("");
     QIVLog::Log("当前存档用户名", loginSaveData->userId);
     SaveLoginSaveData();
-    if (engine::Scene* scene = engine::SceneManager::Active()) engine::SceneManager::Load(scene->buildIndex());
+    if (engine::Scene* scene = engine::SceneManager::Active())
+        engine::SceneManager::Load(scene->buildIndex());
     QIVLog::Log("导入完成重启游戏");
 }
 

@@ -38,7 +38,7 @@ DAYNIGHT_JSON_RECORD_DECLARE(LoginSaveData);
 class LoginManagerBase : public engine::Trackable {
 public:
     std::shared_ptr<LoginSaveData> loginSaveData = std::make_shared<LoginSaveData>();
-    static bool isLogin;                                   // a user is logged in
+    static bool isLogin;                                  // a user is logged in
     static std::optional<std::string> loginCallBackData;  // the accepted login result's text
     static std::optional<std::string> staticNewUserId;    // the last new user seen; nothing reads it
 

@@ -28,7 +28,8 @@ std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 engine::DateTime FromUnixMs(std::int64_t ms, bool local) {
     const std::int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-    engine::DateTime d = local ? engine::DateTime::FromUnixLocal(seconds) : engine::DateTime::FromUnixUtc(seconds);
+    engine::DateTime d =
+        local ? engine::DateTime::FromUnixLocal(seconds) : engine::DateTime::FromUnixUtc(seconds);
     d.millisecond = static_cast<int>(ms - seconds * 1000);
     return d;
 }
@@ -69,12 +70,14 @@ std::array<std::uint8_t, NetworkTime::kPacketSize> NetworkTime::Request() {
 
 std::uint64_t NetworkTime::ReadReply(std::span<const std::uint8_t> reply) {
     if (reply.size() < kPacketSize)
-        throw NtpReplyError("the reply has " + std::to_string(reply.size()) + " bytes, not " + std::to_string(kPacketSize));
+        throw NtpReplyError("the reply has " + std::to_string(reply.size()) + " bytes, not " +
+                            std::to_string(kPacketSize));
     const int mode = reply[0] & 0x07;
     if (mode != 4) throw NtpReplyError("the reply's mode is " + std::to_string(mode) + ", not 4 (server)");
     const int stratum = reply[1];
     if (stratum < 1 || stratum > 15)
-        throw NtpReplyError("the reply's stratum is " + std::to_string(stratum) + ", not 1 to 15 (a synchronised server)");
+        throw NtpReplyError("the reply's stratum is " + std::to_string(stratum) +
+                            ", not 1 to 15 (a synchronised server)");
     const std::uint64_t seconds = BigEndian32(reply, 40);
     const std::uint64_t fraction = BigEndian32(reply, 44);
     if (seconds == 0 && fraction == 0) throw NtpReplyError("the reply's transmit time is zero");
@@ -84,7 +87,8 @@ std::uint64_t NetworkTime::ReadReply(std::span<const std::uint8_t> reply) {
 }
 
 engine::DateTime NetworkTime::ToLocalTime(std::uint64_t ntpMilliseconds) {
-    return FromUnixMs(static_cast<std::int64_t>(ntpMilliseconds) - static_cast<std::int64_t>(kUnixEpochMs), true);
+    return FromUnixMs(static_cast<std::int64_t>(ntpMilliseconds) - static_cast<std::int64_t>(kUnixEpochMs),
+                      true);
 }
 
 std::uint64_t NetworkTime::Ask(const std::string& host, std::uint16_t port, int timeoutMs) {
@@ -110,12 +114,20 @@ std::int64_t NetworkTime::ClockMs() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-engine::DateTime NetworkTime::LocalNow() const { return FromUnixMs(ClockMs(), true); }
-engine::DateTime NetworkTime::UtcNow() const { return FromUnixMs(ClockMs(), false); }
+engine::DateTime NetworkTime::LocalNow() const {
+    return FromUnixMs(ClockMs(), true);
+}
+engine::DateTime NetworkTime::UtcNow() const {
+    return FromUnixMs(ClockMs(), false);
+}
 
-void NetworkTime::InitTime() { InitNetWorkTime(TIME_SERVER_URL); }
+void NetworkTime::InitTime() {
+    InitNetWorkTime(TIME_SERVER_URL);
+}
 
-engine::DateTime NetworkTime::InitNetWorkTime(const std::string& url) { return Query(url, url == TIME_SERVER_URL); }
+engine::DateTime NetworkTime::InitNetWorkTime(const std::string& url) {
+    return Query(url, url == TIME_SERVER_URL);
+}
 
 // The fallback is a flag, not a comparison of host names: two settings with the same name must not
 // ask for ever.

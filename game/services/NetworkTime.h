@@ -56,9 +56,9 @@ public:
     // The instance, made on first use (which queries the servers).
     static NetworkTime* GetInstance();
 
-    std::string TIME_SERVER_URL;   // the first server's host name
-    std::string TIME_SERVER_URL2;  // the fallback server's host name
-    engine::DateTime initLocalTime;       // the local clock when the query succeeded
+    std::string TIME_SERVER_URL;               // the first server's host name
+    std::string TIME_SERVER_URL2;              // the fallback server's host name
+    engine::DateTime initLocalTime;            // the local clock when the query succeeded
     static engine::DateTime InsteadLocalTime;  // UTC when both servers failed; nothing reads it
     static std::string InsteadLocalTime_st;    // nothing uses it
     bool isInitNetworkTime = false;            // the query succeeded

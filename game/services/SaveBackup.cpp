@@ -28,7 +28,8 @@ std::string SaveBackup::Folder() {
     // there, beside it. An "Assets" anywhere else in the path is an ordinary name.
     constexpr std::string_view kAssets = "Assets";
     if (data == kAssets) return folderName;
-    if (data.size() > kAssets.size() && data.ends_with(kAssets) && data[data.size() - kAssets.size() - 1] == '/') {
+    if (data.size() > kAssets.size() && data.ends_with(kAssets) &&
+        data[data.size() - kAssets.size() - 1] == '/') {
         data.resize(data.size() - kAssets.size() - 1);
         return data + "/" + folderName;
     }

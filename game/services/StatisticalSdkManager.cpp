@@ -25,6 +25,8 @@ void StatisticalSdkManager::StartLevel(const std::string&) {}
 void StatisticalSdkManager::EndLevel(const std::string&, bool) {}
 void StatisticalSdkManager::OnBalance(const std::string&, const std::string&, std::int32_t) {}
 
-std::optional<std::string> StatisticalSdkManager::GetOnLineConfig(const std::string&) { return std::nullopt; }
+std::optional<std::string> StatisticalSdkManager::GetOnLineConfig(const std::string&) {
+    return std::nullopt;
+}
 
 }  // namespace game

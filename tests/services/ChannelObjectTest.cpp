@@ -17,10 +17,7 @@ TEST_F(ChannelObjectTest, ShowsItsObjectOnlyInTheListedChannels) {
         std::vector<std::string> channels;
         bool shown;
     } cases[] = {
-        {{}, false},
-        {{"HYKB"}, true},
-        {{"Google", "IOS"}, false},
-        {{"Google", "HYKB"}, true},
+        {{}, false},       {{"HYKB"}, true}, {{"Google", "IOS"}, false}, {{"Google", "HYKB"}, true},
         {{"hykb"}, false},
     };
     channel->channelId = "HYKB";

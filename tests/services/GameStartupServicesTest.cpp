@@ -21,7 +21,8 @@ TEST_F(GameStartupServicesTest, StartUpMakesTheLoginServiceAndStartsPlayThroughT
     ASSERT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
     GM& gm = *GM::ins;
     EXPECT_NE(dynamic_cast<LoginManageEditor*>(gm.loginManager.get()), nullptr);
-    EXPECT_TRUE(SaveManager::Load("LoginSaveData", "data").is_object()) << "the login service saves its record";
+    EXPECT_TRUE(SaveManager::Load("LoginSaveData", "data").is_object())
+        << "the login service saves its record";
     ASSERT_NE(gm.antiManager, nullptr);
     int starts = 0;
     gm.antiManager->successEvent.Add(*this, [&] { ++starts; });

@@ -37,7 +37,9 @@ protected:
         gm().loginManager->UpLoadSaveDataWithWait(3);
     }
     std::string BackupOf(const std::string& id) const { return dataDir + "/SaveDataBackUp/" + id; }
-    Json ReadBackup(const std::string& id) const { return Json::parse(engine::Files::ReadAllText(BackupOf(id))); }
+    Json ReadBackup(const std::string& id) const {
+        return Json::parse(engine::Files::ReadAllText(BackupOf(id)));
+    }
     std::string StoredUser() const {
         const Json record = SaveManager::Load("LoginSaveData", "data");
         return record.is_object() ? record.value("userId", "") : "(none)";
@@ -47,14 +49,16 @@ protected:
     std::map<std::string, std::string> Tree() const {
         std::map<std::string, std::string> tree;
         for (const auto& entry : fs::recursive_directory_iterator(dataDir))
-            tree[entry.path().string()] = entry.is_regular_file() ? engine::Files::ReadAllText(entry.path().string()) : "/";
+            tree[entry.path().string()] =
+                entry.is_regular_file() ? engine::Files::ReadAllText(entry.path().string()) : "/";
         return tree;
     }
 };
 
 TEST_F(LoginFlowTest, BacksTheSaveUpPerUserAndGivesANewUserTheirOwn) {
     StartScene();
-    gm().ChangeGameState(GameState::Pause);  // the login screen pauses the game: the restore waits on real time
+    gm().ChangeGameState(
+        GameState::Pause);  // the login screen pauses the game: the restore waits on real time
     login().Login();
     EXPECT_THAT(rec.Events(), ElementsAre("panel EditorLoginPanel", "loading on"));
 
@@ -90,8 +94,9 @@ TEST_F(LoginFlowTest, BacksTheSaveUpPerUserAndGivesANewUserTheirOwn) {
     EXPECT_TRUE(alice.contains("Item"));
 
     // Another user with a backup: the local save is replaced by it.
-    engine::Files::WriteAllText(BackupOf("bob"), R"({"LoginSaveData":{"data":{"userId":"bob"},"saveCount":3},)"
-                                                 R"("payData":{"ChargeRecord":[99],"saveCount":4}})");
+    engine::Files::WriteAllText(BackupOf("bob"),
+                                R"({"LoginSaveData":{"data":{"userId":"bob"},"saveCount":3},)"
+                                R"("payData":{"ChargeRecord":[99],"saveCount":4}})");
     LoginAs("bob");
     Seconds(1);
     EXPECT_EQ(Tagged("导入存档成功"), 1u);
@@ -123,16 +128,26 @@ TEST_F(LoginFlowTest, BacksTheSaveUpPerUserAndGivesANewUserTheirOwn) {
 TEST_F(LoginFlowTest, LoginResultsWithoutAUsableIdChangeNothingAndTokensStayOutOfTheLog) {
     StartScene();
     const std::int64_t count = SaveManager::SaveCount();
-    const char* bad[] = {"not json", "[1]", "{}", R"({"userId":null})", R"({"userId":["a"]})", R"({"userId":""})",
-                         R"({"userId":"."})", R"({"userId":".."})", R"({"userId":"a\\b"})", R"({"userId":"a\u0000b"})",
-                         R"({"userId":"名字"})", R"({"userId":"../x","token":"SECRET"})"};
+    const char* bad[] = {"not json",
+                         "[1]",
+                         "{}",
+                         R"({"userId":null})",
+                         R"({"userId":["a"]})",
+                         R"({"userId":""})",
+                         R"({"userId":"."})",
+                         R"({"userId":".."})",
+                         R"({"userId":"a\\b"})",
+                         R"({"userId":"a\u0000b"})",
+                         R"({"userId":"名字"})",
+                         R"({"userId":"../x","token":"SECRET"})"};
     for (const char* data : bad) {
         log.Clear();
         login().LoginCallBack(data);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "登录结果无效")) << data;
         EXPECT_FALSE(LoginManagerBase::isLogin) << data;
         EXPECT_EQ(SaveManager::SaveCount(), count) << data;
-        for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
+        for (const auto& line : log.Lines())
+            EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
     }
 
     log.Clear();
@@ -159,7 +174,8 @@ TEST_F(LoginFlowTest, ABackupThatCannotBeRestoredLeavesTheSaveAsItWas) {
         log.Clear();
         rec.Clear();
         LoginAs("alice");
-        EXPECT_TRUE(log.Contains(LogLevel::Info, "老用户登录存档不操作")) << "the save's own user changes nothing";
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "老用户登录存档不操作"))
+            << "the save's own user changes nothing";
 
         engine::Files::WriteAllText(BackupOf("bob"), text);
         const Json save = SaveManager::ExportData();

@@ -37,7 +37,8 @@ namespace {
 constexpr std::uint32_t k2024 = 3'913'056'000;  // 2024-01-01 00:00:00 UTC in NTP seconds
 constexpr std::uint32_t kHalf = 0x8000'0000;    // half a second in NTP fractions
 
-std::vector<std::uint8_t> Reply(std::uint32_t seconds, std::uint32_t fraction, int mode = 4, int stratum = 2) {
+std::vector<std::uint8_t> Reply(std::uint32_t seconds, std::uint32_t fraction, int mode = 4,
+                                int stratum = 2) {
     std::vector<std::uint8_t> r(NetworkTime::kPacketSize, 0);
     r[0] = static_cast<std::uint8_t>(0x18 | mode);  // version 3
     r[1] = static_cast<std::uint8_t>(stratum);
@@ -48,7 +49,9 @@ std::vector<std::uint8_t> Reply(std::uint32_t seconds, std::uint32_t fraction, i
     return r;
 }
 
-DateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) { return {y, mo, d, h, mi, s, ms}; }
+DateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+    return {y, mo, d, h, mi, s, ms};
+}
 
 // A server socket on loopback that answers each datagram from its own thread with what `answer` makes
 // of it (nothing: stays silent). Every wait is bounded: the thread looks at its stop flag every 20 ms
@@ -146,7 +149,8 @@ TEST_F(NetworkTimeTest, RepliesReadAsTheirTransmitTimeAcrossTheEraOf2036) {
     };
     for (const auto& c : cases) {
         const auto reply = Reply(c.seconds, c.fraction);
-        EXPECT_EQ(NetworkTime::ToLocalTime(NetworkTime::ReadReply(reply)), c.utc) << c.seconds << "." << c.fraction;
+        EXPECT_EQ(NetworkTime::ToLocalTime(NetworkTime::ReadReply(reply)), c.utc)
+            << c.seconds << "." << c.fraction;
     }
     const ZoneScope beijing("CST-8");
     EXPECT_EQ(NetworkTime::ToLocalTime(NetworkTime::ReadReply(Reply(k2024, 0))), At(2024, 1, 1, 8, 0, 0))
@@ -157,8 +161,8 @@ TEST_F(NetworkTimeTest, RepliesThatAreNoServersTimeAreRefused) {
     std::vector<std::uint8_t> shortReply = Reply(k2024, 0);
     shortReply.resize(47);
     const std::vector<std::uint8_t> bad[] = {
-        Reply(k2024, 0, 3), Reply(k2024, 0, 5), Reply(k2024, 0, 4, 0),
-        Reply(k2024, 0, 4, 16), Reply(0, 0), shortReply,
+        Reply(k2024, 0, 3),     Reply(k2024, 0, 5), Reply(k2024, 0, 4, 0),
+        Reply(k2024, 0, 4, 16), Reply(0, 0),        shortReply,
     };
     for (const auto& reply : bad) EXPECT_THROW(NetworkTime::ReadReply(reply), NtpReplyError);
     EXPECT_EQ(NetworkTime::Request()[0], 0x1B);
@@ -260,7 +264,8 @@ public:
         const std::string config = folder + "/chrony.conf";
         engine::Files::WriteAllText(config, "port " + std::to_string(port) +
                                                 "\nbindaddress 127.0.0.1\nallow 127.0.0.1\nlocal stratum 8\n"
-                                                "cmdport 0\nbindcmdaddress /\npidfile " + folder + "/chronyd.pid\n");
+                                                "cmdport 0\nbindcmdaddress /\npidfile " +
+                                                folder + "/chronyd.pid\n");
         const passwd* user = ::getpwuid(::getuid());
         const std::string userName = user ? user->pw_name : "root";
         std::vector<std::string> args = {program, "-x", "-d", "-u", userName, "-f", config};
@@ -287,7 +292,9 @@ public:
         if (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;  // ended and reaped
         return pid_ > 0;
     }
-    std::string Said() const { return engine::Files::FileExists(output) ? engine::Files::ReadAllText(output) : ""; }
+    std::string Said() const {
+        return engine::Files::FileExists(output) ? engine::Files::ReadAllText(output) : "";
+    }
 
 private:
     std::string output;
@@ -296,7 +303,8 @@ private:
 
 TEST_F(NetworkTimeTest, SyncsWithARealNtpServer) {
     const std::string program = Chronyd::Find();
-    if (program.empty()) GTEST_SKIP() << "chronyd is missing (Debian package chrony, installed by ./dev setup)";
+    if (program.empty())
+        GTEST_SKIP() << "chronyd is missing (Debian package chrony, installed by ./dev setup)";
     std::uint16_t port = 0;
     {
         engine::UdpSocket probe;  // a port that is free now

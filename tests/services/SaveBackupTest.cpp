@@ -60,7 +60,8 @@ TEST_F(SaveBackupTest, WritesTheWholeSaveOverTheOldBackupThroughATemporaryFile) 
     SaveBackup::Write("alice");
     EXPECT_EQ(engine::Files::ReadAllText(folder + "/alice"), SaveManager::ExportData().dump());
     std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) files += entry.path().filename() == "alice" ? 1 : 100;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files += entry.path().filename() == "alice" ? 1 : 100;
     EXPECT_EQ(files, 1u) << "no temporary file is left beside the backup";
 
     const SaveBackup::Contents read = SaveBackup::Read("alice");
@@ -79,8 +80,13 @@ TEST_F(SaveBackupTest, TextsReadAsEmptyAWholeSaveOrBroken) {
         const char* text;
         Kind kind;
     } cases[] = {
-        {"", Kind::Empty}, {"{}", Kind::Save}, {R"({"Item":{"Bag":1}})", Kind::Save},
-        {"null", Kind::Broken}, {"[1]", Kind::Broken}, {"\"text\"", Kind::Broken}, {R"({"Item":)", Kind::Broken},
+        {"", Kind::Empty},
+        {"{}", Kind::Save},
+        {R"({"Item":{"Bag":1}})", Kind::Save},
+        {"null", Kind::Broken},
+        {"[1]", Kind::Broken},
+        {"\"text\"", Kind::Broken},
+        {R"({"Item":)", Kind::Broken},
     };
     for (const auto& c : cases) {
         const SaveBackup::Contents read = SaveBackup::Parse(c.text);
