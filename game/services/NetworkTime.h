@@ -6,7 +6,8 @@
 // gives a valid reply, it runs on the local clock and isInitNetworkTime stays false.
 //
 // Any thread may call GetInstance: the instance is made once, under a lock, and a second caller waits
-// until the first one's query has ended. The instance is not changed after it is made, so it may be
+// until the first one's query has ended. Only a query writes the instance's fields (InitTime runs in
+// the making; calling it or InitNetWorkTime again is for one thread alone), so once made it may be
 // read from any thread. Times are local date and time.
 
 #include <array>
