@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/core/Expand.h"
+#include "game/core/ThreadManager.h"
 #include "game/core/TimerManager.h"
 #include "game/input/InputManager.h"
 #include "game/items/ItemManager.h"
@@ -11,6 +12,10 @@
 #include "game/save/SettingData.h"
 #include "game/services/AdManagerNoAd.h"
 #include "game/services/PayManager.h"
+#include "game/services/AntiManager.h"
+#include "game/services/ChannelConfig.h"
+#include "game/services/LoginManageEditor.h"
+#include "game/services/StatisticalSdkManager.h"
 #include "game/world/AndroidBirge.h"
 
 namespace app {
@@ -38,14 +43,16 @@ void GameStartup::Awake(game::GM& gm) {
     gm.adManager->Init();
     // 9. the timer table, stepped by GM::OnUpdate after audio and input
     game::TimerManager::Init();
-    // 10. the item counts and the wallet, then the object pools; a gain of "diamond" charges the wallet
-    // and one of "免广告日卡" extends the ad manager's card
+    // 10. the item counts, the wallet and the login service, then the object pools; a gain of "diamond"
+    // charges the wallet and one of "免广告日卡" extends the ad manager's card
     gm.itemManager = std::make_shared<game::ItemManager>();
     gm.itemManager->Init();
     gm.payManager = std::make_shared<game::PayManager>();
     gm.payManager->Init();
     gm.itemManager->wallet = gm.payManager;
     gm.itemManager->adFreeCard = gm.adManager;
+    gm.loginManager = std::make_shared<game::LoginManageEditor>();
+    gm.loginManager->Init();
     gm.poolManager = std::make_unique<game::PoolManager>();
     gm.poolManager->Init();
     // 11. the settings; absent when nothing was saved
@@ -53,9 +60,14 @@ void GameStartup::Awake(game::GM& gm) {
     // 12. the two owner-held flags
     gm.hideHud = std::make_unique<game::MultiBool>();
     gm.hideInputCanvas = std::make_unique<game::MultiBool>();
-    // 13. the tasks; no channel settings are given, so no task is withheld
+    // 13. the tasks, filtered by the channel's pay type (none without channel settings)
     gm.taskManager = std::make_shared<game::TaskManager>();
-    gm.taskManager->Init(gm.usefulAssets.taskMap.get(), std::nullopt);
+    gm.taskManager->Init(gm.usefulAssets.taskMap.get(),
+                         gm.channel ? std::optional(static_cast<std::int32_t>(gm.channel->payType))
+                                    : std::nullopt);
+    // 17. the anti-addiction hook; the factory initialises it, the second Init changes nothing
+    gm.antiManager = game::AntiManager::GetAntiManager(gm.channel ? gm.channel->channelId : std::string());
+    gm.antiManager->Init();
     // 18. the bridge to the brightness plugin
     gm.androidBirge = std::make_shared<game::AndroidBirge>();
     gm.androidBirge->Init();
@@ -66,6 +78,11 @@ void GameStartup::Awake(game::GM& gm) {
     }
     // 20. the settings are saved and put into effect
     game::SettingData::Of(gm)->ApplySetting();
+    // 21. the statistics hook, which also hears of the dispatcher's failures
+    game::StatisticalSdkManager::Init();
+    game::ThreadManager::sendEvent = [](const std::string& a, const std::string& b) {
+        game::StatisticalSdkManager::OnEvent(a, b);
+    };
     // 22. running in the background is switched off
     engine::Application::SetRunInBackground(false);
     // 23. the world state, or an empty one (saved at its first change)
@@ -75,6 +92,8 @@ void GameStartup::Awake(game::GM& gm) {
 
 // The start of play, after the "StartGame" line.
 void GameStartup::StartGame(game::GM& gm) {
+    // 2. the anti-addiction start
+    if (gm.antiManager) gm.antiManager->StartGame();
     // 3. play starts
     gm.ChangeGameState(game::GameState::Gaming);
 }

@@ -45,6 +45,10 @@ class TaskManager;
 class SceneSetup;
 class InputManager;
 class MapSaveData;
+class ChannelConfig;
+class LoginManagerBase;
+class AntiManager;
+class IServiceUi;
 
 // The game's start-up, implemented above every subsystem.
 class GameBoot {
@@ -76,6 +80,13 @@ public:
     std::shared_ptr<ISettingView> settingData;
     // The world state (the save system's record), loaded or made empty at start-up.
     std::shared_ptr<MapSaveData> sceneSaveData;
+
+    std::shared_ptr<ChannelConfig> channel;  // (editor) the channel settings; absent counts as needing no login
+    std::shared_ptr<LoginManagerBase> loginManager;  // a LoginManageEditor, created and owned by the start-up
+    std::shared_ptr<AntiManager> antiManager;        // made by the anti-addiction factory, owned
+    // What the platform services show the player (panels by name, the loading indicator); set by the
+    // UI, absent where there is none.
+    std::shared_ptr<IServiceUi> serviceUi;
 
     std::shared_ptr<AndroidBirge> androidBirge;  // created and owned by the start-up
     engine::Handle<SceneSetup> sceneSetup;       // (editor) the day/night state

@@ -6,7 +6,9 @@
 
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Log.h"
+#include "game/core/GM.h"
 #include "game/save/SaveManager.h"
+#include "game/services/LoginManagerBase.h"
 
 namespace game {
 
@@ -92,7 +94,8 @@ void PayManager::Changed() {
     SaveAmout();
     RefreshMoneyCount();
     onDiamondChangeEvent.Raise();
-    if (auto backup = saveBackup.lock()) backup->UpLoadSaveDataWithWait(kBackupWait);
+    // The login service backs the save up a few quiet seconds after the last change (none: no backup).
+    if (GM::ins && GM::ins->loginManager) GM::ins->loginManager->UpLoadSaveDataWithWait(kBackupWait);
 }
 
 void PayManager::Charge(const PayData& payData) {

@@ -13,7 +13,6 @@
 #include "engine/io/JsonFwd.h"
 #include "game/core/MultiBool.h"
 #include "game/items/DiamondWallet.h"
-#include "game/services/SaveBackup.h"
 
 namespace game {
 
@@ -48,9 +47,6 @@ public:
 
     std::vector<PayData> datas;             // nothing uses it
     VoidNullFunction onDiamondChangeEvent;  // whenever the balance may have changed
-    // The login service that backs the save up after a change, handed over by the start-up; none: no
-    // backup is asked for.
-    std::weak_ptr<SaveBackup> saveBackup;
 
     // Loads the ledgers and computes the balance.
     void Init();

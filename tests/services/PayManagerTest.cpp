@@ -7,6 +7,7 @@
 
 #include "game/services/PayManager.h"
 #include "game/services/PayMangerBase.h"
+#include "game/services/LoginManagerBase.h"
 #include "tests/services/ServicesFixture.h"
 
 using namespace game;
@@ -15,10 +16,14 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-class RecordingBackup : public SaveBackup {
+// A login service that only records the backups asked of it.
+class RecordingBackup : public LoginManagerBase {
 public:
     std::vector<float> requests;
     void UpLoadSaveDataWithWait(float time) override { requests.push_back(time); }
+    void LoginCallSdk() override {}
+    void QuitLoginCallSdk() override {}
+    void UploadSaveData() override {}
 };
 
 class PayManagerTest : public servicetest::ServicesTest {
@@ -26,7 +31,7 @@ protected:
     // A first or later run of the wallet over what is stored.
     PayManager& StartWallet() {
         gm->payManager = std::make_shared<PayManager>();
-        gm->payManager->saveBackup = backup;
+        gm->loginManager = backup;
         gm->payManager->onDiamondChangeEvent.Add(*this, [this] { ++changes; });
         gm->payManager->Init();
         gm->itemManager->wallet = gm->payManager;

@@ -1,4 +1,3 @@
-#pragma once
 // A scene with a game manager and the main-thread dispatcher, a clean save store on the test's data
 // folder, a language table with the services' texts, the item counts, and records of the tips
 // ("TextTipPanel:TEXT") and statistics events ("stat A/B") in the order they happen.

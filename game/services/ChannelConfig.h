@@ -1,0 +1,33 @@
+#pragma once
+// ChannelConfig: the settings of the store (channel) the game is distributed through, an editor asset
+// that GM::channel holds. Of its fields the game reads channelId (channel-bound objects, the
+// anti-addiction factory), needLogin (login and save backup) and payType (the task table's filter).
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// Used by nothing.
+enum class ChannelType : std::int32_t { HYKB = 0, Google = 1, IOSCN = 2, IOS = 3, test = 4 };
+
+class ChannelConfig {
+public:
+    enum class PayType : std::int32_t { Subscription = 0, AdOnly = 1, PurchasingAndAd = 2 };
+
+    std::string channelName;
+    std::string channelId;
+    std::string channeShopLink;
+    std::string channeForumlLink;
+    bool isChinaChannel = false;
+    bool enableAnti = false;  // changes nothing: the anti-addiction factory ignores it
+    std::string channelAntiId;
+    std::string channelAntiToken;
+    bool useAndroidPrivacy = false;
+    bool needLogin = false;  // the login service backs the save up only on a channel that needs a login
+    bool isAAR = false;
+    std::string privacyStr;
+    PayType payType = PayType::Subscription;
+};
+
+}  // namespace game
