@@ -28,6 +28,9 @@ public:
     LoopbackHttpServer() {
         // Nothing sent to the loopback address may go through a proxy.
         ::setenv("no_proxy", "127.0.0.1,localhost", 1);
+        // One request per connection: a connection kept open by a client would hold the server's stop
+        // until its keep-alive time ran out.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) return;
         thread_ = std::thread([this] {
