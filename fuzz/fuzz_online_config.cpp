@@ -43,7 +43,9 @@ std::optional<Json> Object(const std::string& text) {
 
 void CheckVersionNumber(const std::string& text) {
     const auto n = Expand::StringToNumberVersion(text);
-    if (n) Check(Expand::StringToNumberVersion(Expand::NumberToStringVersion(*n)) == n, "a version number reads back");
+    if (n)
+        Check(Expand::StringToNumberVersion(Expand::NumberToStringVersion(*n)) == n,
+              "a version number reads back");
 }
 
 void ReadVersionData(OnlineConfigManager& manager, const std::string& text) {
@@ -56,7 +58,8 @@ void ReadVersionData(OnlineConfigManager& manager, const std::string& text) {
     for (const char* name : {"最新版本", "最小版本", "更新内容", "更新路径", "自定义参数"})
         shaped = shaped && data->contains(name) && (*data)[name].is_object();
     if (shaped)
-        for (const auto& [language, texts] : (*data)["更新内容"].items()) shaped = shaped && texts.is_object();
+        for (const auto& [language, texts] : (*data)["更新内容"].items())
+            shaped = shaped && texts.is_object();
     Check(read == shaped, "version data is taken exactly when it has its shape");
 
     const auto& info = check.OnlineVersionInfos;
@@ -78,8 +81,9 @@ void ReadAppData(MultiAPPRecommend& recommend, const std::string& text) {
     recommend.OnlineAppDatas = std::make_shared<engine::TextAsset>("apps", text);
     recommend.ParseMultiAppData();
     const std::optional<Json> data = Object(text);
-    const std::size_t listed =
-        data && data->contains("AllGames") && (*data)["AllGames"].is_object() ? (*data)["AllGames"].size() : 0;
+    const std::size_t listed = data && data->contains("AllGames") && (*data)["AllGames"].is_object()
+                                   ? (*data)["AllGames"].size()
+                                   : 0;
     Check(recommend.MultiAppInfos.appInfoDict.size() <= listed, "no more apps than the data lists");
 }
 

@@ -181,7 +181,9 @@ bool HttpClient::Cancel(HttpRequestId id) {
     return true;
 }
 
-std::size_t HttpClient::PendingCount() const { return impl_->transfers.size(); }
+std::size_t HttpClient::PendingCount() const {
+    return impl_->transfers.size();
+}
 
 void HttpClient::Poll() {
     auto& m = *impl_;

@@ -27,7 +27,7 @@ struct HttpResponse {
 };
 
 struct HttpRequestOptions {
-    double timeoutSeconds = 30;                 // real seconds from the request to its whole answer
+    double timeoutSeconds = 30;                   // real seconds from the request to its whole answer
     std::size_t maxBodyBytes = 16 * 1024 * 1024;  // a longer body fails the request
     long maxRedirects = 8;
 };

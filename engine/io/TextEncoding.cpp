@@ -53,9 +53,12 @@ std::string ToUtf8(std::string_view bytes, const char* charset) {
             continue;
         }
         const std::string at = " at byte " + std::to_string(bytes.size() - inLeft);
-        if (err == EILSEQ) throw EncodingError(std::string("not valid ") + charset + " text: an invalid sequence" + at);
-        if (err == EINVAL) throw EncodingError(std::string("not valid ") + charset + " text: a cut-off sequence" + at);
-        throw EncodingError(std::string("cannot decode ") + charset + " text" + at + ": errno " + std::to_string(err));
+        if (err == EILSEQ)
+            throw EncodingError(std::string("not valid ") + charset + " text: an invalid sequence" + at);
+        if (err == EINVAL)
+            throw EncodingError(std::string("not valid ") + charset + " text: a cut-off sequence" + at);
+        throw EncodingError(std::string("cannot decode ") + charset + " text" + at + ": errno " +
+                            std::to_string(err));
     }
     out.resize(written);
     return out;

@@ -22,7 +22,9 @@ namespace TextEncoding {
 std::string ToUtf8(std::string_view bytes, const char* charset);
 
 // GB 2312 (the Simplified-Chinese set, EUC-CN bytes; ASCII stays as it is) as UTF-8.
-inline std::string Gb2312ToUtf8(std::string_view bytes) { return ToUtf8(bytes, "GB2312"); }
+inline std::string Gb2312ToUtf8(std::string_view bytes) {
+    return ToUtf8(bytes, "GB2312");
+}
 
 }  // namespace TextEncoding
 }  // namespace engine

@@ -29,8 +29,7 @@ std::optional<std::int64_t> VersionNumber(const std::string* text, const std::st
 
 void CheckVersionUpdate::Init(std::string onlineConfigText) {
     OnlineVersionData = std::move(onlineConfigText);
-    ParseOnlineData();
-    CheckVersion();
+    if (ParseOnlineData()) CheckVersion();
 }
 
 bool CheckVersionUpdate::ParseOnlineData() {
@@ -43,7 +42,8 @@ bool CheckVersionUpdate::ParseOnlineData() {
         json::CopyLeaves(json::ObjectMember(data, "最小版本"), info.minimumVersionDict);
         for (const auto& [language, texts] : json::ObjectMember(data, "更新内容").items()) {
             if (!texts.is_object())
-                throw json::DataError("member \"更新内容\": the texts of \"" + language + "\" are not an object");
+                throw json::DataError("member \"更新内容\": the texts of \"" + language +
+                                      "\" are not an object");
             json::CopyLeaves(texts, info.updateDict.Set(language, {}));
         }
         json::CopyLeaves(json::ObjectMember(data, "更新路径"), info.updatePathDict);
@@ -65,19 +65,21 @@ void CheckVersionUpdate::CheckVersion() {
     const std::string& platform = manager->LocalPlatformId;
     const std::string& version = engine::Application::Version();
     const auto local = VersionNumber(&version, "version of this build");
-    const auto latest =
-        VersionNumber(OnlineVersionInfos.latestVersionDict.Find(platform), "latest version of \"" + platform + "\"");
-    const auto minimum =
-        VersionNumber(OnlineVersionInfos.minimumVersionDict.Find(platform), "minimum version of \"" + platform + "\"");
+    const auto latest = VersionNumber(OnlineVersionInfos.latestVersionDict.Find(platform),
+                                      "latest version of \"" + platform + "\"");
+    const auto minimum = VersionNumber(OnlineVersionInfos.minimumVersionDict.Find(platform),
+                                       "minimum version of \"" + platform + "\"");
     if (!local || !latest || !minimum || *local >= *latest) return;
     const bool mustUpdate = *local < *minimum;
     const std::string texts = GetUpdateTexts(*local);
-    manager->uiManager->ShowUIPanel("CheckVersionUpdatePanel", [mustUpdate, texts](OnlineConfigPanelBase& shown) {
-        if (auto* panel = dynamic_cast<CheckVersionUpdatePanel*>(&shown))
-            panel->SetParams(mustUpdate, texts);
-        else
-            engine::Log::Error("version check: the panel \"CheckVersionUpdatePanel\" is not an update prompt");
-    });
+    manager->uiManager->ShowUIPanel(
+        "CheckVersionUpdatePanel", [mustUpdate, texts](OnlineConfigPanelBase& shown) {
+            if (auto* panel = dynamic_cast<CheckVersionUpdatePanel*>(&shown))
+                panel->SetParams(mustUpdate, texts);
+            else
+                engine::Log::Error(
+                    "version check: the panel \"CheckVersionUpdatePanel\" is not an update prompt");
+        });
 }
 
 std::string CheckVersionUpdate::GetUpdateTexts(std::int64_t localVersion) const {
@@ -92,7 +94,8 @@ std::string CheckVersionUpdate::GetUpdateTexts(std::int64_t localVersion) const 
     for (const auto& [version, text] : *texts) {
         const auto number = Expand::StringToNumberVersion(version);
         if (!number) {
-            engine::Log::Error("version check: the update text of \"" + version + "\" is skipped: not three numbers");
+            engine::Log::Error("version check: the update text of \"" + version +
+                               "\" is skipped: not three numbers");
             continue;
         }
         if (*number > localVersion) all += text + "\n";

@@ -30,7 +30,7 @@ public:
     std::string OnlineVersionData;
     OnlineVersionInfo OnlineVersionInfos;
 
-    // Takes the version data, reads it and checks the version.
+    // Takes the version data, reads it and, when it is not refused, checks the version.
     void Init(std::string onlineConfigText);
     // Reads OnlineVersionData into a new OnlineVersionInfos; false, with an error logged, when the
     // text is refused.

@@ -16,8 +16,9 @@ void CheckVersionUpdatePanel::OnClickUpdate() {
     if (!mustUpdate) Close();
     const OnlineConfigManager* manager = OnlineConfigManager::instance;
     const std::string& platform = manager ? manager->LocalPlatformId : std::string();
-    const std::string* address =
-        manager && manager->checkVer ? manager->checkVer->OnlineVersionInfos.updatePathDict.Find(platform) : nullptr;
+    const std::string* address = manager && manager->checkVer
+                                     ? manager->checkVer->OnlineVersionInfos.updatePathDict.Find(platform)
+                                     : nullptr;
     if (!address) {
         engine::Log::Error("version check: no update address for the platform \"" + platform + "\"");
         return;
@@ -25,6 +26,8 @@ void CheckVersionUpdatePanel::OnClickUpdate() {
     engine::UrlOpener::Open(*address);
 }
 
-void CheckVersionUpdatePanel::OnClickDontUpdate() { Close(); }
+void CheckVersionUpdatePanel::OnClickDontUpdate() {
+    Close();
+}
 
 }  // namespace game::OnlineConfigMng

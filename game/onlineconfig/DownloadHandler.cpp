@@ -10,14 +10,18 @@
 
 namespace game::OnlineConfigMng {
 
-std::string DownloadHandler::IconFolder() { return engine::Application::PersistentDataPath() + "/MultiAppRecommend"; }
+std::string DownloadHandler::IconFolder() {
+    return engine::Application::PersistentDataPath() + "/MultiAppRecommend";
+}
 
 bool DownloadHandler::IsIconName(const std::string& appName) {
-    return !appName.empty() && appName != "." && appName.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
+    return !appName.empty() && appName != "." &&
+           appName.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
            appName.find("..") == std::string::npos;
 }
 
-engine::Routine DownloadHandler::MultiAppRecommend_DownloadIconFromServer(std::string fileURL, std::string appName) {
+engine::Routine DownloadHandler::MultiAppRecommend_DownloadIconFromServer(std::string fileURL,
+                                                                          std::string appName) {
     if (!IsIconName(appName)) {
         engine::Log::Error("app icon refused: \"" + engine::Files::ToValidUtf8(appName) +
                            "\" is no file name inside the icon folder");

@@ -14,7 +14,8 @@ AppInfo ReadApp(const json::Value& app) {
     AppInfo info;
     for (const auto& [language, texts] : json::ObjectMember(app, "多语言信息").items()) {
         if (!texts.is_object())
-            throw json::DataError("member \"多语言信息\": the texts of \"" + language + "\" are not an object");
+            throw json::DataError("member \"多语言信息\": the texts of \"" + language +
+                                  "\" are not an object");
         json::CopyLeaves(texts, info.languageIntroDict.Set(language, {}));
     }
     info.appIconURL = json::LeafText(json::Member(app, "应用图标地址"));
@@ -25,7 +26,8 @@ AppInfo ReadApp(const json::Value& app) {
 void ShowPanel(const char* name) {
     OnlineConfigManager* manager = OnlineConfigManager::instance;
     if (!manager || !manager->uiManager) {
-        engine::Log::Error(std::string("app recommendation: the online configuration is not built, no ") + name);
+        engine::Log::Error(std::string("app recommendation: the online configuration is not built, no ") +
+                           name);
         return;
     }
     manager->uiManager->ShowUIPanel(name, [](OnlineConfigPanelBase&) {});
@@ -56,14 +58,19 @@ void MultiAPPRecommend::ParseMultiAppData() {
             }
         }
     } catch (const json::DataError& e) {
-        engine::Log::Error("app recommendation: the data at \"" + onlineAppDataPath + "\" is refused: " + e.what());
+        engine::Log::Error("app recommendation: the data at \"" + onlineAppDataPath +
+                           "\" is refused: " + e.what());
         return;
     }
     MultiAppInfos = std::move(infos);
 }
 
-void MultiAPPRecommend::OpenAppRecommend_FloatingPanel() { ShowPanel("MultiAppRecommend_FloatingPanel"); }
+void MultiAPPRecommend::OpenAppRecommend_FloatingPanel() {
+    ShowPanel("MultiAppRecommend_FloatingPanel");
+}
 
-void MultiAPPRecommend::OpenAppRecommend_ListPanel() { ShowPanel("MultiAppRecommend_ListPanel"); }
+void MultiAPPRecommend::OpenAppRecommend_ListPanel() {
+    ShowPanel("MultiAppRecommend_ListPanel");
+}
 
 }  // namespace game::OnlineConfigMng

@@ -24,7 +24,8 @@ const Value& Member(const Value& object, const char* name) {
 const Value& ObjectMember(const Value& object, const char* name) {
     const Value& v = Member(object, name);
     if (!v.is_object())
-        throw DataError(std::string("member \"") + name + "\" is " + engine::json::KindName(v) + ", not an object");
+        throw DataError(std::string("member \"") + name + "\" is " + engine::json::KindName(v) +
+                        ", not an object");
     return v;
 }
 

@@ -39,7 +39,8 @@ public:
 
     // Builds the package in the active scene. Without a canvas template at canvasPath the panels go
     // on an empty object of that name, with an error logged.
-    void Init(std::string platformId, std::string languageId, const std::optional<std::string>& onlineConfigText);
+    void Init(std::string platformId, std::string languageId,
+              const std::optional<std::string>& onlineConfigText);
 };
 
 }  // namespace game::OnlineConfigMng

@@ -16,7 +16,8 @@ std::string TemplatePath(std::string path, const std::string& name) {
 
 }  // namespace
 
-void OnlineConfigUIManager::ShowUIPanel(const std::string& panelName, const VoidPanelBaseFunc& OnPanelLoaded) {
+void OnlineConfigUIManager::ShowUIPanel(const std::string& panelName,
+                                        const VoidPanelBaseFunc& OnPanelLoaded) {
     std::erase_if(panelStack, [](const auto& p) { return !p; });
     if (const auto it = panelDict.find(panelName); it != panelDict.end() && it->second) {
         OnlineConfigPanelBase& open = *it->second;

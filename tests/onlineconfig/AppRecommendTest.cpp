@@ -30,9 +30,9 @@ protected:
     void DownloadIcons() {
         std::vector<RoutineHandle> running;
         for (const auto& [key, app] : manager->recommendApp->MultiAppInfos.appInfoDict)
-            running.push_back(StartRoutine(*manager->downloadHandler,
-                                           manager->downloadHandler->MultiAppRecommend_DownloadIconFromServer(
-                                               app.appIconURL, key)));
+            running.push_back(StartRoutine(
+                *manager->downloadHandler,
+                manager->downloadHandler->MultiAppRecommend_DownloadIconFromServer(app.appIconURL, key)));
         FramesUntil([&] {
             for (const RoutineHandle& r : running)
                 if (r.IsRunning()) return false;
@@ -58,7 +58,8 @@ TEST_F(AppRecommendTest, TheAppListKeepsTheDataOrderAndTheJsonTextOfItsLeaves) {
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "Lantern: cn 名字=灯笼 介绍=夜里的灯 en name=Lantern stars=4.5 | Android "
                         "https://apps.invalid/lantern | https://apps.invalid/lantern.png",
-                        "Tide: en name=Tide cn 名字=潮汐 | iOS https://apps.invalid/tide | https://apps.invalid/tide.png"}));
+                        "Tide: en name=Tide cn 名字=潮汐 | iOS https://apps.invalid/tide | "
+                        "https://apps.invalid/tide.png"}));
 }
 
 TEST_F(AppRecommendTest, RecommendationDataOfTheWrongShapeLeavesOutWhatItCannotRead) {
@@ -74,7 +75,8 @@ TEST_F(AppRecommendTest, RecommendationDataOfTheWrongShapeLeavesOutWhatItCannotR
         {R"({"GameSelf": "x", "AllGames": {"A": {"多语言信息": {}, "应用图标地址": "u", "下载地址": {}},
              "B": {"多语言信息": {}, "下载地址": {}}, "C": 3,
              "D": {"多语言信息": {"cn": "x"}, "应用图标地址": "u", "下载地址": {}}}})",
-         {"A"}, "the app \"B\" is left out: no member \"应用图标地址\""},
+         {"A"},
+         "the app \"B\" is left out: no member \"应用图标地址\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -105,7 +107,8 @@ TEST_F(AppRecommendTest, IconsAreStoredOnlyWhenTheyArePngImagesWithNamesInsideTh
         res.set_content("x", "image/png");
     });
     auto app = [&](const std::string& key, const std::string& path) {
-        return "\"" + key + "\": {\"多语言信息\": {}, \"应用图标地址\": \"" + server.Url(path) + "\", \"下载地址\": {}}";
+        return "\"" + key + "\": {\"多语言信息\": {}, \"应用图标地址\": \"" + server.Url(path) +
+               "\", \"下载地址\": {}}";
     };
     SetRecommendationData("{\"GameSelf\": \"daynight\", \"AllGames\": {" + app("Good", "/good.png") + ", " +
                           app("Page", "/page.png") + ", " + app("Gone", "/gone.png") + ", " +
@@ -138,9 +141,19 @@ TEST_F(AppRecommendTest, IconsAreStoredOnlyWhenTheyArePngImagesWithNamesInsideTh
 
 TEST_F(AppRecommendTest, IconNamesAreCheckedAndImageBytesMakeSprites) {
     const std::vector<std::pair<std::string, bool>> names = {
-        {"Lantern", true}, {"灯笼", true},   {"a.b", true},  {".hidden", true}, {"x..", false},
-        {"..", false},     {".", false},     {"", false},    {"a/b", false},    {"a\\b", false},
-        {"/abs", false},   {"../up", false}, {std::string("a\0b", 3), false},
+        {"Lantern", true},
+        {"灯笼", true},
+        {"a.b", true},
+        {".hidden", true},
+        {"x..", false},
+        {"..", false},
+        {".", false},
+        {"", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"/abs", false},
+        {"../up", false},
+        {std::string("a\0b", 3), false},
     };
     for (const auto& [name, ok] : names) EXPECT_EQ(DownloadHandler::IsIconName(name), ok) << name;
     EXPECT_FALSE(Expand::GetSpriteFromBytes("GIF89a"));

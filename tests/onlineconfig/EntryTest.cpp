@@ -53,9 +53,8 @@ TEST_F(EntryTest, EveryDownloadEndsOnceWithTheTextOrNoneAndBuildsTheManager) {
         log.Clear();
         auto& entry = Entry(c.url);
         std::vector<std::optional<std::string>> raised;
-        entry.OnDownloadOnlineConfigFinish.Add(*this, [&raised](const std::optional<std::string>& t) {
-            raised.push_back(t);
-        });
+        entry.OnDownloadOnlineConfigFinish.Add(
+            *this, [&raised](const std::optional<std::string>& t) { raised.push_back(t); });
         entry.Init("Android", "cn");
         EXPECT_TRUE(raised.empty()) << "the download ends on a later frame";
         for (int i = 0; i < 10000 && raised.empty(); ++i) {
@@ -76,7 +75,8 @@ TEST_F(EntryTest, EveryDownloadEndsOnceWithTheTextOrNoneAndBuildsTheManager) {
         EXPECT_EQ(built.LocalLanguageId, "cn");
         EXPECT_TRUE(built.uiManager && built.checkVer && built.recommendApp);
         ASSERT_TRUE(built.onlineConfigCanvas);
-        EXPECT_EQ(built.onlineConfigCanvas->transform().Parent(), nullptr) << "the canvas sits at the scene root";
+        EXPECT_EQ(built.onlineConfigCanvas->transform().Parent(), nullptr)
+            << "the canvas sits at the scene root";
         ASSERT_TRUE(built.downloadHandler);
         EXPECT_EQ(&built.downloadHandler->gameObject(), built.onlineConfigCanvas.Get());
     }

@@ -61,8 +61,10 @@ inline std::string SolidPng(int width, int height, std::uint8_t r, std::uint8_t 
 
 // Recommendation data of two apps, each with texts for two languages and one download address.
 inline const std::string kTwoApps = R"({"GameSelf": "daynight", "AllGames": {
-    "Lantern": {"多语言信息": {"cn": {"名字": "灯笼", "介绍": "夜里的灯"}, "en": {"name": "Lantern", "stars": 4.5}},
-                "应用图标地址": "https://apps.invalid/lantern.png", "下载地址": {"Android": "https://apps.invalid/lantern"}},
+    "Lantern": {"多语言信息": {"cn": {"名字": "灯笼", "介绍": "夜里的灯"},
+                               "en": {"name": "Lantern", "stars": 4.5}},
+                "应用图标地址": "https://apps.invalid/lantern.png",
+                "下载地址": {"Android": "https://apps.invalid/lantern"}},
     "Tide": {"多语言信息": {"en": {"name": "Tide"}, "cn": {"名字": "潮汐"}},
              "应用图标地址": "https://apps.invalid/tide.png", "下载地址": {"iOS": "https://apps.invalid/tide"}}}})";
 
@@ -87,7 +89,8 @@ protected:
                          [](engine::SceneObject& o) { o.AddComponent<MultiAppRecommend_ListPanel>(); });
     }
 
-    static void RegisterTemplate(const std::string& address, const std::function<void(engine::SceneObject&)>& build) {
+    static void RegisterTemplate(const std::string& address,
+                                 const std::function<void(engine::SceneObject&)>& build) {
         const std::string name = address.substr(address.rfind('/') + 1);
         engine::Assets::Register(address, engine::Prototype::Make(name, [&](engine::SceneObject& root) {
                                      // Placed off the origin and scaled, so showing must place it.
@@ -99,8 +102,9 @@ protected:
 
     // The built-in recommendation data that the next manager reads.
     static void SetRecommendationData(const std::string& text) {
-        engine::Assets::Register("OnlineData/PropertiesYourself_MultiAppRecommendData",
-                                 std::make_shared<engine::TextAsset>("PropertiesYourself_MultiAppRecommendData", text));
+        engine::Assets::Register(
+            "OnlineData/PropertiesYourself_MultiAppRecommendData",
+            std::make_shared<engine::TextAsset>("PropertiesYourself_MultiAppRecommendData", text));
     }
 
     // A manager built as the entry builds it, for the platform "Android" and the language "cn".

@@ -15,7 +15,8 @@ class PanelManagerTest : public OnlineConfigTest {
 protected:
     PanelManagerTest() {
         for (const char* name : {"A", "B", "C"})
-            RegisterTemplate(std::string("Prefab/Panel/") + name, [](SceneObject& o) { o.AddComponent<ProbePanel>(); });
+            RegisterTemplate(std::string("Prefab/Panel/") + name,
+                             [](SceneObject& o) { o.AddComponent<ProbePanel>(); });
         Build();
     }
     OnlineConfigUIManager& ui() { return *manager->uiManager; }

@@ -21,7 +21,8 @@ std::string VersionData(const std::string& latest, const std::string& minimum,
                         const std::string& updatePath = "\"https://apps.invalid/daynight.apk\"") {
     return "{\"最新版本\": {\"Android\": " + latest + ", \"iOS\": \"9.9.9\"}," +
            " \"最小版本\": {\"Android\": " + minimum + "}," +
-           " \"更新内容\": {\"en\": {\"1.2.4\": \"Fixes\"}, \"cn\": {\"1.2.4\": \"修复闪退\", \"1.2.2\": \"旧的\", \"1.3.0\": \"新的关卡\"}}," +
+           " \"更新内容\": {\"en\": {\"1.2.4\": \"Fixes\"}, \"cn\": {\"1.2.4\": \"修复闪退\", \"1.2.2\": "
+           "\"旧的\", \"1.3.0\": \"新的关卡\"}}," +
            " \"更新路径\": {\"Android\": " + updatePath + "}," + " \"自定义参数\": {}}";
 }
 
@@ -46,7 +47,8 @@ TEST_F(VersionCheckTest, DownloadedVersionDataBringsTheOptionalOrMandatoryPrompt
         {"1.3.0", "\"1.3.0\"", "\"1.0.0\"", false, false, "", ""},
         {"1.9.9", "\"1.10.0\"", "\"1.0.0\"", true, false, "", ""},
         {"1.2.3.4", "\"1.2.3\"", "\"1.0.0\"", false, false, "", ""},
-        {"1.2.3", "\"1.3\"", "\"1.0.0\"", false, false, "", "latest version of \"Android\" \"1.3\" is not three"},
+        {"1.2.3", "\"1.3\"", "\"1.0.0\"", false, false, "",
+         "latest version of \"Android\" \"1.3\" is not three"},
         {"1.2.3", "1.5", "\"1.0.0\"", false, false, "", "latest version of \"Android\" \"1.5\" is not three"},
         {"1.2.3", "\"1.3.0\"", "\"first\"", false, false, "", "minimum version of \"Android\" \"first\""},
         {"dev", "\"1.3.0\"", "\"1.0.0\"", false, false, "", "the version of this build \"dev\" is not three"},
@@ -113,9 +115,14 @@ TEST_F(VersionCheckTest, VersionDataOfTheWrongShapeIsRefusedWholeAndBringsNoProm
     std::string noCustom = good;
     noCustom.replace(noCustom.find(", \"自定义参数\": {}"), std::string(", \"自定义参数\": {}").size(), "");
     const std::vector<std::string> texts = {
-        "", "<html>404</html>", "[1, 2]", "{\"最新版本\": {\"Android\": \"1.3.0\"}", noCustom,
+        "",
+        "<html>404</html>",
+        "[1, 2]",
+        "{\"最新版本\": {\"Android\": \"1.3.0\"}",
+        noCustom,
         R"({"最新版本": "1.3.0", "最小版本": {}, "更新内容": {}, "更新路径": {}, "自定义参数": {}})",
-        R"({"最新版本": {"Android": "1.3.0"}, "最小版本": {}, "更新内容": {"cn": "x"}, "更新路径": {}, "自定义参数": {}})",
+        R"({"最新版本": {"Android": "1.3.0"}, "最小版本": {}, "更新内容": {"cn": "x"}, "更新路径": {},)"
+        R"( "自定义参数": {}})",
     };
     Application::SetVersion("1.2.3");
     Build();
@@ -140,8 +147,10 @@ TEST_F(VersionCheckTest, TheButtonsOpenTheUpdateAddressAndCloseOnlyAnOptionalPro
         std::string logged;
     };
     const std::vector<Case> cases = {
-        {"\"1.0.0\"", "\"https://apps.invalid/daynight.apk\"", true, false, "open URL: https://apps.invalid/daynight.apk"},
-        {"\"1.3.0\"", "\"https://apps.invalid/daynight.apk\"", true, true, "open URL: https://apps.invalid/daynight.apk"},
+        {"\"1.0.0\"", "\"https://apps.invalid/daynight.apk\"", true, false,
+         "open URL: https://apps.invalid/daynight.apk"},
+        {"\"1.3.0\"", "\"https://apps.invalid/daynight.apk\"", true, true,
+         "open URL: https://apps.invalid/daynight.apk"},
         {"\"1.0.0\"", "\"https://apps.invalid/daynight.apk\"", false, false, ""},
         {"\"1.3.0\"", "\"file:///sdcard/daynight.apk\"", true, true, "URL refused"},
         {"\"1.0.0\"", "{}", true, false, "URL refused, only http and https addresses are opened: {}"},

@@ -28,7 +28,9 @@ std::string EncodePng(int width, int height, png_uint_32 format, const std::vect
     return out;
 }
 
-Color Byte4(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+Color Byte4(int r, int g, int b, int a) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
 
 void ExpectPixel(const Texture2D& t, int x, int y, Color want) {
     const Color got = t.GetPixel(x, y);
@@ -40,8 +42,8 @@ void ExpectPixel(const Texture2D& t, int x, int y, Color want) {
 
 TEST(PngDecoderTest, PixelsArriveAsRgbaWithTheBottomRowFirst) {
     // 2 x 3, top row first: red, green / blue, white / half-transparent grey, black.
-    const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0,   0,   255, 255,
-                                            255, 255, 255, 255, 128, 128, 128, 64, 0, 0, 0, 255};
+    const std::vector<std::uint8_t> rgba = {255, 0,   0,   255, 0,   255, 0,   255, 0, 0, 255, 255,
+                                            255, 255, 255, 255, 128, 128, 128, 64,  0, 0, 0,   255};
     std::string error;
     const auto t = PngDecoder::Decode(EncodePng(2, 3, PNG_FORMAT_RGBA, rgba), error);
     ASSERT_TRUE(t) << error;

@@ -41,7 +41,8 @@ TEST_F(HttpClientTest, AnswersReachTheCallbackWithStatusBodyAndError) {
     server.Serve("/bytes", 200, bytes);
     server.Serve("/missing", 404, "no such page", "text/plain");
     server.Serve("/broken", 500, "", "text/plain");
-    server.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/bytes"); });
+    server.server().Get("/moved",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/bytes"); });
     server.server().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("file:///etc/hostname");
     });
@@ -124,7 +125,8 @@ TEST_F(HttpClientTest, CancelledRequestsAndDeadOwnersGetNoCallback) {
     int calls = 0;
     auto owner = std::make_unique<Trackable>();
     client.Get(silent.Url("/a"), {*owner, [&calls](const HttpResponse&) { ++calls; }});
-    const HttpRequestId cancelled = client.Get("file:///x", {*this, [&calls](const HttpResponse&) { ++calls; }});
+    const HttpRequestId cancelled =
+        client.Get("file:///x", {*this, [&calls](const HttpResponse&) { ++calls; }});
     std::optional<HttpResponse> kept;
     client.Get("file:///y", Into(kept));
     EXPECT_TRUE(client.Cancel(cancelled));

@@ -28,9 +28,11 @@ TEST(TextEncodingTest, InvalidGb2312IsRefusedWithItsOffset) {
         std::string bytes, fragment;
     };
     const std::vector<Case> cases = {
-        {"ab\x80" "cd", "invalid sequence at byte 2"},
+        {"ab\x80"
+         "cd",
+         "invalid sequence at byte 2"},
         {"\xD6\xD0\xFF\xFF", "invalid sequence at byte 2"},
-        {"\x81\x40", "at byte 0"},  // a GBK extension, not GB 2312
+        {"\x81\x40", "at byte 0"},                    // a GBK extension, not GB 2312
         {"x\xAA\xA1", "invalid sequence at byte 1"},  // a row that GB 2312 leaves empty
         {"ok\xD6", "cut-off sequence at byte 2"},
     };
