@@ -53,8 +53,8 @@ public:
     std::size_t PendingCount() const;
 
     // Moves the transfers on, fails those past their time-out, and delivers the finished ones in the
-    // order they were requested. A callback may start or cancel requests; Poll called from inside one
-    // does nothing.
+    // order they were requested. A callback may start or cancel requests, but not destroy the client;
+    // Poll called from inside one does nothing.
     void Poll();
 
 private:
