@@ -10,6 +10,7 @@ struct State {
     int targetFrameRate = -1;
     bool runInBackground = true;
     std::string persistentDataPath = ".";
+    std::string version = "1.0.0";
     bool playing = false;
 };
 State state;
@@ -29,6 +30,9 @@ void SetPersistentDataPath(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     state.persistentDataPath = std::move(path);
 }
+
+const std::string& Version() { return state.version; }
+void SetVersion(std::string version) { state.version = std::move(version); }
 
 bool IsPlaying() { return state.playing; }
 void SetPlaying(bool playing) { state.playing = playing; }

@@ -1,6 +1,6 @@
 #pragma once
 // Application-wide settings and facts: the platform kind, the frame-rate target, running in the
-// background, the persistent data folder and the "is the game running" flag.
+// background, the persistent data folder, the build's version and the "is the game running" flag.
 
 #include <string>
 
@@ -28,6 +28,10 @@ void SetRunInBackground(bool run);
 // Folder where the game keeps its saves and other persistent files (UTF-8 path, no trailing slash).
 const std::string& PersistentDataPath();
 void SetPersistentDataPath(std::string path);
+
+// The version text of this build, "1.0.0" until the program sets it.
+const std::string& Version();
+void SetVersion(std::string version);
 
 // True while the game loop runs; false in tests unless a test sets it.
 bool IsPlaying();

@@ -1,0 +1,42 @@
+#include "game/onlineconfig/OnlineConfigManager.h"
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+
+namespace game::OnlineConfigMng {
+
+OnlineConfigManager* OnlineConfigManager::instance = nullptr;
+
+OnlineConfigManager::~OnlineConfigManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void OnlineConfigManager::Init(std::string platformId, std::string languageId,
+                               const std::optional<std::string>& onlineConfigText) {
+    instance = this;
+    LocalLanguageId = std::move(languageId);
+    LocalPlatformId = std::move(platformId);
+    uiManager = std::make_unique<OnlineConfigUIManager>();
+    checkVer = std::make_unique<CheckVersionUpdate>();
+    recommendApp = std::make_unique<MultiAPPRecommend>();
+    recommendApp->Init(onlineConfigText);
+
+    engine::Scene* scene = engine::SceneManager::Active();
+    if (!scene) {
+        engine::Log::Error("online configuration: no active scene for the package canvas");
+        return;
+    }
+    engine::SceneObject* canvas = nullptr;
+    if (const auto prototype = engine::Assets::Find<engine::Prototype>(canvasPath)) {
+        canvas = &scene->Instantiate(prototype->Root());
+    } else {
+        engine::Log::Error("online configuration: no canvas template at \"" + canvasPath +
+                           "\"; the panels go on an empty object");
+        canvas = &scene->CreateObject("OnlineConfigCanvas");
+    }
+    onlineConfigCanvas = canvas;
+    downloadHandler = &canvas->AddComponent<DownloadHandler>();
+}
+
+}  // namespace game::OnlineConfigMng
