@@ -8,6 +8,7 @@
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
 #include "game/world/AndroidBirge.h"
+#include "game/world/SaveBuildManager.h"
 
 namespace app {
 
@@ -39,6 +40,9 @@ void GameStartup::Awake(game::GM& gm) {
     // 12. the two owner-held flags
     gm.hideHud = std::make_unique<game::MultiBool>();
     gm.hideInputCanvas = std::make_unique<game::MultiBool>();
+    // 13. the save points, registered before the player looks up its last one
+    gm.saveBuildManager = std::make_shared<game::SaveBuildManager>();
+    gm.saveBuildManager->Init();
     // 18. the bridge to the brightness plugin
     gm.androidBirge = std::make_shared<game::AndroidBirge>();
     gm.androidBirge->Init();
