@@ -17,6 +17,7 @@
 #include "game/services/LoginManageEditor.h"
 #include "game/services/StatisticalSdkManager.h"
 #include "game/world/AndroidBirge.h"
+#include "game/world/SaveBuildManager.h"
 
 namespace app {
 
@@ -65,6 +66,9 @@ void GameStartup::Awake(game::GM& gm) {
     gm.taskManager->Init(gm.usefulAssets.taskMap.get(),
                          gm.channel ? std::optional(static_cast<std::int32_t>(gm.channel->payType))
                                     : std::nullopt);
+    // 13. then the save points, registered before the player looks up its last one
+    gm.saveBuildManager = std::make_shared<game::SaveBuildManager>();
+    gm.saveBuildManager->Init();
     // 17. the anti-addiction hook; the factory initialises it, the second Init changes nothing
     gm.antiManager = game::AntiManager::GetAntiManager(gm.channel ? gm.channel->channelId : std::string());
     gm.antiManager->Init();

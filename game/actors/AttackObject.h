@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
+#include "game/actors/AttackArea.h"
 #include "game/actors/ActorBase.h"
 #include "game/actors/Group.h"
 #include "game/core/AudioObject.h"
@@ -20,7 +21,7 @@
 
 namespace game {
 
-class AttackObject : public engine::Component {
+class AttackObject : public engine::Component, public AttackArea {
 public:
     static constexpr bool kUpdates = true;
     engine::Handle<engine::BoxCollider> attackRange;           // (editor) the box; wins over the sphere
@@ -42,7 +43,7 @@ public:
 
     // Starts a swing as a routine on this object: deactivating or destroying it cancels a swing that
     // waits. A swing without a delay has tested before this returns.
-    void Attack();
+    void Attack() override;
     // Less than attackTime x attackTimeScale seconds of scaled time since the last swing started.
     bool IsAttacking(float attackTimeScale) const;
     // damage = the owner's damage; nothing without an owner.

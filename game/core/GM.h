@@ -49,6 +49,8 @@ class ChannelConfig;
 class LoginManagerBase;
 class AntiManager;
 class IServiceUi;
+class SaveBuildManager;
+class SaveBuildPanelOpener;
 
 // The game's start-up, implemented above every subsystem.
 class GameBoot {
@@ -99,6 +101,13 @@ public:
     std::shared_ptr<TaskManager> taskManager;    // the tasks; created and owned by the start-up
     std::unique_ptr<PoolManager> poolManager;
     std::shared_ptr<BagSystem> bagSystem;  // the item table and containers; created and owned by the start-up
+    // (editor) the player's actor; the level objects reach it as a WorldPlayer (game/actors).
+    engine::Handle<engine::Component> playerActor;
+    // (editor) the enemy manager; the level objects ask it as an EnemyRegistry (game/actors).
+    engine::Handle<engine::Component> enemyManager;
+    std::shared_ptr<SaveBuildManager> saveBuildManager;  // the save points; created and owned by the start-up
+    // Opens the save-point panel; set by the game's screens, absent without them.
+    std::shared_ptr<SaveBuildPanelOpener> saveBuildPanel;
     AudioObject bgmAudio;  // (editor) background music
 
     std::unique_ptr<MultiBool> hideInputCanvas;  // on-screen controls hidden while held
