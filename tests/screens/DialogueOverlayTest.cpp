@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(speaker->graph());
         frame = 0;
         finishedAt.reset();
-        speaker->StartDialogue(*this, [this](bool) { finishedAt = frame; });
+        speaker->StartDialogue(callbacks, [this](bool) { finishedAt = frame; });
     }
     void Step() {
         ++frame;  // before the frame, so that what happens in it reads its number
@@ -99,6 +99,8 @@ protected:
     DialogueTreeOwner* speaker = nullptr;
     int frame = 0;
     std::optional<int> finishedAt;
+    // Owns the finished callbacks: a dialogue still running ends with the scene, after this fixture.
+    Trackable callbacks;
 };
 
 TEST_F(DialogueOverlayTest, TypesByCodePointWithLongerStopsAfterAsciiPunctuation) {
