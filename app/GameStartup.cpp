@@ -7,6 +7,7 @@
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
+#include "game/ui/UIManager.h"
 #include "game/world/AndroidBirge.h"
 
 namespace app {
@@ -27,8 +28,9 @@ void GameStartup::Awake(game::GM& gm) {
     gm.inputManager->Init();
     // 6. the save store loads its index and every listed document
     game::SaveManager::Init();
-    // 7. the shared assets
+    // 7. the shared assets, then the panel manager
     gm.usefulAssets.Init();
+    if (gm.uiManager) gm.uiManager->Init();
     // 9. the timer table, stepped by GM::OnUpdate after audio and input
     game::TimerManager::Init();
     // 10. the object pools
