@@ -2,11 +2,11 @@
 
 #include "app/GameStartup.h"
 #include "engine/assets/AssetRegistry.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/input/PlayerInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -115,7 +115,9 @@ RectTransform& Box(SceneObject& parent, const std::string& name, Vector2 positio
 }
 
 engine::ui::Text& Label(SceneObject& parent, const std::string& name, std::string text, float fontSize) {
-    auto& label = Stretched(parent.scene().CreateObject(name, &parent.transform())).gameObject().AddComponent<engine::ui::Text>();
+    auto& label = Stretched(parent.scene().CreateObject(name, &parent.transform()))
+                      .gameObject()
+                      .AddComponent<engine::ui::Text>();
     label.text = std::move(text);
     label.fontSize = fontSize;
     label.raycastTarget = false;
@@ -168,7 +170,8 @@ void BuildEditorLoginPanel(SceneObject& root) {
 }
 
 void RegisterPanel(const std::string& name, void (*build)(SceneObject&)) {
-    engine::Assets::Register<engine::Prototype>(game::UIManager::PanelAddress(name), engine::Prototype::Make(name, build));
+    engine::Assets::Register<engine::Prototype>(game::UIManager::PanelAddress(name),
+                                                engine::Prototype::Make(name, build));
 }
 
 // The main canvas with the root of every panel, its letterbox masks and the selection frame; the
@@ -203,7 +206,8 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
     Stretched(render).gameObject().AddComponent<engine::ui::Image>().raycastTarget = false;
     frame.render = &render;
     for (const char* corner : {"cornerUpLeft", "cornerUpRight", "cornerDownLeft", "cornerDownRight"})
-        frame.corner.emplace_back(&RectTransform::Of(scene.CreateObject(corner, &frameObject.transform())).transform());
+        frame.corner.emplace_back(
+            &RectTransform::Of(scene.CreateObject(corner, &frameObject.transform())).transform());
     frameObject.SetActive(false);
 
     SceneObject& loading = scene.CreateObject("Loading", &rootObject.transform());

@@ -139,7 +139,9 @@ std::string KnownVerbs() {
     return out;
 }
 
-bool Blank(char c) { return c == ' ' || c == '\t'; }
+bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // What follows the line's first three words and the blanks after them; empty when a comment starts
 // inside those words.
@@ -168,7 +170,9 @@ void InputScript::RegisterTextVerb(const std::string& verb, TextVerbReader reade
     TextVerbs()[verb] = std::move(reader);
 }
 
-bool InputScript::HasVerb(const std::string& verb) { return Verbs().contains(verb) || TextVerbs().contains(verb); }
+bool InputScript::HasVerb(const std::string& verb) {
+    return Verbs().contains(verb) || TextVerbs().contains(verb);
+}
 
 std::string InputScript::Quote(std::string_view text, std::size_t limit) {
     std::string out = "\"";

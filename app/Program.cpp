@@ -151,7 +151,8 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
     if (gm && gm->audioManager) out.emplace_back("sounds", std::to_string(gm->audioManager->playingAudios.size()));
     std::string panels;
     if (const game::UIManager* manager = game::UIManager::instance())
-        for (const std::string& name : manager->OpenPanelNames()) panels += (panels.empty() ? "" : ",") + name;
+        for (const std::string& name : manager->OpenPanelNames())
+            panels += (panels.empty() ? "" : ",") + name;
     out.emplace_back("panels", panels.empty() ? "none" : panels);
     return out;
 }

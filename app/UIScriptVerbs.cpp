@@ -39,7 +39,8 @@ engine::SceneObject* Resolve(const std::string& path) {
     const std::size_t slash = path.find('/');
     game::UIPanelBase* panel = manager->GetUIPanel<game::UIPanelBase>(path.substr(0, slash));
     if (!panel || !panel->gameObject().activeInHierarchy()) return nullptr;
-    engine::Transform* t = slash == std::string::npos ? &panel->transform() : panel->transform().Find(path.substr(slash + 1));
+    engine::Transform* t =
+        slash == std::string::npos ? &panel->transform() : panel->transform().Find(path.substr(slash + 1));
     if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
     return &t->gameObject();
 }

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(script->applied() == script->size(), "a line was applied twice");
         } catch (const InputScript::Stopped& stopped) {
             // A line that can only be checked when due (a click on nothing open) stops the script there.
-            Check(std::string_view(stopped.what()).starts_with("line "), "a stopped script does not name its line");
+            Check(std::string_view(stopped.what()).starts_with("line "),
+                  "a stopped script does not name its line");
         }
         engine::InputSystem::Update();
     }

@@ -73,12 +73,12 @@ public:
 
     engine::Handle<engine::CameraRig> gameCameraVC;               // (editor)
     std::vector<engine::Handle<engine::CameraRig>> virtualCameras;  // (editor) no code reads it
-    engine::Handle<engine::ui::Canvas> mainCanvas;                   // (editor) panels are made under it
+    engine::Handle<engine::ui::Canvas> mainCanvas;                  // (editor) panels are made under it
     engine::Handle<UIManager> uiManager;  // (editor) the panel manager; initialised by the start-up
 
     // What the interface reads of the platform services, through interfaces of its own (game/ui) that
     // the services implement and set here; empty until they do.
-    std::shared_ptr<DiamondBalance> diamondBalance;  // the wallet, for the diamond label
+    std::shared_ptr<DiamondBalance> diamondBalance;    // the wallet, for the diamond label
     std::shared_ptr<EditorLoginReceiver> editorLogin;  // the editor login, for its panel
 
     // The player's settings (the save system's record); absent during start-up until they are loaded

@@ -21,11 +21,14 @@ public:
 
     AutoScroll() = default;
     AutoScroll(const AutoScroll& other)
-        : Component(other), uiPanelBase(other.uiPanelBase), scrollRect(other.scrollRect), spacing(other.spacing) {}
+        : Component(other),
+          uiPanelBase(other.uiPanelBase),
+          scrollRect(other.scrollRect),
+          spacing(other.spacing) {}
 
     engine::Handle<UIPanelBase> uiPanelBase;            // (editor, or found before the first frame)
     engine::Handle<engine::ui::ScrollRect> scrollRect;  // (editor, or its own object's)
-    float spacing = 0;  // (editor) margin when an entry comes up from below
+    float spacing = 0;                                  // (editor) margin when an entry comes up from below
 
 protected:
     void Start() override;

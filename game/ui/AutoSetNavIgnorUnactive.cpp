@@ -5,7 +5,9 @@ namespace {
 
 using Link = engine::Handle<engine::ui::Selectable> engine::ui::Navigation::*;
 
-bool Shown(const engine::ui::Selectable& s) { return s.gameObject().activeInHierarchy(); }
+bool Shown(const engine::ui::Selectable& s) {
+    return s.gameObject().activeInHierarchy();
+}
 
 }  // namespace
 
@@ -16,8 +18,9 @@ void AutoSetNavIgnorUnactive::Awake() {
 }
 
 void AutoSetNavIgnorUnactive::Set() {
-    constexpr Link kDirections[] = {&engine::ui::Navigation::selectOnUp, &engine::ui::Navigation::selectOnDown,
-                                    &engine::ui::Navigation::selectOnLeft, &engine::ui::Navigation::selectOnRight};
+    constexpr Link kDirections[] = {
+        &engine::ui::Navigation::selectOnUp, &engine::ui::Navigation::selectOnDown,
+        &engine::ui::Navigation::selectOnLeft, &engine::ui::Navigation::selectOnRight};
     for (const auto& [handle, navigation] : defaultSetting) {
         engine::ui::Selectable* control = handle.Get();
         if (!control) continue;

@@ -20,7 +20,8 @@ public:
 
     AutoSetNavIgnorUnactive() = default;
     // A copy takes its own snapshot when it is made in its scene.
-    AutoSetNavIgnorUnactive(const AutoSetNavIgnorUnactive& other) : Component(other), startSet(other.startSet) {}
+    AutoSetNavIgnorUnactive(const AutoSetNavIgnorUnactive& other)
+        : Component(other), startSet(other.startSet) {}
 
     bool startSet = false;  // (editor) no behaviour reads it
 

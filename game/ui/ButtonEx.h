@@ -16,11 +16,11 @@ enum class ButtonAudioType { common = 0, close = 1, custom = 2, Null = 3 };
 
 class ButtonEx : public engine::ui::Button {
 public:
-    VoidNullFunction OnClickEvent;   // after a pointer click
-    VoidNullFunction OnSelectEvent;  // when the button becomes selected
-    VoidNullFunction OnHoldEvent;    // declared; never raised
-    engine::ui::UIEvent<> OnHoldAction;  // (editor) declared; never invoked
-    engine::Handle<engine::ui::Text> text;  // (editor) the label
+    VoidNullFunction OnClickEvent;                              // after a pointer click
+    VoidNullFunction OnSelectEvent;                             // when the button becomes selected
+    VoidNullFunction OnHoldEvent;                               // declared; never raised
+    engine::ui::UIEvent<> OnHoldAction;                         // (editor) declared; never invoked
+    engine::Handle<engine::ui::Text> text;                      // (editor) the label
     ButtonAudioType buttonAudioType = ButtonAudioType::common;  // (editor) the sound of a pointer click
 
     // Between pointer down and pointer up.

@@ -13,11 +13,13 @@ void CanvasFixer::Init() {
 }
 
 void CanvasFixer::SetFieldOfView(float degrees) {
-    for (engine::CameraRig* rig : scene().FindObjectsOfType<engine::CameraRig>(true)) rig->fieldOfView = degrees;
+    for (engine::CameraRig* rig : scene().FindObjectsOfType<engine::CameraRig>(true))
+        rig->fieldOfView = degrees;
 }
 
 void CanvasFixer::Refresh() {
-    const float aspect = static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
+    const float aspect =
+        static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
     const bool gaming = GM::ins && GM::ins->currentGameState == GameState::Gaming;
     engine::ui::RectTransform* root = canvasRoot.Get();
     if (aspect < maxRate && !gaming) {
@@ -57,8 +59,9 @@ void CanvasFixer::OnGameStateChange() {
     for (const auto& mask : masks) {
         engine::ui::Image* image = mask.Get();
         if (!image) continue;
-        auto fade = engine::Tweens::To(*image, [image] { return image->color; },
-                                       [image](engine::Color c) { image->color = c; }, end, kMaskFadeTime);
+        auto fade = engine::Tweens::To(
+            *image, [image] { return image->color; }, [image](engine::Color c) { image->color = c; }, end,
+            kMaskFadeTime);
         fade->SetUpdate(true);
     }
     // Decides what shows at once (the masks' activity and the root's place), whatever the tweens do.

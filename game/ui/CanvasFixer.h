@@ -23,10 +23,11 @@ public:
     static constexpr float kRootScale = 1.01f;
 
     CanvasFixer() = default;
-    CanvasFixer(const CanvasFixer& other) : Component(other), canvasRoot(other.canvasRoot), masks(other.masks) {}
+    CanvasFixer(const CanvasFixer& other)
+        : Component(other), canvasRoot(other.canvasRoot), masks(other.masks) {}
 
-    engine::Handle<engine::ui::RectTransform> canvasRoot;   // (editor) the root of all panels
-    std::vector<engine::Handle<engine::ui::Image>> masks;    // (editor) the black bands
+    engine::Handle<engine::ui::RectTransform> canvasRoot;  // (editor) the root of all panels
+    std::vector<engine::Handle<engine::ui::Image>> masks;  // (editor) the black bands
 
     // The field of view for a narrow screen of this width over height (61 at 16:9, 84 at 4:3).
     static float FieldOfViewFor(float aspect) { return aspect * -51.75f + 153; }

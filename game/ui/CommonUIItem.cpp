@@ -34,8 +34,12 @@ void CommonUIItem::Init() {
     b->OnSelectEvent.Add(this, &CommonUIItem::OnButtonSelect);
 }
 
-void CommonUIItem::OnButtonClick() { OnClickEvent.Raise(*this); }
+void CommonUIItem::OnButtonClick() {
+    OnClickEvent.Raise(*this);
+}
 
-void CommonUIItem::OnButtonSelect() { OnSelectEvent.Raise(*this); }
+void CommonUIItem::OnButtonSelect() {
+    OnSelectEvent.Raise(*this);
+}
 
 }  // namespace game

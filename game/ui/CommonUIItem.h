@@ -37,21 +37,21 @@ public:
     // A copy takes the slots (inside a cloned tree, the clone's own parts) and is not wired yet.
     CommonUIItem(const CommonUIItem& other);
 
-    std::vector<engine::Handle<engine::ui::Image>> image;         // (editor)
-    std::vector<engine::Handle<engine::ui::Text>> tmps;           // (editor)
-    std::vector<engine::Handle<engine::ui::Button>> buttons;      // (editor)
-    std::vector<engine::Handle<engine::SceneObject>> gameObjects;  // (editor)
-    std::vector<engine::Handle<engine::Component>> behaviours;     // (editor)
-    engine::Handle<engine::ui::CanvasGroup> canvasGroup;          // (editor)
-    std::shared_ptr<ToolConfig> toolConfig;                       // declared; nothing sets or reads it
-    engine::Handle<engine::Animator> anim;                        // (editor)
-    engine::Handle<engine::ui::LayoutGroup> layoutGroup;          // (editor)
+    std::vector<engine::Handle<engine::ui::Image>> image;               // (editor)
+    std::vector<engine::Handle<engine::ui::Text>> tmps;                 // (editor)
+    std::vector<engine::Handle<engine::ui::Button>> buttons;            // (editor)
+    std::vector<engine::Handle<engine::SceneObject>> gameObjects;       // (editor)
+    std::vector<engine::Handle<engine::Component>> behaviours;          // (editor)
+    engine::Handle<engine::ui::CanvasGroup> canvasGroup;                // (editor)
+    std::shared_ptr<ToolConfig> toolConfig;                             // declared; nothing sets or reads it
+    engine::Handle<engine::Animator> anim;                              // (editor)
+    engine::Handle<engine::ui::LayoutGroup> layoutGroup;                // (editor)
     std::vector<engine::Handle<engine::ui::LayoutGroup>> layoutGroups;  // (editor)
-    std::vector<engine::Handle<ItemIcon>> itemIcons;              // (editor)
-    std::string message;      // free payload
-    std::int32_t id = 0;      // free payload
-    std::any objectValue;     // free payload
-    engine::Handle<ButtonEx> button;  // (editor) the entry's main button
+    std::vector<engine::Handle<ItemIcon>> itemIcons;                    // (editor)
+    std::string message;                                                // free payload
+    std::int32_t id = 0;                                                // free payload
+    std::any objectValue;                                               // free payload
+    engine::Handle<ButtonEx> button;                                    // (editor) the entry's main button
     NullCommonUIItemFunction OnClickEvent;   // with this entry, when `button` is clicked by pointer
     NullCommonUIItemFunction OnSelectEvent;  // with this entry, when `button` becomes selected
 

@@ -16,13 +16,25 @@ public:
     float maxHeight = 500;     // (editor) canvas units
 
     bool LimitWidth() const { return limitWidth; }
-    void SetLimitWidth(bool v) { limitWidth = v; Rebuild(); }
+    void SetLimitWidth(bool v) {
+        limitWidth = v;
+        Rebuild();
+    }
     float MaxWidth() const { return maxWidth; }
-    void SetMaxWidth(float v) { maxWidth = v; Rebuild(); }
+    void SetMaxWidth(float v) {
+        maxWidth = v;
+        Rebuild();
+    }
     bool LimitHeight() const { return limitHeight; }
-    void SetLimitHeight(bool v) { limitHeight = v; Rebuild(); }
+    void SetLimitHeight(bool v) {
+        limitHeight = v;
+        Rebuild();
+    }
     float MaxHeight() const { return maxHeight; }
-    void SetMaxHeight(float v) { maxHeight = v; Rebuild(); }
+    void SetMaxHeight(float v) {
+        maxHeight = v;
+        Rebuild();
+    }
 
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;

@@ -9,7 +9,8 @@
 namespace game {
 
 void DiamondCountTip::Start() {
-    if (GM::ins && GM::ins->diamondBalance) GM::ins->diamondBalance->DiamondChangeEvent().Add(this, &DiamondCountTip::Refresh);
+    if (GM::ins && GM::ins->diamondBalance)
+        GM::ins->diamondBalance->DiamondChangeEvent().Add(this, &DiamondCountTip::Refresh);
     Refresh();
 }
 

@@ -23,13 +23,17 @@ public:
     ItemIcon() = default;
     // A copy takes the editor data; it shows no item and waits for no icon.
     ItemIcon(const ItemIcon& other)
-        : Component(other), image(other.image), count(other.count), nameText(other.nameText), button(other.button) {}
+        : Component(other),
+          image(other.image),
+          count(other.count),
+          nameText(other.nameText),
+          button(other.button) {}
 
-    engine::Handle<engine::ui::Image> image;    // (editor) the icon
-    engine::Handle<engine::ui::Text> count;     // (editor)
-    engine::Handle<engine::ui::Text> nameText;  // (editor)
-    engine::Handle<ButtonEx> button;            // (editor)
-    VoidNullFunction LoadSpriteOver;            // when an icon has arrived and shows
+    engine::Handle<engine::ui::Image> image;          // (editor) the icon
+    engine::Handle<engine::ui::Text> count;           // (editor)
+    engine::Handle<engine::ui::Text> nameText;        // (editor)
+    engine::Handle<ButtonEx> button;                  // (editor)
+    VoidNullFunction LoadSpriteOver;                  // when an icon has arrived and shows
     std::shared_ptr<const BagItemConfig> itemConfig;  // the item shown
 
     void SetConfig(std::shared_ptr<const BagItemConfig> item);

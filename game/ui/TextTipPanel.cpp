@@ -21,7 +21,8 @@ void TextTipPanel::Show(bool isFirstOpen, const PanelArgs& args) {
     engine::Log::Info("tip: " + message);
     ShowTween(ShowTweenType::CenterScale);
     if (hide_) hide_->Kill(false);
-    hide_ = engine::Tweens::DelayedCall(*this, kShowTime, [this] { Close(); }, true);
+    hide_ = engine::Tweens::DelayedCall(
+        *this, kShowTime, [this] { Close(); }, true);
 }
 
 void TextTipPanel::Close() {

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void UIActionInputModule::Awake() { controls_ = std::make_unique<InputActionsDefault>(); }
+void UIActionInputModule::Awake() {
+    controls_ = std::make_unique<InputActionsDefault>();
+}
 
 void UIActionInputModule::OnEnable() {
     if (controls_) controls_->UI().Enable();

@@ -19,7 +19,8 @@ UIManager* UIManager::instance_ = nullptr;
 UIManager::InputDeviceType UIManager::currentInputDevice = UIManager::InputDeviceType::MouseOrTouch;
 
 namespace {
-const engine::RegisteredReset kReset{[] { UIManager::currentInputDevice = UIManager::InputDeviceType::MouseOrTouch; }};
+const engine::RegisteredReset kReset{
+    [] { UIManager::currentInputDevice = UIManager::InputDeviceType::MouseOrTouch; }};
 }  // namespace
 
 UIManager::UIManager(const UIManager& other)
@@ -49,10 +50,8 @@ void UIManager::Init() {
     for (const std::string& name : preLoadPanels)
         AssetsManager::LoadAssets<engine::Prototype>(*this, PanelAddress(name), nullptr, true);
     if (playerInput) playerInput->SetEnabled(true);
-    engine::InputUser::onChange().Add(
-        *this, [this](engine::InputUser* user, engine::InputUserChange change, engine::InputDevice*) {
-            OnUserChange(user, change);
-        });
+    engine::InputUser::onChange().Add(*this, [this](engine::InputUser* user, engine::InputUserChange change,
+                                                    engine::InputDevice*) { OnUserChange(user, change); });
     if (pauseAction) pauseAction->Enable();
     OnDeviceChanged.Raise(currentInputDevice);
     // The tweens have no global time scale to set back: each runs at the rate of its own clock.
@@ -80,7 +79,8 @@ void UIManager::ShowUIPanel(const std::string& panelName, ShowUICallBack callbac
             return;
         }
         if (std::find(failedLoads_.begin(), failedLoads_.end(), panelName) != failedLoads_.end()) {
-            engine::Log::Error("UIManager: the panel \"" + panelName + "\" did not load; the request is dropped");
+            engine::Log::Error("UIManager: the panel \"" + panelName +
+                               "\" did not load; the request is dropped");
             return;
         }
         // Destroyed without the manager (a scene change under way): made anew.
@@ -93,8 +93,8 @@ void UIManager::ShowUIPanel(const std::string& panelName, ShowUICallBack callbac
 
 void UIManager::LoadUIPanelAsy(const std::string& name) {
     AssetsManager::LoadAssets<engine::Prototype>(
-        *this, PanelAddress(name), [this, name](std::shared_ptr<engine::Prototype> prefab) { OnLoaded(name, prefab); },
-        false);
+        *this, PanelAddress(name),
+        [this, name](std::shared_ptr<engine::Prototype> prefab) { OnLoaded(name, prefab); }, false);
 }
 
 void UIManager::OnLoaded(const std::string& name, std::shared_ptr<engine::Prototype> prefab) {
@@ -117,8 +117,8 @@ void UIManager::OnLoaded(const std::string& name, std::shared_ptr<engine::Protot
     }
     if (copy.name() != name) {
         // Keyed by the name asked for, so its requests are served and its close finds it.
-        engine::Log::Error("UIManager: the template at \"" + PanelAddress(name) + "\" is named \"" + copy.name() +
-                           "\"; it is registered as \"" + name + "\"");
+        engine::Log::Error("UIManager: the template at \"" + PanelAddress(name) + "\" is named \"" +
+                           copy.name() + "\"; it is registered as \"" + name + "\"");
         copy.SetName(name);
     }
     panelDic[name] = panel;
@@ -202,7 +202,8 @@ void UIManager::PruneStack() {
 }
 
 void UIManager::OnPanelClose(UIPanelBase& panel) {
-    auto it = std::find(selectablePanelStack.begin(), selectablePanelStack.end(), engine::Handle<UIPanelBase>(&panel));
+    auto it = std::find(selectablePanelStack.begin(), selectablePanelStack.end(),
+                        engine::Handle<UIPanelBase>(&panel));
     if (it == selectablePanelStack.end()) return;
     panel.currentSelectableObject = nullptr;
     selectablePanelStack.erase(it);

@@ -57,18 +57,20 @@ public:
     // The manager set by Init, until it is destroyed.
     static UIManager* instance() { return instance_; }
 
-    engine::Handle<engine::ui::Canvas> canvas;             // GM::mainCanvas, set by Init
-    engine::Handle<engine::ui::EventSystem> eventSystem;   // (editor) not used by the manager
-    engine::Handle<CanvasFixer> canvasFixer;               // (editor) initialised by Init
-    std::vector<std::string> preLoadPanels;                // (editor) loaded into the asset cache by Init
+    engine::Handle<engine::ui::Canvas> canvas;            // GM::mainCanvas, set by Init
+    engine::Handle<engine::ui::EventSystem> eventSystem;  // (editor) not used by the manager
+    engine::Handle<CanvasFixer> canvasFixer;              // (editor) initialised by Init
+    std::vector<std::string> preLoadPanels;               // (editor) loaded into the asset cache by Init
     // (editor) The asset that holds the four actions below; they are valid while it lives.
     std::shared_ptr<engine::InputActionAsset> actions;
-    engine::InputAction* cancelAction = nullptr;  // (editor) read every frame; the scene's input setup enables it
-    engine::InputAction* tabLeft = nullptr;       // (editor) no behaviour reads it
-    engine::InputAction* tabRight = nullptr;      // (editor) no behaviour reads it
-    engine::InputAction* pauseAction = nullptr;   // (editor) enabled by Init; no behaviour is bound to it
-    engine::Handle<engine::PlayerInput> playerInput;  // (editor) enabled by Init; its scheme drives the device
-    engine::Handle<engine::SceneObject> loadingObj;   // (editor) the loading indicator of the login service
+    engine::InputAction* cancelAction =
+        nullptr;                              // (editor) read every frame; the scene's input setup enables it
+    engine::InputAction* tabLeft = nullptr;   // (editor) no behaviour reads it
+    engine::InputAction* tabRight = nullptr;  // (editor) no behaviour reads it
+    engine::InputAction* pauseAction = nullptr;  // (editor) enabled by Init; no behaviour is bound to it
+    engine::Handle<engine::PlayerInput>
+        playerInput;                                 // (editor) enabled by Init; its scheme drives the device
+    engine::Handle<engine::SceneObject> loadingObj;  // (editor) the loading indicator of the login service
     // Every panel loaded or loading, by name; an empty handle while its load is pending.
     std::map<std::string, engine::Handle<UIPanelBase>> panelDic;
     // The open panels that take focus; the last is the top.
@@ -86,7 +88,9 @@ public:
     void Init();
     // Opens `panelName`; `callback` may be empty.
     void ShowUIPanel(const std::string& panelName, ShowUICallBack callback, PanelArgs args);
-    void ShowUIPanel(const std::string& panelName, PanelArgs args = {}) { ShowUIPanel(panelName, {}, std::move(args)); }
+    void ShowUIPanel(const std::string& panelName, PanelArgs args = {}) {
+        ShowUIPanel(panelName, {}, std::move(args));
+    }
     // Starts loading the template of `name` (without the cache); ShowUIPanel's own step.
     void LoadUIPanelAsy(const std::string& name);
     void CloseUIByName(const std::string& panelName);

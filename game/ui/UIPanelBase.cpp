@@ -23,28 +23,32 @@ UIManager* ManagerOf(const engine::Handle<UIManager>& kept) {
 }
 
 engine::TweenPtr ColorTo(engine::ui::Image& image, Color end, float seconds) {
-    auto t = To(image, [&image] { return image.color; }, [&image](Color c) { image.color = c; }, end, seconds);
+    auto t = To(
+        image, [&image] { return image.color; }, [&image](Color c) { image.color = c; }, end, seconds);
     t->SetUpdate(true);
     return t;
 }
 
 engine::TweenPtr AlphaTo(engine::ui::CanvasGroup& group, float end, float seconds) {
-    auto t = To(group, [&group] { return group.alpha(); }, [&group](float a) { group.SetAlpha(a); }, end, seconds);
+    auto t = To(
+        group, [&group] { return group.alpha(); }, [&group](float a) { group.SetAlpha(a); }, end, seconds);
     t->SetUpdate(true);
     return t;
 }
 
 engine::TweenPtr AnchoredYTo(engine::ui::RectTransform& rt, float end, float seconds, engine::Ease ease) {
-    auto t = To(rt, [&rt] { return rt.anchoredPosition().y; }, [&rt](float y) { rt.SetAnchoredPositionY(y); }, end,
-                seconds);
+    auto t = To(
+        rt, [&rt] { return rt.anchoredPosition().y; }, [&rt](float y) { rt.SetAnchoredPositionY(y); }, end,
+        seconds);
     t->SetUpdate(true).SetEase(ease);
     return t;
 }
 
 engine::TweenPtr ScaleTo(engine::ui::RectTransform& rt, float end, float seconds) {
     engine::Transform& tr = rt.transform();
-    auto t = To(rt, [&tr] { return tr.localScale(); }, [&tr](engine::Vector3 s) { tr.SetLocalScale(s); },
-                engine::Vector3{end, end, end}, seconds);
+    auto t = To(
+        rt, [&tr] { return tr.localScale(); }, [&tr](engine::Vector3 s) { tr.SetLocalScale(s); },
+        engine::Vector3{end, end, end}, seconds);
     t->SetUpdate(true);
     return t;
 }
@@ -94,7 +98,8 @@ engine::Routine UIPanelBase::SelectDefaultNextFrame(UIPanelBase* self) {
     // The routine ends with its host, so `self` lives here.
     if (!self->defaultSelected) co_return;
     self->currentSelectableObject = self->defaultSelected;
-    if (UIManager* manager = ManagerOf(self->uiManager)) manager->SelectObj(self->defaultSelected.Get(), self);
+    if (UIManager* manager = ManagerOf(self->uiManager))
+        manager->SelectObj(self->defaultSelected.Get(), self);
 }
 
 void UIPanelBase::Close() {
@@ -208,7 +213,8 @@ void UIPanelBase::CloseTween(ShowTweenType type, bool destroy) {
         Track(ColorTo(*background, {0, 0, 0, 0}, kMoveOutTime));
         if (group) Track(AlphaTo(*group, 0, kGroupMoveOutTime));
         const float by = type == ShowTweenType::UpDownMove ? kMoveDistance : -kMoveDistance;
-        contentTween = AnchoredYTo(*content, content->anchoredPosition().y + by, kMoveOutTime, engine::Ease::Linear);
+        contentTween =
+            AnchoredYTo(*content, content->anchoredPosition().y + by, kMoveOutTime, engine::Ease::Linear);
     } else {
         if (group) Track(AlphaTo(*group, 0, kScaleOutTime));
         contentTween = ScaleTo(*content, 1, kScaleOutTime);

@@ -50,11 +50,12 @@ public:
     engine::Handle<engine::ui::Selectable> defaultSelected;  // (editor) selected a frame after the show
     bool cantUnSelect = true;  // (editor) with focus and nothing selected, the selection comes back
     bool canClose = false;     // (editor) the manager's cancel action may close it
-    engine::Handle<engine::ui::Selectable> currentSelectableObject;  // this panel's control holding the selection
-    engine::Handle<engine::ui::Image> backGroundForTween;               // (editor)
-    engine::Handle<engine::ui::CanvasGroup> canvasGroupForTween;        // (editor, optional)
-    engine::Handle<engine::ui::RectTransform> contentForTween;          // (editor)
-    bool isAniming = false;  // while a show or close animation runs
+    engine::Handle<engine::ui::Selectable>
+        currentSelectableObject;                           // this panel's control holding the selection
+    engine::Handle<engine::ui::Image> backGroundForTween;  // (editor)
+    engine::Handle<engine::ui::CanvasGroup> canvasGroupForTween;  // (editor, optional)
+    engine::Handle<engine::ui::RectTransform> contentForTween;    // (editor)
+    bool isAniming = false;                                       // while a show or close animation runs
 
     UIPanelBase(const UIPanelBase& other);
     ~UIPanelBase() override = default;
@@ -91,8 +92,8 @@ private:
     void KillTweens();
     void Track(const engine::TweenPtr& tween) { tweens_.push_back(tween); }
 
-    float contentStartY = 0;    // the content's anchored y at the first show
-    float backGoundStartA = 0;  // the background's alpha at the first show
+    float contentStartY = 0;                // the content's anchored y at the first show
+    float backGoundStartA = 0;              // the background's alpha at the first show
     std::vector<engine::TweenPtr> tweens_;  // the running animation's tweens
     std::uint64_t openedOrder_ = 0;
 };

@@ -15,12 +15,15 @@ using engine::Vector3;
 UISelectFrame::UISelectFrame(const UISelectFrame& other)
     : Component(other), trans(other.trans), corner(other.corner), render(other.render) {}
 
-float UISelectFrame::CornerScale(float w, float h) { return std::clamp((w + h) / 2 / 300, 1.0f, 3.0f); }
+float UISelectFrame::CornerScale(float w, float h) {
+    return std::clamp((w + h) / 2 / 300, 1.0f, 3.0f);
+}
 
 void UISelectFrame::Init() {
     uiManager = GM::ins ? GM::ins->uiManager : engine::Handle<UIManager>();
     if (!uiManager) uiManager = UIManager::instance();
-    if (uiManager) uiManager->OnDeviceChanged.Add(*this, [this](UIManager::InputDeviceType) { RefreshVisibility(); });
+    if (uiManager)
+        uiManager->OnDeviceChanged.Add(*this, [this](UIManager::InputDeviceType) { RefreshVisibility(); });
     isInit = true;
 }
 
@@ -65,20 +68,23 @@ void UISelectFrame::Place(engine::ui::Selectable& obj, UIPanelBase& newPanel) {
     if (panel == &newPanel) {
         // A move within one panel glides from where the frame was.
         tr.SetPosition(worldBefore);
-        auto move = engine::Tweens::To(*this, [&tr] { return tr.localPosition(); },
-                                       [&tr](Vector3 p) { tr.SetLocalPosition(p); }, Vector3{}, kMoveTime);
+        auto move = engine::Tweens::To(
+            *this, [&tr] { return tr.localPosition(); }, [&tr](Vector3 p) { tr.SetLocalPosition(p); },
+            Vector3{}, kMoveTime);
         move->SetUpdate(true).SetEase(engine::Ease::OutBack);
         allTween.push_back(move);
         own.SetSizeDelta(sizeBefore);
-        auto size = engine::Tweens::To(own, [&own] { return own.sizeDelta(); },
-                                       [&own](Vector2 v) { own.SetSizeDelta(v); }, Vector2{w, h}, kMoveTime);
+        auto size = engine::Tweens::To(
+            own, [&own] { return own.sizeDelta(); }, [&own](Vector2 v) { own.SetSizeDelta(v); },
+            Vector2{w, h}, kMoveTime);
         size->SetUpdate(true);
         allTween.push_back(size);
         for (const auto& c : corner) {
             engine::Transform* piece = c.Get();
             if (!piece) continue;
-            auto grow = engine::Tweens::To(*piece, [piece] { return piece->localScale(); },
-                                           [piece](Vector3 v) { piece->SetLocalScale(v); }, Vector3{s, s, s}, kMoveTime);
+            auto grow = engine::Tweens::To(
+                *piece, [piece] { return piece->localScale(); },
+                [piece](Vector3 v) { piece->SetLocalScale(v); }, Vector3{s, s, s}, kMoveTime);
             grow->SetUpdate(true);
             allTween.push_back(grow);
         }

@@ -29,12 +29,12 @@ public:
     // A copy takes the editor data only: it is not placed and was never initialised.
     UISelectFrame(const UISelectFrame& other);
 
-    engine::Handle<engine::ui::RectTransform> trans;          // (editor) the frame's own rectangle
-    engine::Handle<engine::ui::RectTransform> target;         // the control it sits on; empty when off
-    engine::Handle<UIPanelBase> panel;                        // that control's panel; empty when off
-    engine::Handle<engine::ui::Selectable> currentObj;        // the control of the last placement
-    std::vector<engine::Handle<engine::Transform>> corner;    // (editor) scaled with the control's size
-    engine::Handle<engine::SceneObject> render;               // (editor) the visible part
+    engine::Handle<engine::ui::RectTransform> trans;        // (editor) the frame's own rectangle
+    engine::Handle<engine::ui::RectTransform> target;       // the control it sits on; empty when off
+    engine::Handle<UIPanelBase> panel;                      // that control's panel; empty when off
+    engine::Handle<engine::ui::Selectable> currentObj;      // the control of the last placement
+    std::vector<engine::Handle<engine::Transform>> corner;  // (editor) scaled with the control's size
+    engine::Handle<engine::SceneObject> render;             // (editor) the visible part
 
     // The corner scale for a control of w x h: (w + h) / 2 / 300, held to 1..3.
     static float CornerScale(float w, float h);

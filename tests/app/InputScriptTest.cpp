@@ -155,27 +155,28 @@ TEST_F(InputScriptTest, AnotherModuleAddsALineKind) {
 
 TEST_F(InputScriptTest, ATextLineKindReadsTheRestOfItsLineAndAFailedActionStopsAtItsLine) {
     std::vector<std::string> said;
-    InputScript::RegisterTextVerb("say", [&said](std::string_view rest, std::string& error)
-                                             -> std::optional<InputScript::Action> {
-        if (rest == "nothing") {
-            error = "has nothing to say";
-            return std::nullopt;
-        }
-        const std::string text(rest);
-        return [&said, text] {
-            if (text == "fail") throw InputScript::LineFailed("it failed");
-            said.push_back(text);
-        };
-    });
+    InputScript::RegisterTextVerb(
+        "say", [&said](std::string_view rest, std::string& error) -> std::optional<InputScript::Action> {
+            if (rest == "nothing") {
+                error = "has nothing to say";
+                return std::nullopt;
+            }
+            const std::string text(rest);
+            return [&said, text] {
+                if (text == "fail") throw InputScript::LineFailed("it failed");
+                said.push_back(text);
+            };
+        });
     std::string error;
     EXPECT_FALSE(InputScript::Parse("at 1 say nothing", error));
     EXPECT_EQ(error, "line 1: say: has nothing to say in \"at 1 say nothing\"");
-    auto script = InputScript::Parse("at 1 say  two  blanks # and a hash\r\n"
-                                     "at 1 say\n"
-                                     "at 1 say #a comment\n"
-                                     "at 2 say fail\n"
-                                     "at 3 say never\n",
-                                     error);
+    auto script = InputScript::Parse(
+        "at 1 say  two  blanks # and a hash\r\n"
+        "at 1 say\n"
+        "at 1 say #a comment\n"
+        "at 2 say fail\n"
+        "at 3 say never\n",
+        error);
     ASSERT_TRUE(script) << error;
     script->ApplyUntil(1);
     EXPECT_EQ(said, (std::vector<std::string>{"two  blanks # and a hash", "", "#a comment"}));

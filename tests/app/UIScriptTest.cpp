@@ -66,9 +66,10 @@ TEST_F(UIScriptTest, AScriptTypesIntoAPanelClicksAPanelOpenAndGoesBack) {
     manager->ShowUIPanel("EditorLoginPanel");
 
     std::string error;
-    auto script = InputScript::Parse("at 0.5 type EditorLoginPanel/contentForTween/userIdInput 玩家 01\n"
-                                     "at 1.0 click EditorLoginPanel/contentForTween/loginButton\n",
-                                     error);
+    auto script = InputScript::Parse(
+        "at 0.5 type EditorLoginPanel/contentForTween/userIdInput 玩家 01\n"
+        "at 1.0 click EditorLoginPanel/contentForTween/loginButton\n",
+        error);
     ASSERT_TRUE(script) << error;
     Run(*script, 0.9);
     EXPECT_EQ(Panels(), "EditorLoginPanel");

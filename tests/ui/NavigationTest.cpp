@@ -17,14 +17,20 @@ namespace {
 
 enum class Dir { Up, Down, Left, Right };
 
-std::string NameOf(const Selectable* s) { return s ? s->gameObject().name() : ""; }
+std::string NameOf(const Selectable* s) {
+    return s ? s->gameObject().name() : "";
+}
 
 Selectable* LinkOf(const Selectable& s, Dir d) {
     switch (d) {
-        case Dir::Up: return s.navigation.selectOnUp.Get();
-        case Dir::Down: return s.navigation.selectOnDown.Get();
-        case Dir::Left: return s.navigation.selectOnLeft.Get();
-        case Dir::Right: return s.navigation.selectOnRight.Get();
+        case Dir::Up:
+            return s.navigation.selectOnUp.Get();
+        case Dir::Down:
+            return s.navigation.selectOnDown.Get();
+        case Dir::Left:
+            return s.navigation.selectOnLeft.Get();
+        case Dir::Right:
+            return s.navigation.selectOnRight.Get();
     }
     return nullptr;
 }
@@ -58,19 +64,54 @@ TEST_F(NavigationTest, GridsRowsAndColumnsLinkTheirShownChildrenAndTheirNeighbou
         std::vector<int> hidden;
         std::vector<Check> checks;
     } cases[] = {
-        {"a column of 5", Kind::Column, 5, {},
-         {{"4", Dir::Down, "down"}, {"0", Dir::Up, "up"}, {"2", Dir::Left, "left"}, {"2", Dir::Right, "right"},
-          {"2", Dir::Down, "3"}, {"down", Dir::Up, "4"}}},
-        {"3 columns of 7", Kind::Grid3, 7, {},
-         {{"5", Dir::Down, "6"}, {"6", Dir::Right, "6"}, {"2", Dir::Right, "right"}, {"6", Dir::Down, "down"},
-          {"4", Dir::Up, "1"}, {"0", Dir::Left, "left"}, {"up", Dir::Down, "0"}, {"right", Dir::Left, "2"}}},
-        {"3 columns of 6", Kind::Grid3, 6, {}, {{"down", Dir::Up, "3"}, {"4", Dir::Down, "down"}, {"3", Dir::Up, "0"}}},
-        {"a row of 4", Kind::Row, 4, {},
-         {{"3", Dir::Right, "3"}, {"right", Dir::Left, ""}, {"0", Dir::Left, "left"}, {"2", Dir::Up, "up"},
+        {"a column of 5",
+         Kind::Column,
+         5,
+         {},
+         {{"4", Dir::Down, "down"},
+          {"0", Dir::Up, "up"},
+          {"2", Dir::Left, "left"},
+          {"2", Dir::Right, "right"},
+          {"2", Dir::Down, "3"},
+          {"down", Dir::Up, "4"}}},
+        {"3 columns of 7",
+         Kind::Grid3,
+         7,
+         {},
+         {{"5", Dir::Down, "6"},
+          {"6", Dir::Right, "6"},
+          {"2", Dir::Right, "right"},
+          {"6", Dir::Down, "down"},
+          {"4", Dir::Up, "1"},
+          {"0", Dir::Left, "left"},
+          {"up", Dir::Down, "0"},
+          {"right", Dir::Left, "2"}}},
+        {"3 columns of 6",
+         Kind::Grid3,
+         6,
+         {},
+         {{"down", Dir::Up, "3"}, {"4", Dir::Down, "down"}, {"3", Dir::Up, "0"}}},
+        {"a row of 4",
+         Kind::Row,
+         4,
+         {},
+         {{"3", Dir::Right, "3"},
+          {"right", Dir::Left, ""},
+          {"0", Dir::Left, "left"},
+          {"2", Dir::Up, "up"},
           {"left", Dir::Right, "0"}}},
-        {"3 columns with hidden children", Kind::Grid3, 5, {1, 3},
-         {{"0", Dir::Right, "2"}, {"2", Dir::Right, "4"}, {"4", Dir::Right, "right"}, {"0", Dir::Down, "down"}}},
-        {"a grid without a fixed column count: one column", Kind::FlexibleGrid, 3, {},
+        {"3 columns with hidden children",
+         Kind::Grid3,
+         5,
+         {1, 3},
+         {{"0", Dir::Right, "2"},
+          {"2", Dir::Right, "4"},
+          {"4", Dir::Right, "right"},
+          {"0", Dir::Down, "down"}}},
+        {"a grid without a fixed column count: one column",
+         Kind::FlexibleGrid,
+         3,
+         {},
          {{"0", Dir::Down, "1"}, {"0", Dir::Right, "right"}}},
     };
     for (const auto& c : cases) {
@@ -92,8 +133,12 @@ TEST_F(NavigationTest, GridsRowsAndColumnsLinkTheirShownChildrenAndTheirNeighbou
                 nav.grid = &grid;
                 break;
             }
-            case Kind::Row: nav.horizontalLayout = &block.AddComponent<HorizontalLayoutGroup>(); break;
-            case Kind::Column: nav.verticalLayoutGroup = &block.AddComponent<VerticalLayoutGroup>(); break;
+            case Kind::Row:
+                nav.horizontalLayout = &block.AddComponent<HorizontalLayoutGroup>();
+                break;
+            case Kind::Column:
+                nav.verticalLayoutGroup = &block.AddComponent<VerticalLayoutGroup>();
+                break;
         }
         for (int i = 0; i < c.children; ++i) Make(std::to_string(i), block.transform());
         for (int i : c.hidden) buttons[std::to_string(i)]->gameObject().SetActive(false);

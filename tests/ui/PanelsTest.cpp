@@ -26,17 +26,17 @@ class PanelsTest : public UiGameTest {
 protected:
     void SetUp() override {
         UiGameTest::SetUp();
-        Assets::Register<Prototype>(UIManager::PanelAddress("TextTipPanel"),
-                                    Prototype::Make("TextTipPanel", [](SceneObject& root) {
-                                        Stretch(root);
-                                        auto& panel = root.AddComponent<game::TextTipPanel>();
-                                        RectTransform& content = Child(root, "content", {0, -300}, {600, 120});
-                                        panel.contentForTween = &content;
-                                        panel.canvasGroupForTween = &content.gameObject().AddComponent<CanvasGroup>();
-                                        auto& text = Child(content.gameObject(), "text").gameObject().AddComponent<Text>();
-                                        text.raycastTarget = false;
-                                        panel.text = &text;
-                                    }));
+        Assets::Register<Prototype>(
+            UIManager::PanelAddress("TextTipPanel"), Prototype::Make("TextTipPanel", [](SceneObject& root) {
+                Stretch(root);
+                auto& panel = root.AddComponent<game::TextTipPanel>();
+                RectTransform& content = Child(root, "content", {0, -300}, {600, 120});
+                panel.contentForTween = &content;
+                panel.canvasGroupForTween = &content.gameObject().AddComponent<CanvasGroup>();
+                auto& text = Child(content.gameObject(), "text").gameObject().AddComponent<Text>();
+                text.raycastTarget = false;
+                panel.text = &text;
+            }));
         Assets::Register<Prototype>(UIManager::PanelAddress("EditorLoginPanel"),
                                     Prototype::Make("EditorLoginPanel", [](SceneObject& root) {
                                         Stretch(root);
@@ -44,9 +44,11 @@ protected:
                                         panel.isTopPanel = panel.canClose = true;
                                         RectTransform& content = Child(root, "content", {}, {800, 600});
                                         panel.contentForTween = &content;
-                                        panel.userIdInput = &ChildWidget<InputField>(content.gameObject(), "userIdInput", {0, 100}, {400, 80});
+                                        panel.userIdInput = &ChildWidget<InputField>(
+                                            content.gameObject(), "userIdInput", {0, 100}, {400, 80});
                                         panel.defaultSelected = panel.userIdInput;
-                                        panel.loginButton = &ChildWidget<game::ButtonEx>(content.gameObject(), "loginButton", {0, -100});
+                                        panel.loginButton = &ChildWidget<game::ButtonEx>(
+                                            content.gameObject(), "loginButton", {0, -100});
                                     }));
     }
 };
@@ -121,7 +123,9 @@ protected:
 };
 
 TEST_F(ActionInputTest, TouchesKeysAndTypingReachThePanelsThroughTheActionMap) {
-    RegisterPanel("Under", [](TestPanel&, SceneObject& content) { ChildWidget<Button>(content, "button", {}, {300, 300}); });
+    RegisterPanel("Under", [](TestPanel&, SceneObject& content) {
+        ChildWidget<Button>(content, "button", {}, {300, 300});
+    });
     RegisterPanel("Over", [](TestPanel& panel, SceneObject& content) {
         panel.isTopPanel = true;
         auto& top = ChildWidget<Button>(content, "top", {}, {200, 200});

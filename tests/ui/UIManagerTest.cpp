@@ -29,7 +29,8 @@ protected:
         });
     }
     UIManager::ShowUICallBack Recording(const std::string& what) {
-        return {*this, [this, what](UIPanelBase& p) { rec.Add(what + " called with " + p.gameObject().name()); }};
+        return {*this,
+                [this, what](UIPanelBase& p) { rec.Add(what + " called with " + p.gameObject().name()); }};
     }
 };
 
@@ -138,7 +139,8 @@ TEST_F(UIManagerTest, TheSelectionComesBackAfterANestedPanelCloses) {
     EXPECT_EQ(manager->currentSelectablePanel.Get(), &outer);
     EXPECT_EQ(Selected(), &outerB.gameObject());
     EXPECT_EQ(manager->globalLastSelected.Get(), &outerB);
-    EXPECT_EQ(manager->selectFrame->target.Get(), outerB.GetComponent<RectTransform>()) << "the frame is back on it";
+    EXPECT_EQ(manager->selectFrame->target.Get(), outerB.GetComponent<RectTransform>())
+        << "the frame is back on it";
 
     // Regaining the application's focus selects the last control again.
     events->SetSelectedGameObject(nullptr);
@@ -177,7 +179,8 @@ TEST_F(UIManagerTest, TheControlSchemeDrivesTheDeviceAndTheDeviceTheCursor) {
         EXPECT_EQ(Cursor::visible(), step.cursorShown);
         EXPECT_EQ(Cursor::lockState(), step.cursorShown ? CursorLockMode::Confined : CursorLockMode::Locked);
     }
-    EXPECT_EQ(raised, (std::vector<Device>{Device::GamePad, Device::Keyboard, Device::MouseOrTouch, Device::GamePad}));
+    EXPECT_EQ(raised, (std::vector<Device>{Device::GamePad, Device::Keyboard, Device::MouseOrTouch,
+                                           Device::GamePad}));
     manager->ChangeInput(Device::GamePad);
     EXPECT_EQ(raised.size(), 4u) << "no change, no event";
 

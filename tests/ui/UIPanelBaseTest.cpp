@@ -56,7 +56,8 @@ TEST_F(UIPanelBaseTest, AnimationsRunToTheirEndOnRealTimeWhileTheGameIsPaused) {
         EXPECT_FLOAT_EQ(panel.contentForTween->transform().localScale().x, 1);
         EXPECT_FLOAT_EQ(panel.canvasGroupForTween->alpha(), 1);
         if (c.type != Type::CenterScale)
-            EXPECT_EQ(panel.backGroundForTween->color, (Color{0, 0, 0, 0.5f})) << "black at the template's alpha";
+            EXPECT_EQ(panel.backGroundForTween->color, (Color{0, 0, 0, 0.5f}))
+                << "black at the template's alpha";
         else
             EXPECT_EQ(panel.backGroundForTween->color, (Color{0.2f, 0.4f, 0.6f, 0.5f})) << "untouched";
 
@@ -120,7 +121,9 @@ TEST_F(UIPanelBaseTest, AFocusPanelIsOnTheStackOnceAndClosingLeavesAForeignSelec
 }
 
 TEST_F(UIPanelBaseTest, TheFocusStepKeepsTheSelectionInsideThePanel) {
-    RegisterPanel("Other", [](TestPanel&, SceneObject& content) { ChildWidget<Button>(content, "foreign", {0, -400}); });
+    RegisterPanel("Other", [](TestPanel&, SceneObject& content) {
+        ChildWidget<Button>(content, "foreign", {0, -400});
+    });
     RegisterPanel("Menu", [](TestPanel& panel, SceneObject& content) {
         panel.isTopPanel = true;
         panel.defaultSelected = &ChildWidget<Button>(content, "first", {-200, 0});

@@ -19,7 +19,9 @@ protected:
             ChildWidget<Button>(content, "right", {300, 0}, {600, 600});
             ChildWidget<Button>(content, "wide", {0, -200}, {1200, 900});
         });
-        RegisterPanel("B", [](TestPanel&, SceneObject& content) { ChildWidget<Button>(content, "only", {0, 250}); });
+        RegisterPanel("B", [](TestPanel&, SceneObject& content) {
+            ChildWidget<Button>(content, "only", {0, 250});
+        });
         a = &Open("A");
         b = &Open("B");
     }

@@ -84,7 +84,8 @@ inline RectTransform& Child(SceneObject& parent, const std::string& name, Vector
 }
 
 template <class W>
-W& ChildWidget(SceneObject& parent, const std::string& name, Vector2 position = {}, Vector2 size = {100, 100}) {
+W& ChildWidget(SceneObject& parent, const std::string& name, Vector2 position = {},
+               Vector2 size = {100, 100}) {
     RectTransform& rt = Child(parent, name, position, size);
     rt.gameObject().AddComponent<Image>();
     return rt.gameObject().AddComponent<W>();
@@ -125,7 +126,8 @@ protected:
         auto& frame = frameObject.AddComponent<game::UISelectFrame>();
         frame.trans = &RectTransform::Of(frameObject);
         frame.render = &s.CreateObject("render", &frameObject.transform());
-        for (int i = 0; i < 4; ++i) frame.corner.emplace_back(&s.CreateObject("corner", &frameObject.transform()).transform());
+        for (int i = 0; i < 4; ++i)
+            frame.corner.emplace_back(&s.CreateObject("corner", &frameObject.transform()).transform());
         frameObject.SetActive(false);
 
         SceneObject& managerObject = s.CreateObject("UIManager");
@@ -143,7 +145,8 @@ protected:
 
     // Registers the template of a test panel: a stretched root with a content rectangle holding a
     // background image, a canvas group and `build`'s widgets.
-    TestPanel& RegisterPanel(const std::string& name, const std::function<void(TestPanel&, SceneObject& content)>& build = {}) {
+    TestPanel& RegisterPanel(const std::string& name,
+                             const std::function<void(TestPanel&, SceneObject& content)>& build = {}) {
         auto prototype = Prototype::Make(name, [&](SceneObject& root) {
             Stretch(root);
             auto& panel = root.AddComponent<TestPanel>();

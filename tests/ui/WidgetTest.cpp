@@ -94,8 +94,10 @@ TEST_F(WidgetTest, AnEntryRaisesOneClickPerClickHoweverOftenEnabledAndAClonesIts
         entry.gameObject().SetActive(false);
         entry.gameObject().SetActive(true);
     }
-    entry.OnClickEvent.Add(*this, [this](game::CommonUIItem& e) { rec.Add("clicked " + e.gameObject().name()); });
-    entry.OnSelectEvent.Add(*this, [this](game::CommonUIItem& e) { rec.Add("selected " + e.gameObject().name()); });
+    entry.OnClickEvent.Add(*this,
+                           [this](game::CommonUIItem& e) { rec.Add("clicked " + e.gameObject().name()); });
+    entry.OnSelectEvent.Add(*this,
+                            [this](game::CommonUIItem& e) { rec.Add("selected " + e.gameObject().name()); });
     TapOn(*entry.button);
     EXPECT_EQ(Take(), (Events{"selected entry", "clicked entry"}));
 
@@ -104,7 +106,8 @@ TEST_F(WidgetTest, AnEntryRaisesOneClickPerClickHoweverOftenEnabledAndAClonesIts
     copy.GetComponent<RectTransform>()->SetAnchoredPosition({300, 0});
     auto& clone = *copy.GetComponent<game::CommonUIItem>();
     EXPECT_EQ(clone.button->transform().Parent(), &copy.transform());
-    clone.OnClickEvent.Add(*this, [this](game::CommonUIItem& e) { rec.Add("clicked " + e.gameObject().name()); });
+    clone.OnClickEvent.Add(*this,
+                           [this](game::CommonUIItem& e) { rec.Add("clicked " + e.gameObject().name()); });
     TapOn(*clone.button);
     EXPECT_EQ(Take(), Events{"clicked copy"}) << "the clone's own button, the clone's own event";
 }
@@ -123,9 +126,7 @@ TEST_F(WidgetTest, AnItemCellShowsTheIconOfItsLatestRequest) {
         Assets::Register<Sprite>(address, sprites[address]);
     }
     // The loads end in the order given by their frames.
-    const struct {
-        int a, b, c;
-    } orders[] = {{3, 2, 1}, {1, 2, 3}, {2, 3, 1}};
+    const struct { int a, b, c; } orders[] = {{3, 2, 1}, {1, 2, 3}, {2, 3, 1}};
     for (const auto& order : orders) {
         SCOPED_TRACE(std::to_string(order.a) + std::to_string(order.b) + std::to_string(order.c));
         Assets::SetLoadFrames("Icon/a", order.a);
