@@ -222,6 +222,7 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
     auto& player = playerObject.AddComponent<engine::PlayerInput>();
     player.SetEnabled(false);  // the panel manager enables it
     player.actions = game::InputSystemControls().asset();
+    player.defaultControlScheme = "MouseOrTouch";  // a phone starts with touches
 
     SceneObject& managerObject = scene.CreateObject("UIManager");
     auto& manager = managerObject.AddComponent<game::UIManager>();

@@ -29,6 +29,9 @@ public:
     engine::Handle<UIPanelBase> uiPanelBase;            // (editor, or found before the first frame)
     engine::Handle<engine::ui::ScrollRect> scrollRect;  // (editor, or its own object's)
     float spacing = 0;                                  // (editor) margin when an entry comes up from below
+    // Declared with the list's other data; nothing reads them.
+    float viewportLeftX = 0, viewportLeftY = 0;
+    engine::TweenPtr slideTween;
 
 protected:
     void Start() override;
@@ -40,13 +43,6 @@ private:
     bool haveInit = false;
     std::array<engine::Vector3, 4> viewportWorldCorners{};
     float viewportBottomY = 0, viewportUpY = 0;
-
-public:
-    // Declared with the list's other data; nothing reads them.
-    float viewportLeftX = 0, viewportLeftY = 0;
-    engine::TweenPtr slideTween;
-
-private:
     engine::Handle<engine::SceneObject> lastSelectObject;  // the entry handled last
 };
 

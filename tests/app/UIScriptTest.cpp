@@ -60,6 +60,7 @@ protected:
 
 TEST_F(UIScriptTest, AScriptTypesIntoAPanelClicksAPanelOpenAndGoesBack) {
     EXPECT_TRUE(manager->playerInput->enabled());
+    EXPECT_EQ(game::UIManager::currentInputDevice, game::UIManager::InputDeviceType::MouseOrTouch);
     EXPECT_EQ(Panels(), "none");
     auto login = std::make_shared<TipLogin>();
     game::GM::ins->editorLogin = login;
