@@ -16,6 +16,7 @@
 #include "game/services/ChannelConfig.h"
 #include "game/services/LoginManageEditor.h"
 #include "game/services/StatisticalSdkManager.h"
+#include "game/ui/UIManager.h"
 #include "game/world/AndroidBirge.h"
 #include "game/world/SaveBuildManager.h"
 
@@ -37,8 +38,9 @@ void GameStartup::Awake(game::GM& gm) {
     gm.inputManager->Init();
     // 6. the save store loads its index and every listed document
     game::SaveManager::Init();
-    // 7. the shared assets
+    // 7. the shared assets, then the panel manager
     gm.usefulAssets.Init();
+    if (gm.uiManager) gm.uiManager->Init();
     // 8. the ad manager, bound to no ad network
     gm.adManager = std::make_shared<game::AdManagerNoAd>();
     gm.adManager->Init();

@@ -125,17 +125,54 @@ std::map<std::string, InputScript::VerbReader>& Verbs() {
     return verbs;
 }
 
+std::map<std::string, InputScript::TextVerbReader>& TextVerbs() {
+    static std::map<std::string, InputScript::TextVerbReader> verbs;
+    return verbs;
+}
+
 std::string KnownVerbs() {
+    std::map<std::string, bool> names;
+    for (const auto& [name, reader] : Verbs()) names[name] = true;
+    for (const auto& [name, reader] : TextVerbs()) names[name] = true;
     std::string out;
-    for (const auto& [name, reader] : Verbs()) out += (out.empty() ? "" : ", ") + name;
+    for (const auto& [name, known] : names) out += (out.empty() ? "" : ", ") + name;
     return out;
+}
+
+bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// What follows the line's first three words and the blanks after them; empty when a comment starts
+// inside those words.
+std::string_view RestAfterThreeWords(std::string_view line) {
+    std::size_t i = 0;
+    for (int word = 0; word < 3; ++word) {
+        while (i < line.size() && Blank(line[i])) ++i;
+        while (i < line.size() && !Blank(line[i])) {
+            if (line[i] == '#') return {};
+            ++i;
+        }
+    }
+    while (i < line.size() && Blank(line[i])) ++i;
+    return line.substr(i);
 }
 
 }  // namespace
 
-void InputScript::RegisterVerb(const std::string& verb, VerbReader reader) { Verbs()[verb] = std::move(reader); }
+void InputScript::RegisterVerb(const std::string& verb, VerbReader reader) {
+    TextVerbs().erase(verb);
+    Verbs()[verb] = std::move(reader);
+}
 
-bool InputScript::HasVerb(const std::string& verb) { return Verbs().contains(verb); }
+void InputScript::RegisterTextVerb(const std::string& verb, TextVerbReader reader) {
+    Verbs().erase(verb);
+    TextVerbs()[verb] = std::move(reader);
+}
+
+bool InputScript::HasVerb(const std::string& verb) {
+    return Verbs().contains(verb) || TextVerbs().contains(verb);
+}
 
 std::string InputScript::Quote(std::string_view text, std::size_t limit) {
     std::string out = "\"";
@@ -199,13 +236,17 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (words[0] != "at" || words.size() < 3) return fail("expected \"at SECONDS VERB ...\"");
         if (!ParseFloat(words[1], time) || time < 0)
             return fail(Quote(words[1]) + " is not a time in seconds (0 or more)");
-        auto verb = Verbs().find(words[2]);
-        if (verb == Verbs().end())
-            return fail("unknown verb " + Quote(words[2]) + " (known: " + KnownVerbs() + ")");
         std::string why;
-        std::optional<Action> action = verb->second({words.begin() + 3, words.end()}, why);
+        std::optional<Action> action;
+        if (auto whole = TextVerbs().find(words[2]); whole != TextVerbs().end()) {
+            action = whole->second(RestAfterThreeWords(line), why);
+        } else if (auto verb = Verbs().find(words[2]); verb != Verbs().end()) {
+            action = verb->second({words.begin() + 3, words.end()}, why);
+        } else {
+            return fail("unknown verb " + Quote(words[2]) + " (known: " + KnownVerbs() + ")");
+        }
         if (!action) return fail(words[2] + ": " + (why.empty() ? "cannot be read" : why));
-        script.lines_.push_back({time, number, std::move(*action)});
+        script.lines_.push_back({time, number, words[2], std::move(*action)});
         if (end == text.size()) break;
     }
     std::stable_sort(script.lines_.begin(), script.lines_.end(),
@@ -231,6 +272,7 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         return std::nullopt;
     }
     std::optional<InputScript> script = Parse(text, error);
+    if (script) script->source_ = path;
     if (!script) {
         // "line N: why" becomes "FILE:N: why".
         constexpr std::string_view prefix = "line ";
@@ -240,7 +282,16 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 }
 
 void InputScript::ApplyUntil(double seconds) {
-    while (next_ < lines_.size() && lines_[next_].time <= seconds) lines_[next_++].action();
+    while (next_ < lines_.size() && lines_[next_].time <= seconds) {
+        const Line& line = lines_[next_++];
+        try {
+            line.action();
+        } catch (const LineFailed& e) {
+            const std::string where = source_.empty() ? "line " + std::to_string(line.number)
+                                                      : source_ + ":" + std::to_string(line.number);
+            throw Stopped(where + ": " + line.verb + ": " + e.what());
+        }
+    }
 }
 
 }  // namespace app

@@ -24,11 +24,18 @@
 // more) in "at soon press keyboard/j"`.
 //
 // Other modules add line kinds with RegisterVerb before the script is read (the program registers
-// them in app::RegisterScriptVerbs, Program.cpp); the reader itself needs no change.
+// them in app::RegisterScriptVerbs, Program.cpp); the reader itself needs no change. A line kind
+// registered with RegisterTextVerb reads the rest of its line as written instead of its words, so its
+// last argument may hold blanks and "#".
+//
+// An action that finds, when its line is due, that it cannot be done throws LineFailed; ApplyUntil
+// then stops at that line and throws Stopped with "FILE:N: VERB: reason" ("line N: ..." for a script
+// that was not read from a file).
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +53,22 @@ public:
     // or nullopt with `error` set to a short reason ("needs one number", ...); a word of the line
     // that the reason repeats goes through Quote.
     using VerbReader = std::function<std::optional<Action>(const std::vector<std::string>& args, std::string& error)>;
+    // Reads the rest of a line: what follows the verb and the blanks after it, as written (a "#" in it
+    // is kept; a trailing "\r" is not).
+    using TextVerbReader = std::function<std::optional<Action>(std::string_view rest, std::string& error)>;
+
+    // What an action throws when its line cannot be done once it is due.
+    struct LineFailed : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    // What ApplyUntil throws then, naming the line.
+    struct Stopped : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
 
     // Adds or replaces a line kind, process-wide.
     static void RegisterVerb(const std::string& verb, VerbReader reader);
+    static void RegisterTextVerb(const std::string& verb, TextVerbReader reader);
     static bool HasVerb(const std::string& verb);
 
     // Reads a script. On the first line that cannot be read returns nullopt with `error` as
@@ -60,7 +80,8 @@ public:
     // Reads a script file; errors name the file: "FILE:N: reason" (or "FILE: reason").
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 
-    // Applies, in order, every line not yet applied whose time is at or before `seconds`.
+    // Applies, in order, every line not yet applied whose time is at or before `seconds`. Throws
+    // Stopped at a line whose action failed; the lines after it are not applied.
     void ApplyUntil(double seconds);
     std::size_t size() const { return lines_.size(); }
     std::size_t applied() const { return next_; }
@@ -69,10 +90,12 @@ private:
     struct Line {
         double time;
         int number;
+        std::string verb;
         Action action;
     };
     std::vector<Line> lines_;
     std::size_t next_ = 0;
+    std::string source_;  // the file read, or empty
 };
 
 }  // namespace app

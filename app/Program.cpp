@@ -8,6 +8,7 @@
 
 #include "app/DemoLevel.h"
 #include "app/InputScript.h"
+#include "app/UIScriptVerbs.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "engine/platform/Application.h"
@@ -16,6 +17,7 @@
 #include "engine/time/Engine.h"
 #include "game/core/GM.h"
 #include "game/save/SaveManager.h"
+#include "game/ui/UIManager.h"
 #include "game/world/AndroidLocal.h"
 #include "game/world/SceneSetup.h"
 
@@ -147,6 +149,11 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
     }
     out.emplace_back("saveCount", std::to_string(game::SaveManager::SaveCount()));
     if (gm && gm->audioManager) out.emplace_back("sounds", std::to_string(gm->audioManager->playingAudios.size()));
+    std::string panels;
+    if (const game::UIManager* manager = game::UIManager::instance())
+        for (const std::string& name : manager->OpenPanelNames())
+            panels += (panels.empty() ? "" : ",") + name;
+    out.emplace_back("panels", panels.empty() ? "none" : panels);
     return out;
 }
 
@@ -169,6 +176,8 @@ void RegisterScriptVerbs() {
             }
         };
     });
+    // click PATH, type PATH TEXT: the interface, as a touch and typing would.
+    RegisterUIScriptVerbs();
 }
 
 int Run(const Options& options) {
@@ -238,8 +247,13 @@ int Run(const Options& options) {
         for (int i = 0; i < options.frames; ++i) {
             // The end of frame i + 1; the tolerance keeps "at 1.5" on the frame that ends at 1.5 s.
             if (script) script->ApplyUntil((i + 1) / options.fps + 1e-9);
+            FeedScriptedPointer();
             engine::Engine::Step(delta);
         }
+    } catch (const InputScript::Stopped& e) {
+        // A line that could only be checked once due: the run ends there, as a bad line ends it.
+        stop("input script: " + std::string(e.what()));
+        return 2;
     } catch (const engine::IoError& e) {
         // A scene load that cannot read the save: starting the scene afresh would write defaults over it.
         return stop(std::string("stopped: ") + e.what());

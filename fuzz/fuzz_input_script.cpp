@@ -59,10 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(error.empty(), "a script that reads left an error");
         script->ApplyUntil(-1);
         Check(script->applied() == 0, "a line applied before its time");
-        script->ApplyUntil(std::numeric_limits<double>::max());
-        Check(script->applied() == script->size(), "a line was not applied");
-        script->ApplyUntil(std::numeric_limits<double>::max());
-        Check(script->applied() == script->size(), "a line was applied twice");
+        try {
+            script->ApplyUntil(std::numeric_limits<double>::max());
+            Check(script->applied() == script->size(), "a line was not applied");
+            script->ApplyUntil(std::numeric_limits<double>::max());
+            Check(script->applied() == script->size(), "a line was applied twice");
+        } catch (const InputScript::Stopped& stopped) {
+            // A line that can only be checked when due (a click on nothing open) stops the script there.
+            Check(std::string_view(stopped.what()).starts_with("line "),
+                  "a stopped script does not name its line");
+        }
         engine::InputSystem::Update();
     }
 

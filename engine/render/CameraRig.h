@@ -27,6 +27,7 @@ struct CameraImpulse {
 class CameraRig : public Component {
 public:
     int priority = 10;
+    float fieldOfView = 60;  // degrees, vertical
     CameraNoise* Noise() const { return GetComponent<CameraNoise>(); }
 
     void AddImpulse(const CameraImpulse& impulse);

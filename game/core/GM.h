@@ -24,6 +24,10 @@
 #include "game/core/PoolManagerForClassList.h"
 #include "game/core/UsefulAssets.h"
 
+namespace engine::ui {
+class Canvas;
+}
+
 namespace game {
 
 enum class GameState { Null = 0, Title = 1, Gaming = 2, Pause = 3 };
@@ -38,6 +42,9 @@ struct SpeedControlSetting {
 class GM;
 class ADManagerBase;
 class AndroidBirge;
+class DiamondBalance;
+class EditorLoginReceiver;
+class UIManager;
 class BagSystem;
 class ItemManager;
 class PayManager;
@@ -76,6 +83,13 @@ public:
 
     engine::Handle<engine::CameraRig> gameCameraVC;               // (editor)
     std::vector<engine::Handle<engine::CameraRig>> virtualCameras;  // (editor) no code reads it
+    engine::Handle<engine::ui::Canvas> mainCanvas;                  // (editor) panels are made under it
+    engine::Handle<UIManager> uiManager;  // (editor) the panel manager; initialised by the start-up
+
+    // What the interface reads of the platform services, through interfaces of its own (game/ui) that
+    // the services implement and set here; empty until they do.
+    std::shared_ptr<DiamondBalance> diamondBalance;    // the wallet, for the diamond label
+    std::shared_ptr<EditorLoginReceiver> editorLogin;  // the editor login, for its panel
 
     // The player's settings (the save system's record); absent during start-up until they are loaded
     // or made, so readers fall back to "cn" and volume 1 meanwhile.

@@ -1,18 +1,18 @@
 #pragma once
-// DeviceShakeButton: sits on an on-screen control and plays a haptic of its kind when the control is
-// pressed.
+// DeviceShakeButton: sits on an on-screen control and plays a haptic of its kind when the pointer goes
+// down on the control.
 
 #include "engine/platform/Haptics.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventData.h"
 
 namespace game {
 
-class DeviceShakeButton : public engine::Component {
+class DeviceShakeButton : public engine::Component, public engine::ui::PointerDownHandler {
 public:
     engine::HapticType hapticType = engine::HapticType::Selection;  // (editor)
 
-    // A press on the control it sits on (the pointer went down on it).
-    void OnPointerDown() { Shake(); }
+    void OnPointerDown(engine::ui::PointerEventData&) override { Shake(); }
     void Shake();
 };
 

@@ -16,6 +16,7 @@ int ReadBrightness() {
 
 ScreenLightListioner::ScreenLightListioner(const ScreenLightListioner& other)
     : Component(other),
+      text(other.text),
       mindleBrightness(other.mindleBrightness),
       sceneSetup(other.sceneSetup),
       currentScreenBringhtNess(other.currentScreenBringhtNess),

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/input/InputSystemControls.h"
 #include "game/world/SceneSetup.h"
 
@@ -21,6 +22,7 @@ public:
     // A copy takes the editor data; it makes its own input wrapper when it starts.
     ScreenLightListioner(const ScreenLightListioner& other);
 
+    engine::Handle<engine::ui::Text> text;  // (editor) nothing uses it
     float mindleBrightness = 30;  // derived from the first reading; nothing reads it
     // The "Gaming" map, made and enabled before the first frame; nothing reads it. Valid while this
     // component lives.

@@ -153,6 +153,57 @@ TEST_F(InputScriptTest, AnotherModuleAddsALineKind) {
     EXPECT_EQ(seen, 42);
 }
 
+TEST_F(InputScriptTest, ATextLineKindReadsTheRestOfItsLineAndAFailedActionStopsAtItsLine) {
+    std::vector<std::string> said;
+    InputScript::RegisterTextVerb(
+        "say", [&said](std::string_view rest, std::string& error) -> std::optional<InputScript::Action> {
+            if (rest == "nothing") {
+                error = "has nothing to say";
+                return std::nullopt;
+            }
+            const std::string text(rest);
+            return [&said, text] {
+                if (text == "fail") throw InputScript::LineFailed("it failed");
+                said.push_back(text);
+            };
+        });
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse("at 1 say nothing", error));
+    EXPECT_EQ(error, "line 1: say: has nothing to say in \"at 1 say nothing\"");
+    auto script = InputScript::Parse(
+        "at 1 say  two  blanks # and a hash\r\n"
+        "at 1 say\n"
+        "at 1 say #a comment\n"
+        "at 2 say fail\n"
+        "at 3 say never\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    script->ApplyUntil(1);
+    EXPECT_EQ(said, (std::vector<std::string>{"two  blanks # and a hash", "", "#a comment"}));
+    try {
+        script->ApplyUntil(5);
+        ADD_FAILURE() << "the failed line did not stop the script";
+    } catch (const InputScript::Stopped& e) {
+        EXPECT_STREQ(e.what(), "line 4: say: it failed");
+    }
+    EXPECT_EQ(said.size(), 3u) << "the lines after it are not applied";
+
+    const std::string file = dataDir + "/say.txt";
+    std::ofstream(file) << "at 0 say fail\n";
+    script = InputScript::Load(file, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_THROW(
+        {
+            try {
+                script->ApplyUntil(1);
+            } catch (const InputScript::Stopped& e) {
+                EXPECT_EQ(std::string(e.what()), file + ":1: say: it failed");
+                throw;
+            }
+        },
+        InputScript::Stopped);
+}
+
 TEST_F(InputScriptTest, TheStartUpMakesTheInputManagerAndAScriptReachesIt) {
     app::RegisterScenes();
     ASSERT_TRUE(SceneManager::LoadNow(app::kMainSceneIndex));

@@ -9,6 +9,17 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "daynight exited with ${rc}\n${output}")
 endif()
 expect_in("${output}" "summary: state=Gaming frames=120 inputLines=4")
+expect_in("${output}" " panels=none\n")
+
+# A PATH is known only when its line is due: the run stops there, naming the line, with status 2.
+file(WRITE ${WORK_DIR}/click.txt "at 0.5 press keyboard/j\n# nothing is open to click\nat 1 click EditorLoginPanel/contentForTween/loginButton\n")
+run_daynight(output rc --frames 120 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/click.txt)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "a click on nothing open must stop the run with status 2, not ${rc}\n${output}")
+endif()
+expect_in("${output}" "click.txt:3: click: \"EditorLoginPanel/contentForTween/loginButton\" names nothing open")
+expect_in("${output}" "StartGame")
+expect_not_in("${output}" "summary:")
 
 file(WRITE ${WORK_DIR}/bad.txt "at 0 press keyboard/j\n\nat 1 press keyboard/nokey\n")
 run_daynight(output rc --frames 120 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/bad.txt)

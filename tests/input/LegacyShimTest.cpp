@@ -83,8 +83,9 @@ TEST_F(LegacyShimTest, AShakeButtonPlaysItsKindWhenPressed) {
         heavy = &s.CreateObject("Heavy").AddComponent<DeviceShakeButton>();
         heavy->hapticType = HapticType::HeavyImpact;
     });
-    plain->OnPointerDown();
-    heavy->OnPointerDown();
+    engine::ui::PointerEventData press;
+    plain->OnPointerDown(press);
+    heavy->OnPointerDown(press);
     heavy->Shake();
     EXPECT_EQ(Haptics::Played(),
               (std::vector<HapticType>{HapticType::Selection, HapticType::HeavyImpact, HapticType::HeavyImpact}));

@@ -1,0 +1,220 @@
+#pragma once
+// A live scene with a 1920 x 1080 screen, a game manager with its audio and click sounds, the main
+// canvas, an event system fed by hand, the panel manager with its cancel action (enabled, as the
+// scene's input setup does) and a selection-frame template, and panel templates registered by
+// address. Frames are 1/64 s.
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/InputAction.h"
+#include "engine/input/InputDevice.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GM.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPanelBase.h"
+#include "game/ui/UISelectFrame.h"
+#include "tests/support/TestWorld.h"
+
+namespace uigame {
+
+using namespace engine;
+using namespace engine::ui;
+using game::PanelArgs;
+using game::UIManager;
+using game::UIPanelBase;
+
+// A panel that records its shows ("NAME show first ARG" / "NAME show again ARG") and closes with an
+// animation of its type or, without one, at once.
+class TestPanel : public UIPanelBase {
+public:
+    TestPanel() = default;
+    TestPanel(const TestPanel&) = default;
+
+    testsupport::Recorder* rec = nullptr;
+    bool animate = false;
+    ShowTweenType tween = ShowTweenType::CenterScale;
+    bool destroyOnClose = true;
+
+    void Show(bool isFirstOpen, const PanelArgs& args) override {
+        UIPanelBase::Show(isFirstOpen, args);
+        std::string arg;
+        if (!args.empty())
+            if (const auto* s = std::any_cast<std::string>(&args.front())) arg = *s;
+        if (rec) rec->Add(gameObject().name() + (isFirstOpen ? " show first " : " show again ") + arg);
+        if (animate) ShowTween(tween);
+    }
+    void Close() override {
+        UIPanelBase::Close();
+        if (animate)
+            CloseTween(tween, destroyOnClose);
+        else
+            RealClose(destroyOnClose);
+    }
+};
+
+// Parts of a template as a builder makes them.
+inline RectTransform& Stretch(SceneObject& o) {
+    RectTransform& rt = RectTransform::Of(o);
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({});
+    rt.SetAnchoredPosition({});
+    return rt;
+}
+
+inline RectTransform& Child(SceneObject& parent, const std::string& name, Vector2 position = {},
+                            Vector2 size = {100, 100}) {
+    SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
+    RectTransform& rt = RectTransform::Of(o);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    return rt;
+}
+
+template <class W>
+W& ChildWidget(SceneObject& parent, const std::string& name, Vector2 position = {},
+               Vector2 size = {100, 100}) {
+    RectTransform& rt = Child(parent, name, position, size);
+    rt.gameObject().AddComponent<Image>();
+    return rt.gameObject().AddComponent<W>();
+}
+
+class UiGameTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        Screen::SetResolution(1920, 1080, false);
+        LoadScene([this](Scene& s) { Build(s); });
+        gm->poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
+        gm->poolManagerForClassList->Init();
+        gm->audioManager = std::make_unique<game::AudioManager>();
+        gm->audioManager->Init();
+        manager->Init();
+        manager->cancelAction->Enable();
+        Frame();  // the start step: Gaming
+    }
+
+    void Build(Scene& s) {
+        gm = &s.CreateObject("GM").AddComponent<game::GM>();
+        gm->hideHud = std::make_unique<game::MultiBool>();
+        gm->hideInputCanvas = std::make_unique<game::MultiBool>();
+        for (auto* sound : {&gm->usefulAssets.buttonClickCommon, &gm->usefulAssets.buttonClickClose,
+                            &gm->usefulAssets.buttonSelect})
+            sound->audioClip = std::make_shared<AudioClip>("click", 5.0f);
+
+        SceneObject& canvasObject = s.CreateObject("Canvas");
+        canvas = &canvasObject.AddComponent<Canvas>();
+        gm->mainCanvas = canvas;
+
+        SceneObject& eventObject = s.CreateObject("EventSystem");
+        events = &eventObject.AddComponent<EventSystem>();
+        feed = &eventObject.AddComponent<UIInputFeed>();
+
+        // The frame template: inactive, with its visible part and four corners.
+        SceneObject& frameObject = s.CreateObject("SelectFrame", &canvasObject.transform());
+        auto& frame = frameObject.AddComponent<game::UISelectFrame>();
+        frame.trans = &RectTransform::Of(frameObject);
+        frame.render = &s.CreateObject("render", &frameObject.transform());
+        for (int i = 0; i < 4; ++i)
+            frame.corner.emplace_back(&s.CreateObject("corner", &frameObject.transform()).transform());
+        frameObject.SetActive(false);
+
+        SceneObject& managerObject = s.CreateObject("UIManager");
+        manager = &managerObject.AddComponent<UIManager>();
+        manager->actions = InputActionAsset::FromJson(R"({"name": "UIManager", "maps": [{"name": "UI",
+            "actions": [{"name": "Cancel", "type": "Button"}, {"name": "Pause", "type": "Button"}],
+            "bindings": [{"path": "<Keyboard>/escape", "action": "Cancel"},
+                         {"path": "<Gamepad>/buttonEast", "action": "Cancel"},
+                         {"path": "<Keyboard>/p", "action": "Pause"}]}]})");
+        manager->cancelAction = manager->actions->FindAction("Cancel");
+        manager->pauseAction = manager->actions->FindAction("Pause");
+        manager->selectFramePrefab = &frame;
+        gm->uiManager = manager;
+    }
+
+    // Registers the template of a test panel: a stretched root with a content rectangle holding a
+    // background image, a canvas group and `build`'s widgets.
+    TestPanel& RegisterPanel(const std::string& name,
+                             const std::function<void(TestPanel&, SceneObject& content)>& build = {}) {
+        auto prototype = Prototype::Make(name, [&](SceneObject& root) {
+            Stretch(root);
+            auto& panel = root.AddComponent<TestPanel>();
+            panel.rec = &rec;
+            RectTransform& content = Child(root, "content", {}, {800, 600});
+            panel.contentForTween = &content;
+            auto& background = content.gameObject().AddComponent<Image>();
+            background.color = {0.2f, 0.4f, 0.6f, 0.5f};
+            panel.backGroundForTween = &background;
+            panel.canvasGroupForTween = &content.gameObject().AddComponent<CanvasGroup>();
+            if (build) build(panel, content.gameObject());
+        });
+        Assets::Register<Prototype>(UIManager::PanelAddress(name), prototype);
+        templates_.push_back(prototype);
+        return *prototype->Root().GetComponent<TestPanel>();
+    }
+
+    // Opens a panel and steps the frame its template takes to arrive.
+    template <class T = TestPanel>
+    T& Open(const std::string& name, PanelArgs args = {}) {
+        manager->ShowUIPanel(name, std::move(args));
+        Frame();
+        T* panel = manager->GetUIPanel<T>(name);
+        EXPECT_NE(panel, nullptr) << name << " did not open";
+        return *panel;
+    }
+
+    template <class T = Selectable>
+    T& Find(UIPanelBase& panel, const std::string& path) {
+        Transform* t = panel.transform().Find(path);
+        T* found = t ? t->gameObject().GetComponent<T>() : nullptr;
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+
+    static Vector2 CenterOf(const Component& c) {
+        const Vector3 p = c.gameObject().GetComponent<RectTransform>()->WorldCenter();
+        return {p.x, p.y};
+    }
+    void TapOn(const Component& c) {
+        feed->Tap(CenterOf(c));
+        Frame();
+    }
+    SceneObject* Selected() const { return events->currentSelectedGameObject(); }
+    std::vector<std::string> Take() {
+        auto taken = rec.Events();
+        rec.Clear();
+        return taken;
+    }
+    void PressKey(Key key) {
+        Keyboard::current()->key(key).Press();
+        Frame();
+        Keyboard::current()->key(key).Release();
+        Frame();
+    }
+    // At least `seconds` of real time, in whole frames of 1/64 s.
+    void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds * 64 - 1e-3f))); }
+
+    game::GM* gm = nullptr;
+    Canvas* canvas = nullptr;
+    EventSystem* events = nullptr;
+    UIInputFeed* feed = nullptr;
+    UIManager* manager = nullptr;
+
+private:
+    std::vector<std::shared_ptr<Prototype>> templates_;
+};
+
+using Events = std::vector<std::string>;
+
+}  // namespace uigame
