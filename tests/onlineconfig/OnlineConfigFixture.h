@@ -21,6 +21,7 @@
 #include "game/onlineconfig/MultiAppRecommend_FloatingPanel.h"
 #include "game/onlineconfig/MultiAppRecommend_ListPanel.h"
 #include "game/onlineconfig/OnlineConfigManager.h"
+#include "game/onlineconfig/OnlineConfigTemplates.h"
 #include "tests/support/TestWorld.h"
 
 namespace onlineconfigtest {
@@ -80,7 +81,7 @@ protected:
     OnlineConfigTest() {
         LoadScene();
         SetRecommendationData(kTwoApps);
-        RegisterTemplate("Prefab/Panel/OnlineConfigCanvas", [](engine::SceneObject&) {});
+        OnlineConfigTemplates::Register();
         RegisterTemplate("Prefab/Panel/CheckVersionUpdatePanel",
                          [](engine::SceneObject& o) { o.AddComponent<CheckVersionUpdatePanel>(); });
         RegisterTemplate("Prefab/Panel/MultiAppRecommend_FloatingPanel",
