@@ -20,6 +20,9 @@ public:
 
     // "OnlineConfigCanvas": a root canvas drawn above the game's own interface.
     static void BuildCanvas(engine::SceneObject& root);
+    // "CheckVersionUpdatePanel": a shade over the whole canvas with a window that holds the update
+    // texts and, in a centred row, "don't update" and "update".
+    static void BuildCheckVersionUpdatePanel(engine::SceneObject& root);
 };
 
 }  // namespace game::OnlineConfigMng
