@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/onlineconfig/CheckVersionUpdatePanel.h"
+#include "game/onlineconfig/MultiAppRecommend_FloatingPanel.h"
+#include "game/onlineconfig/MultiAppRecommend_ListPanel.h"
 
 namespace game::OnlineConfigMng {
 namespace {
@@ -75,11 +77,25 @@ ui::Button& MakeButton(SceneObject& parent, const char* name, Vector2 size, Colo
     return button;
 }
 
+// The button in the upper-right corner of `window` that closes `panel`.
+template <class Panel>
+ui::Button& CloseButton(SceneObject& window, Panel& panel) {
+    ui::Button& button = MakeButton(window, "btn_Close", {64, 64}, kSecondary, "×");
+    ui::RectTransform& rt = *button.gameObject().GetComponent<ui::RectTransform>();
+    rt.SetAnchors({1, 1}, {1, 1});
+    rt.SetPivot({1, 1});
+    rt.SetAnchoredPosition({-12, -12});
+    button.onClick.AddPersistentListener(panel, [](Panel& p) { p.Close(); });
+    return button;
+}
+
 }  // namespace
 
 void OnlineConfigTemplates::Register() {
     RegisterTemplate("OnlineConfigCanvas", BuildCanvas);
     RegisterTemplate("CheckVersionUpdatePanel", BuildCheckVersionUpdatePanel);
+    RegisterTemplate("MultiAppRecommend_FloatingPanel", BuildFloatingPanel);
+    RegisterTemplate("MultiAppRecommend_ListPanel", BuildListPanel);
 }
 
 void OnlineConfigTemplates::BuildCanvas(SceneObject& root) {
@@ -113,6 +129,31 @@ void OnlineConfigTemplates::BuildCheckVersionUpdatePanel(SceneObject& root) {
     panel.btn_DontUpdate->onClick.AddPersistentListener(panel, &CheckVersionUpdatePanel::OnClickDontUpdate);
     panel.btn_Update = &MakeButton(row.gameObject(), "btn_Update", {320, 100}, kPrimary, "立即更新");
     panel.btn_Update->onClick.AddPersistentListener(panel, &CheckVersionUpdatePanel::OnClickUpdate);
+}
+
+void OnlineConfigTemplates::BuildFloatingPanel(SceneObject& root) {
+    ui::RectTransform::Of(root).SetSizeDelta({760, 240});
+    Backdrop(root, kWindow);
+    auto& panel = root.AddComponent<MultiAppRecommend_FloatingPanel>();
+
+    ui::RectTransform& icon = Child(root, "img_AppIcon", {180, 180});
+    icon.SetAnchors({0, 0.5f}, {0, 0.5f});
+    icon.SetPivot({0, 0.5f});
+    icon.SetAnchoredPosition({30, 0});
+    panel.img_AppIcon = &Backdrop(icon.gameObject(), Color::White());
+    ui::RectTransform& name = Child(root, "txt_AppName", {});
+    Stretch(name, {240, 150}, {90, 30});
+    panel.txt_AppName = &Label(name.gameObject(), "", 40);
+    ui::RectTransform& intro = Child(root, "txt_AppIntro", {});
+    Stretch(intro, {240, 30}, {30, 100});
+    panel.txt_AppIntro = &Label(intro.gameObject(), "", 30);
+    panel.btn_Close = &CloseButton(root, panel);
+}
+
+void OnlineConfigTemplates::BuildListPanel(SceneObject& root) {
+    ui::RectTransform::Of(root).SetSizeDelta({960, 720});
+    Backdrop(root, kWindow);
+    CloseButton(root, root.AddComponent<MultiAppRecommend_ListPanel>());
 }
 
 }  // namespace game::OnlineConfigMng

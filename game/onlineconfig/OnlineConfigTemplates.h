@@ -23,6 +23,12 @@ public:
     // "CheckVersionUpdatePanel": a shade over the whole canvas with a window that holds the update
     // texts and, in a centred row, "don't update" and "update".
     static void BuildCheckVersionUpdatePanel(engine::SceneObject& root);
+    // "MultiAppRecommend_FloatingPanel": a small window with the app's icon, name and introduction
+    // and a close button in its corner.
+    static void BuildFloatingPanel(engine::SceneObject& root);
+    // "MultiAppRecommend_ListPanel": a window with a close button in its corner; it lists nothing by
+    // itself.
+    static void BuildListPanel(engine::SceneObject& root);
 };
 
 }  // namespace game::OnlineConfigMng

@@ -84,8 +84,7 @@ TEST_F(EntryTest, EveryDownloadEndsOnceWithTheTextOrNoneAndBuildsTheManager) {
 
 TEST_F(EntryTest, WithoutAUsableCanvasTemplateThePanelsGoOnABareCanvas) {
     Assets::Reset();
-    RegisterTemplate("Prefab/Panel/MultiAppRecommend_ListPanel",
-                     [](SceneObject& o) { o.AddComponent<MultiAppRecommend_ListPanel>(); });
+    RegisterTemplate("Prefab/Panel/MultiAppRecommend_ListPanel", OnlineConfigTemplates::BuildListPanel);
     auto& entry = scene().CreateObject("OnlineConfig").AddComponent<InterfaceToOnlineConfigMng>();
     entry.OpenAppRecommend_ListPanel();  // no manager of its own yet: nothing
     for (const bool withTemplate : {false, true}) {

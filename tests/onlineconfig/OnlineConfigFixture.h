@@ -89,10 +89,6 @@ protected:
         pointer = &events.AddComponent<engine::ui::UIInputFeed>();
         SetRecommendationData(kTwoApps);
         OnlineConfigTemplates::Register();
-        RegisterTemplate("Prefab/Panel/MultiAppRecommend_FloatingPanel",
-                         [](engine::SceneObject& o) { o.AddComponent<MultiAppRecommend_FloatingPanel>(); });
-        RegisterTemplate("Prefab/Panel/MultiAppRecommend_ListPanel",
-                         [](engine::SceneObject& o) { o.AddComponent<MultiAppRecommend_ListPanel>(); });
     }
 
     static void RegisterTemplate(const std::string& address,
