@@ -22,7 +22,7 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vector2;
 
-// Above the game's canvases (order 0), so a prompt is not hidden under them.
+// Above canvases of the default order 0, such as the game's own, so a prompt is not hidden under them.
 constexpr int kSortingOrder = 100;
 // Dims the game and catches the presses meant for it while a prompt is open.
 constexpr Color kShade{0, 0, 0, 0.6f};
