@@ -9,7 +9,16 @@ namespace game::OnlineConfigMng {
 
 void CheckVersionUpdatePanel::SetParams(bool mustUpdate_, std::string allUpdateTexts) {
     mustUpdate = mustUpdate_;
-    updateTexts = std::move(allUpdateTexts);
+    // Shown again as well: a prompt that was mandatory may be shown as an optional one.
+    if (btn_DontUpdate)
+        btn_DontUpdate->gameObject().SetActive(!mustUpdate);
+    else
+        engine::Log::Error("update prompt: the template has no btn_DontUpdate");
+    if (txt_UpdateText)
+        txt_UpdateText->text = std::move(allUpdateTexts);
+    else
+        engine::Log::Error(
+            "update prompt: the template has no txt_UpdateText; the update texts are not shown");
 }
 
 void CheckVersionUpdatePanel::OnClickUpdate() {

@@ -30,12 +30,18 @@ void OnlineConfigManager::Init(std::string platformId, std::string languageId,
     engine::SceneObject* canvas = nullptr;
     if (const auto prototype = engine::Assets::Find<engine::Prototype>(canvasPath)) {
         canvas = &scene->Instantiate(prototype->Root());
+        if (!canvas->GetComponent<engine::ui::Canvas>()) {
+            engine::Log::Error("online configuration: the template at \"" + canvasPath +
+                               "\" carries no canvas; one is added");
+            canvas->AddComponent<engine::ui::Canvas>();
+        }
     } else {
         engine::Log::Error("online configuration: no canvas template at \"" + canvasPath +
-                           "\"; the panels go on an empty object");
+                           "\"; the panels go on a bare canvas");
         canvas = &scene->CreateObject("OnlineConfigCanvas");
+        canvas->AddComponent<engine::ui::Canvas>();
     }
-    onlineConfigCanvas = canvas;
+    onlineConfigCanvas = canvas->GetComponent<engine::ui::Canvas>();
     downloadHandler = &canvas->AddComponent<DownloadHandler>();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "game/onlineconfig/CheckVersionUpdate.h"
 #include "game/onlineconfig/DownloadHandler.h"
 #include "game/onlineconfig/MultiAPPRecommend.h"
@@ -32,13 +33,13 @@ public:
     std::unique_ptr<MultiAPPRecommend> recommendApp;
     std::string LocalLanguageId;
     std::string LocalPlatformId;
-    // The package canvas's object in the active scene: every panel is placed under it.
-    engine::Handle<engine::SceneObject> onlineConfigCanvas;
+    // The package canvas, a root canvas in the active scene: every panel is placed under it.
+    engine::Handle<engine::ui::Canvas> onlineConfigCanvas;
     engine::Handle<DownloadHandler> downloadHandler;
     std::string canvasPath = "Prefab/Panel/OnlineConfigCanvas";
 
-    // Builds the package in the active scene. Without a canvas template at canvasPath the panels go
-    // on an empty object of that name, with an error logged.
+    // Builds the package in the active scene. Without a canvas template at canvasPath, or with one that
+    // carries no canvas, the panels go on a bare canvas, with an error logged.
     void Init(std::string platformId, std::string languageId,
               const std::optional<std::string>& onlineConfigText);
 };

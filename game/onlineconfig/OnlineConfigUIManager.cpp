@@ -31,7 +31,8 @@ void OnlineConfigUIManager::ShowUIPanel(const std::string& panelName,
         return;
     }
     OnlineConfigManager* manager = OnlineConfigManager::instance;
-    engine::SceneObject* canvas = manager ? manager->onlineConfigCanvas.Get() : nullptr;
+    engine::SceneObject* canvas =
+        manager && manager->onlineConfigCanvas ? &manager->onlineConfigCanvas->gameObject() : nullptr;
     if (!canvas) {
         engine::Log::Error("online configuration: no package canvas to show \"" + panelName + "\" on");
         return;

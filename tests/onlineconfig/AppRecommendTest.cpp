@@ -160,7 +160,7 @@ TEST_F(AppRecommendTest, IconNamesAreCheckedAndImageBytesMakeSprites) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no sprite from the image bytes: not a PNG image"));
 }
 
-TEST_F(AppRecommendTest, TheRecommendationPanelsOpenThroughTheEntryAndThePackage) {
+TEST_F(AppRecommendTest, TheRecommendationPanelsShowWhatTheyAreGivenAndTheirButtonsCloseThem) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.Running());
     server.Serve("/config", 200, "{}", "text/plain");
@@ -169,17 +169,38 @@ TEST_F(AppRecommendTest, TheRecommendationPanelsOpenThroughTheEntryAndThePackage
     entry.Init("Android", "cn");
     FramesUntil([&] { return entry.onlineConfigManager != nullptr; });
     const auto& stack = entry.onlineConfigManager->uiManager->panelStack;
-    entry.OpenAppRecommend_FloatingPanel();
     entry.OpenAppRecommend_ListPanel();
+    entry.OpenAppRecommend_FloatingPanel();
     ASSERT_EQ(stack.size(), 2u);
-    auto* floating = dynamic_cast<MultiAppRecommend_FloatingPanel*>(stack[0].Get());
-    ASSERT_NE(floating, nullptr);
-    EXPECT_NE(dynamic_cast<MultiAppRecommend_ListPanel*>(stack[1].Get()), nullptr);
+    Handle<MultiAppRecommend_ListPanel> list = dynamic_cast<MultiAppRecommend_ListPanel*>(stack[0].Get());
+    Handle<MultiAppRecommend_FloatingPanel> floating =
+        dynamic_cast<MultiAppRecommend_FloatingPanel*>(stack[1].Get());
+    ASSERT_TRUE(list && floating);
+    ASSERT_TRUE(floating->img_AppIcon && floating->txt_AppName && floating->txt_AppIntro &&
+                floating->btn_Close);
+    for (const Component* widget : {static_cast<const Component*>(floating->img_AppIcon.Get()),
+                                    static_cast<const Component*>(floating->txt_AppName.Get()),
+                                    static_cast<const Component*>(floating->txt_AppIntro.Get()),
+                                    static_cast<const Component*>(floating->btn_Close.Get())})
+        EXPECT_TRUE(Inside(*floating, *widget)) << widget->gameObject().name();
+
     auto icon = Expand::GetSpriteFromBytes(SolidPng(1, 1, 9, 9, 9));
     floating->SetParams(icon, "灯笼", "夜里的灯");
-    EXPECT_EQ(floating->appIcon, icon);
-    EXPECT_EQ(floating->appName, "灯笼");
-    EXPECT_EQ(floating->appIntro, "夜里的灯");
+    EXPECT_EQ(floating->img_AppIcon->sprite, icon);
+    EXPECT_EQ(floating->txt_AppName->text, "灯笼");
+    EXPECT_EQ(floating->txt_AppIntro->text, "夜里的灯");
+
+    // The list's close button, in its corner beside the floating panel on top, closes the list only.
+    auto* listClose = list->transform().Find("btn_Close")->gameObject().GetComponent<ui::Button>();
+    ASSERT_NE(listClose, nullptr);
+    Tap(*listClose);
+    EXPECT_FALSE(list);
+    ASSERT_TRUE(floating);
+    ASSERT_EQ(stack.size(), 1u);
+    EXPECT_EQ(stack[0], floating.Get());
+    Tap(*floating->btn_Close);
+    EXPECT_FALSE(floating);
+    EXPECT_TRUE(stack.empty());
 }
 
 }  // namespace

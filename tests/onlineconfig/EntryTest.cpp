@@ -75,28 +75,35 @@ TEST_F(EntryTest, EveryDownloadEndsOnceWithTheTextOrNoneAndBuildsTheManager) {
         EXPECT_EQ(built.LocalLanguageId, "cn");
         EXPECT_TRUE(built.uiManager && built.checkVer && built.recommendApp);
         ASSERT_TRUE(built.onlineConfigCanvas);
-        EXPECT_EQ(built.onlineConfigCanvas->transform().Parent(), nullptr)
-            << "the canvas sits at the scene root";
+        EXPECT_TRUE(built.onlineConfigCanvas->isRootCanvas()) << "the canvas sits at the scene root";
+        EXPECT_GT(built.onlineConfigCanvas->sortingOrder, 0) << "above the game's own interface";
         ASSERT_TRUE(built.downloadHandler);
-        EXPECT_EQ(&built.downloadHandler->gameObject(), built.onlineConfigCanvas.Get());
+        EXPECT_EQ(&built.downloadHandler->gameObject(), &built.onlineConfigCanvas->gameObject());
     }
 }
 
-TEST_F(EntryTest, WithoutACanvasTemplateThePanelsGoOnAnEmptyObject) {
+TEST_F(EntryTest, WithoutAUsableCanvasTemplateThePanelsGoOnABareCanvas) {
     Assets::Reset();
-    RegisterTemplate("Prefab/Panel/MultiAppRecommend_ListPanel",
-                     [](SceneObject& o) { o.AddComponent<MultiAppRecommend_ListPanel>(); });
-    OnlineConfigManager& built = Build();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "no canvas template at \"Prefab/Panel/OnlineConfigCanvas\""));
-    ASSERT_TRUE(built.onlineConfigCanvas);
-    EXPECT_EQ(built.onlineConfigCanvas->name(), "OnlineConfigCanvas");
-    EXPECT_TRUE(built.downloadHandler);
+    RegisterTemplate("Prefab/Panel/MultiAppRecommend_ListPanel", OnlineConfigTemplates::BuildListPanel);
     auto& entry = scene().CreateObject("OnlineConfig").AddComponent<InterfaceToOnlineConfigMng>();
     entry.OpenAppRecommend_ListPanel();  // no manager of its own yet: nothing
-    EXPECT_TRUE(built.uiManager->panelStack.empty());
-    built.recommendApp->OpenAppRecommend_ListPanel();
-    ASSERT_EQ(built.uiManager->panelStack.size(), 1u);
-    EXPECT_EQ(built.uiManager->panelStack[0]->transform().Parent(), &built.onlineConfigCanvas->transform());
+    for (const bool withTemplate : {false, true}) {
+        SCOPED_TRACE(withTemplate ? "a template without a canvas" : "no template");
+        log.Clear();
+        if (withTemplate) RegisterTemplate("Prefab/Panel/OnlineConfigCanvas", [](SceneObject&) {});
+        OnlineConfigManager& built = Build();
+        EXPECT_TRUE(log.Contains(LogLevel::Error,
+                                 withTemplate ? "\"Prefab/Panel/OnlineConfigCanvas\" carries no canvas"
+                                              : "no canvas template at \"Prefab/Panel/OnlineConfigCanvas\""));
+        ASSERT_TRUE(built.onlineConfigCanvas);
+        EXPECT_TRUE(built.onlineConfigCanvas->isRootCanvas());
+        EXPECT_TRUE(built.downloadHandler);
+        EXPECT_TRUE(built.uiManager->panelStack.empty());
+        built.recommendApp->OpenAppRecommend_ListPanel();
+        ASSERT_EQ(built.uiManager->panelStack.size(), 1u);
+        EXPECT_EQ(built.uiManager->panelStack[0]->transform().Parent(),
+                  &built.onlineConfigCanvas->transform());
+    }
 }
 
 }  // namespace

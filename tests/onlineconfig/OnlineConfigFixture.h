@@ -1,7 +1,7 @@
 #pragma once
-// The online-configuration tests' world: a live test scene, the package's templates registered as a
-// game that turns the package on would register them, and helpers for the texts and images a server
-// serves.
+// The online-configuration tests' world: a live test scene with an event system fed by hand, the
+// package's templates registered as a game that turns the package on would register them, and helpers
+// for the texts and images a server serves.
 
 #include <iconv.h>
 #include <png.h>
@@ -17,10 +17,15 @@
 #include "engine/assets/AssetRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/onlineconfig/CheckVersionUpdatePanel.h"
 #include "game/onlineconfig/MultiAppRecommend_FloatingPanel.h"
 #include "game/onlineconfig/MultiAppRecommend_ListPanel.h"
 #include "game/onlineconfig/OnlineConfigManager.h"
+#include "game/onlineconfig/OnlineConfigTemplates.h"
 #include "tests/support/TestWorld.h"
 
 namespace onlineconfigtest {
@@ -79,14 +84,11 @@ class OnlineConfigTest : public testsupport::EngineTest {
 protected:
     OnlineConfigTest() {
         LoadScene();
+        engine::SceneObject& events = scene().CreateObject("EventSystem");
+        events.AddComponent<engine::ui::EventSystem>();
+        pointer = &events.AddComponent<engine::ui::UIInputFeed>();
         SetRecommendationData(kTwoApps);
-        RegisterTemplate("Prefab/Panel/OnlineConfigCanvas", [](engine::SceneObject&) {});
-        RegisterTemplate("Prefab/Panel/CheckVersionUpdatePanel",
-                         [](engine::SceneObject& o) { o.AddComponent<CheckVersionUpdatePanel>(); });
-        RegisterTemplate("Prefab/Panel/MultiAppRecommend_FloatingPanel",
-                         [](engine::SceneObject& o) { o.AddComponent<MultiAppRecommend_FloatingPanel>(); });
-        RegisterTemplate("Prefab/Panel/MultiAppRecommend_ListPanel",
-                         [](engine::SceneObject& o) { o.AddComponent<MultiAppRecommend_ListPanel>(); });
+        OnlineConfigTemplates::Register();
     }
 
     static void RegisterTemplate(const std::string& address,
@@ -124,7 +126,23 @@ protected:
         ASSERT_TRUE(done()) << "still waiting after the bound";
     }
 
+    // A tap on the middle of `button` as the player makes it, handled by the event system in the
+    // next frame; the layouts are brought up to date first, as a drawn frame would.
+    void Tap(const engine::ui::Button& button) {
+        engine::ui::Canvas::ForceUpdateCanvases();
+        const engine::Vector3 at =
+            button.gameObject().GetComponent<engine::ui::RectTransform>()->WorldCenter();
+        pointer->Tap({at.x, at.y});
+        Frame();
+    }
+
+    // Whether `widget` belongs to the shown `panel`, not to its template or another panel.
+    static bool Inside(const OnlineConfigPanelBase& panel, const engine::Component& widget) {
+        return widget.transform().IsChildOf(panel.transform());
+    }
+
     std::unique_ptr<OnlineConfigManager> manager;
+    engine::ui::UIInputFeed* pointer = nullptr;
 };
 
 }  // namespace onlineconfigtest

@@ -102,4 +102,26 @@ TEST_F(PanelManagerTest, ClosingOutOfOrderOrTwiceRemovesTheClosedPanelOnly) {
     EXPECT_EQ(manager->onlineConfigCanvas->transform().ChildCount(), 0u);
 }
 
+TEST_F(PanelManagerTest, PanelsWhoseTemplatesLackTheirWidgetsSaySoAndStayUsable) {
+    RegisterTemplate("Prefab/Panel/CheckVersionUpdatePanel",
+                     [](SceneObject& o) { o.AddComponent<CheckVersionUpdatePanel>(); });
+    RegisterTemplate("Prefab/Panel/MultiAppRecommend_FloatingPanel",
+                     [](SceneObject& o) { o.AddComponent<MultiAppRecommend_FloatingPanel>(); });
+    ui().ShowUIPanel("CheckVersionUpdatePanel", [](OnlineConfigPanelBase& p) {
+        dynamic_cast<CheckVersionUpdatePanel&>(p).SetParams(true, "修复闪退");
+    });
+    ui().ShowUIPanel("MultiAppRecommend_FloatingPanel", [](OnlineConfigPanelBase& p) {
+        dynamic_cast<MultiAppRecommend_FloatingPanel&>(p).SetParams(nullptr, "灯笼", "夜里的灯");
+    });
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{
+                  "update prompt: the template has no btn_DontUpdate",
+                  "update prompt: the template has no txt_UpdateText; the update texts are not shown",
+                  "app recommendation: the floating panel's template has no img_AppIcon",
+                  "app recommendation: the floating panel's template has no txt_AppName",
+                  "app recommendation: the floating panel's template has no txt_AppIntro"}));
+    EXPECT_EQ(StackNames(),
+              (std::vector<std::string>{"CheckVersionUpdatePanel", "MultiAppRecommend_FloatingPanel"}));
+}
+
 }  // namespace

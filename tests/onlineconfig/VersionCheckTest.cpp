@@ -79,7 +79,14 @@ TEST_F(VersionCheckTest, DownloadedVersionDataBringsTheOptionalOrMandatoryPrompt
         ASSERT_EQ(prompt != nullptr, c.prompt);
         if (prompt) {
             EXPECT_EQ(prompt->mustUpdate, c.mustUpdate);
-            EXPECT_EQ(prompt->updateTexts, c.texts);
+            ASSERT_TRUE(prompt->btn_Update && prompt->btn_DontUpdate && prompt->txt_UpdateText);
+            for (const Component* widget : {static_cast<const Component*>(prompt->btn_Update.Get()),
+                                            static_cast<const Component*>(prompt->btn_DontUpdate.Get()),
+                                            static_cast<const Component*>(prompt->txt_UpdateText.Get())})
+                EXPECT_TRUE(Inside(*prompt, *widget)) << widget->gameObject().name();
+            EXPECT_EQ(prompt->txt_UpdateText->text, c.texts);
+            EXPECT_EQ(prompt->btn_DontUpdate->gameObject().activeInHierarchy(), !c.mustUpdate);
+            EXPECT_TRUE(prompt->btn_Update->gameObject().activeInHierarchy());
         }
         if (c.error.empty()) {
             EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{});
@@ -138,11 +145,11 @@ TEST_F(VersionCheckTest, VersionDataOfTheWrongShapeIsRefusedWholeAndBringsNoProm
     EXPECT_NE(Prompt(), nullptr) << "the same check with whole data";
 }
 
-TEST_F(VersionCheckTest, TheButtonsOpenTheUpdateAddressAndCloseOnlyAnOptionalPrompt) {
+TEST_F(VersionCheckTest, TappedButtonsOpenTheUpdateAddressAndCloseOnlyAnOptionalPrompt) {
     struct Case {
         const char* minimum;
         const char* updatePath;
-        bool update;  // presses "update", else "don't update"
+        bool update;  // taps "update", else "don't update"
         bool staysOpen;
         std::string logged;
     };
@@ -162,10 +169,7 @@ TEST_F(VersionCheckTest, TheButtonsOpenTheUpdateAddressAndCloseOnlyAnOptionalPro
         log.Clear();
         Handle<CheckVersionUpdatePanel> prompt = Prompt();
         ASSERT_TRUE(prompt);
-        if (c.update)
-            prompt->OnClickUpdate();
-        else
-            prompt->OnClickDontUpdate();
+        Tap(c.update ? *prompt->btn_Update : *prompt->btn_DontUpdate);
         EXPECT_EQ(static_cast<bool>(prompt), c.staysOpen);
         EXPECT_EQ(Prompt(), c.staysOpen ? prompt.Get() : nullptr);
         if (!c.logged.empty()) {
@@ -174,6 +178,25 @@ TEST_F(VersionCheckTest, TheButtonsOpenTheUpdateAddressAndCloseOnlyAnOptionalPro
         EXPECT_EQ(log.Contains(LogLevel::Info, "open URL"), c.logged.starts_with("open URL"));
         if (prompt) prompt->Close();
     }
+}
+
+TEST_F(VersionCheckTest, APromptShownAgainTakesTheNewTextsAndWhetherItIsMandatory) {
+    Application::SetVersion("1.2.3");
+    Build();
+    manager->checkVer->Init(VersionData("\"1.3.0\"", "\"1.3.0\""));
+    Handle<CheckVersionUpdatePanel> prompt = Prompt();
+    ASSERT_TRUE(prompt);
+    ASSERT_FALSE(prompt->btn_DontUpdate->gameObject().activeSelf());
+
+    std::string optional = VersionData("\"1.3.0\"", "\"1.0.0\"");
+    optional.replace(optional.find("新的关卡"), std::string("新的关卡").size(), "更多关卡");
+    manager->checkVer->Init(optional);
+    EXPECT_EQ(Prompt(), prompt.Get()) << "the open prompt, not a second one";
+    EXPECT_FALSE(prompt->mustUpdate);
+    EXPECT_TRUE(prompt->btn_DontUpdate->gameObject().activeSelf());
+    EXPECT_EQ(prompt->txt_UpdateText->text, "修复闪退\n更多关卡");
+    Tap(*prompt->btn_DontUpdate);
+    EXPECT_FALSE(prompt);
 }
 
 TEST(VersionNumberTest, ThreeNumbersMakeOneNumberAndBack) {
