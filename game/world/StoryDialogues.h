@@ -1,0 +1,35 @@
+#pragma once
+// StoryDialogues: the level's story objects, made by a level's builder function. The opening dialogue
+// trigger starts the opening dialogue when the player first walks into it, says its lines, and at
+// their end activates the first-switch prompt; the prompt's dialogue follows the first switch; the
+// closing dialogue becomes the game manager's usefulAssets.endDialogue (picking up "火种").
+
+#include "engine/ai/DialogueTreeOwner.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Scene.h"
+#include "game/world/TriggerDialogue.h"
+#include "game/world/WaitFirstBrightnessSwitch.h"
+
+namespace game {
+
+class GM;
+
+struct StoryDialogues {
+    // The dialogue trees, addresses of text assets.
+    static constexpr const char* kOpeningTree = "Dialogue/Opening.json";
+    static constexpr const char* kFirstSwitchTree = "Dialogue/FirstSwitch.json";
+    static constexpr const char* kEndingTree = "Dialogue/Ending.json";
+    static constexpr const char* kOpeningName = "OpeningDialogue";  // its scene-object id keeps it used
+
+    TriggerDialogue* opening = nullptr;
+    engine::DialogueTreeOwner* openingDialogue = nullptr;
+    WaitFirstBrightnessSwitch* prompt = nullptr;  // inactive until the opening's end
+    engine::DialogueTreeOwner* endDialogue = nullptr;
+
+    // Builds them in `scene` (before it loads): the opening trigger, a box of `triggerSize`, at
+    // `openingAt`. A tree that cannot be read is logged by its loader and leaves its owner without one.
+    static StoryDialogues Build(engine::Scene& scene, GM& gm, engine::Vector3 openingAt,
+                                engine::Vector3 triggerSize = {4, 2, 4});
+};
+
+}  // namespace game
