@@ -38,6 +38,11 @@ struct SpeedControlSetting {
 class GM;
 class AndroidBirge;
 class BagSystem;
+class EnemyManagerBase;
+class FadeInPanelBase;
+class InputPanelBase;
+class ISaveBuildManager;
+class PlayerActor;
 class SceneSetup;
 class InputManager;
 class MapSaveData;
@@ -75,6 +80,12 @@ public:
 
     std::shared_ptr<AndroidBirge> androidBirge;  // created and owned by the start-up
     engine::Handle<SceneSetup> sceneSetup;       // (editor) the day/night state
+    engine::Handle<PlayerActor> playerActor;     // (editor) the player
+    engine::Handle<EnemyManagerBase> enemyManager;  // (editor) the enemies' manager; may be none
+    engine::Handle<FadeInPanelBase> fadeInPanel;    // (editor) the full-screen fade; may be none
+    engine::Handle<InputPanelBase> inputPanel;      // (editor) the on-screen controls; may be none
+    // The save points; created and owned by the start-up (none in a scene without them).
+    std::shared_ptr<ISaveBuildManager> saveBuildManager;
     std::unique_ptr<AudioManager> audioManager;
     std::unique_ptr<PoolManagerForClassList> poolManagerForClassList;
     std::shared_ptr<InputManager> inputManager;  // created and owned by the start-up
