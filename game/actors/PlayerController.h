@@ -70,10 +70,7 @@ public:
     // Forgets the object if it is the one in reach; leaving another changes nothing.
     void OnExitInteractiveObj(InteractiveObjectBase& obj);
 
-    // Read-only views for tests and the summary.
     bool IsRushing() const { return isRushing; }
-    int AttackIndex() const { return attackIndex; }
-    const InputSystemControls::GamingActions& InputMap() const { return inputMap; }
 
 protected:
     void Update() override;

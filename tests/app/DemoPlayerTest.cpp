@@ -11,6 +11,7 @@
 #include "game/core/Mutilang.h"
 #include "game/items/BagSystem.h"
 #include "game/save/SaveManager.h"
+#include "game/world/SceneSetup.h"
 #include "tests/support/TestWorld.h"
 
 using namespace game;
@@ -78,6 +79,16 @@ TEST_F(DemoPlayerTest, ThePlayerRemarksOnKeysAndNewEquipment) {
     bag.AddItem("骨刀", 1);
     bag.AddItem("西侧钥匙", 1);
     EXPECT_EQ(Lines().size(), 4u);
+}
+
+TEST_F(DemoPlayerTest, TheRingHearsTheLevelsDayNightSwitch) {
+    PlayerActor& player = Player();
+    player.AddEquip(GM::ins->bagSystem->GetItemConfigById("昼夜魔戒"), EquipCellType::Accessory1);
+    Frame();
+    const float damage = player.playerActorValue()->damage;
+    GM::ins->sceneSetup->ChangeDay(false, 0.5f);
+    Frames(32);
+    EXPECT_EQ(player.playerActorValue()->damage, damage + 5);
 }
 
 }  // namespace
