@@ -109,11 +109,14 @@ protected:
 // and the template of items without one. The ring and the pendant carry their behaviours.
 void RegisterEquipmentTemplates(const engine::TextAsset* table) {
     const auto make = [](const std::string& address, const std::string& id) {
-        engine::Assets::Register(address, engine::Prototype::Make("ToolObject_" + id, [&id](engine::SceneObject& o) {
-            auto& tool = o.AddComponent<game::ToolObject>();
-            if (id == "昼夜魔戒") tool.toolBehaviorBase = &o.AddComponent<game::ToolBehavior_DayNightRing>();
-            if (id == "粉魅血坠") tool.toolBehaviorBase = &o.AddComponent<game::ToolBehavior_BloodPendant>();
-        }));
+        engine::Assets::Register(
+            address, engine::Prototype::Make("ToolObject_" + id, [&id](engine::SceneObject& o) {
+                auto& tool = o.AddComponent<game::ToolObject>();
+                if (id == "昼夜魔戒")
+                    tool.toolBehaviorBase = &o.AddComponent<game::ToolBehavior_DayNightRing>();
+                if (id == "粉魅血坠")
+                    tool.toolBehaviorBase = &o.AddComponent<game::ToolBehavior_BloodPendant>();
+            }));
     };
     make(game::PlayerActor::kEmptyTemplate, "无效果");
     if (!table) return;
@@ -121,8 +124,8 @@ void RegisterEquipmentTemplates(const engine::TextAsset* table) {
         for (const auto& row : engine::json::Parse(table->text)) {
             const auto path = row.find("prefabPath");
             const auto id = row.find("id");
-            if (path != row.end() && path->is_string() && !path->get<std::string>().empty() && id != row.end() &&
-                id->is_string())
+            if (path != row.end() && path->is_string() && !path->get<std::string>().empty() &&
+                id != row.end() && id->is_string())
                 make(path->get<std::string>(), id->get<std::string>());
         }
     } catch (const std::exception&) {
@@ -134,10 +137,14 @@ void RegisterEquipmentTemplates(const engine::TextAsset* table) {
 std::shared_ptr<engine::AnimatorController> PlayerAnimator() {
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->name = "Player";
-    controller->animationClips = {{"Idle", 1.0f, true}, {"Run", 0.6f, true}, {"Attack", 0.4f},
-                                  {"AttackKeep", 0.25f}, {"PlayerDie", 1.2f}};
+    controller->animationClips = {{"Idle", 1.0f, true},
+                                  {"Run", 0.6f, true},
+                                  {"Attack", 0.4f},
+                                  {"AttackKeep", 0.25f},
+                                  {"PlayerDie", 1.2f}};
     engine::AnimatorControllerLayer base{"Base Layer"};
-    for (const char* state : {"Idle", "Run", "Attack", "AttackKeep", "PlayerDie"}) base.states.push_back({state, state});
+    for (const char* state : {"Idle", "Run", "Attack", "AttackKeep", "PlayerDie"})
+        base.states.push_back({state, state});
     base.defaultState = "Idle";
     controller->layers = {base};
     controller->parameters = {{"Runing", engine::AnimatorControllerParameterType::Bool}};
@@ -146,8 +153,8 @@ std::shared_ptr<engine::AnimatorController> PlayerAnimator() {
 
 // One combo step: an area at the player that is turned to the walking direction, its box one unit
 // ahead of it, and its swing effect.
-game::AttackObject& ComboStep(engine::Scene& scene, engine::Transform& parent, game::PlayerActor& player, int index,
-                              float damageMulti) {
+game::AttackObject& ComboStep(engine::Scene& scene, engine::Transform& parent, game::PlayerActor& player,
+                              int index, float damageMulti) {
     engine::SceneObject& step = scene.CreateObject("Attack" + std::to_string(index + 1), &parent);
     engine::SceneObject& range = scene.CreateObject("Range", &step.transform());
     range.transform().SetLocalPosition({0, 1, 1.2f});
@@ -206,7 +213,8 @@ void BuildPlayer(engine::Scene& scene, game::GM& gm, engine::Transform& camera) 
     player.attackParent = &attackParent.transform();
     const float multis[] = {1, 1, 1.5f};
     for (int i = 0; i < 3; ++i)
-        controller.attackObjects.emplace_back(&ComboStep(scene, attackParent.transform(), player, i, multis[i]));
+        controller.attackObjects.emplace_back(
+            &ComboStep(scene, attackParent.transform(), player, i, multis[i]));
 
     engine::SceneObject& rush = scene.CreateObject("RushEfx", &o.transform());
     auto& rushEfx = rush.AddComponent<engine::ParticleSystem>();
@@ -215,8 +223,10 @@ void BuildPlayer(engine::Scene& scene, game::GM& gm, engine::Transform& camera) 
     controller.rushEfxRenderer = &rush.AddComponent<engine::ParticleSystemRenderer>();
     controller.rushAudio = Sound("Rush", 0.3f);
 
-    controller.shakeSource = &scene.CreateObject("HitShake", &o.transform()).AddComponent<engine::CameraImpulseSource>();
-    player.hitImpulseSource = &scene.CreateObject("BeHitShake", &o.transform()).AddComponent<engine::CameraImpulseSource>();
+    controller.shakeSource =
+        &scene.CreateObject("HitShake", &o.transform()).AddComponent<engine::CameraImpulseSource>();
+    player.hitImpulseSource =
+        &scene.CreateObject("BeHitShake", &o.transform()).AddComponent<engine::CameraImpulseSource>();
     player.hitAudio = Sound("BeHit", 0.3f);
     player.dieAudio = Sound("Die", 1.5f);
     engine::SceneObject& dieCamera = scene.CreateObject("DieCamera", &o.transform());
@@ -238,7 +248,8 @@ void BuildPlayer(engine::Scene& scene, game::GM& gm, engine::Transform& camera) 
     ui.talkAuio = Sound("Talk", 0.2f);
     player.playerUI = &ui;
 
-    if (engine::SceneObject* light = scene.Find("PlayerLight")) light->transform().SetParent(&o.transform(), false);
+    if (engine::SceneObject* light = scene.Find("PlayerLight"))
+        light->transform().SetParent(&o.transform(), false);
     auto& follow = camera.gameObject().AddComponent<CameraFollow>();
     follow.target = &o.transform();
     follow.offset = camera.position() - o.transform().position();

@@ -46,7 +46,8 @@ void GameStartup::Awake(game::GM& gm) {
     // 14. the player's values first: the item table's commands are parsed against them
     game::PlayerActor* player = gm.playerActor.Get();
     game::PlayerValue* playerValue = player ? player->playerActorValue() : nullptr;
-    if (!playerValue) engine::Log::Error("the scene has no player with a PlayerValue: the bag and the player do not start");
+    if (!playerValue)
+        engine::Log::Error("the scene has no player with a PlayerValue: the bag and the player do not start");
     if (playerValue) playerValue->Init();
     // 15. the item table and the bag; a new game asks the player to put the starting items on, and
     // their templates arrive on a later frame, after step 16

@@ -28,9 +28,13 @@ constexpr float kHitShake = 0.5f;
 }  // namespace
 
 const std::vector<std::string>& PlayerActor::RebirthLines() {
-    static const std::vector<std::string> lines = {
-        "诶?我还活着?", "好痛好痛好痛", "打游戏的,你专注点", "打游戏的,为什么你失误我挨打",
-        "再来",         "打游戏的,我相信你这次能行", "打游戏的,再给你一次机会"};
+    static const std::vector<std::string> lines = {"诶?我还活着?",
+                                                   "好痛好痛好痛",
+                                                   "打游戏的,你专注点",
+                                                   "打游戏的,为什么你失误我挨打",
+                                                   "再来",
+                                                   "打游戏的,我相信你这次能行",
+                                                   "打游戏的,再给你一次机会"};
     return lines;
 }
 
@@ -45,13 +49,17 @@ PlayerActor::PlayerActor(const PlayerActor& other)
       dieCamera(other.dieCamera),
       dieAudio(other.dieAudio) {}
 
-PlayerValue* PlayerActor::playerActorValue() const { return dynamic_cast<PlayerValue*>(actorValue.Get()); }
+PlayerValue* PlayerActor::playerActorValue() const {
+    return dynamic_cast<PlayerValue*>(actorValue.Get());
+}
 
 PlayerController* PlayerActor::playerController() const {
     return dynamic_cast<PlayerController*>(actorController.Get());
 }
 
-engine::Animator* PlayerActor::Anim() const { return actorRenderer ? actorRenderer->anim.Get() : nullptr; }
+engine::Animator* PlayerActor::Anim() const {
+    return actorRenderer ? actorRenderer->anim.Get() : nullptr;
+}
 
 void PlayerActor::Init() {
     ActorBase::Init();
@@ -79,7 +87,8 @@ void PlayerActor::Init() {
         const auto slot = EquipCellTypeFromName(slotName);
         if (!slot) {
             engine::Log::Error(fmt::format(
-                "player record: the equipment slot \"{}\" is unknown; its item \"{}\" is not put on", slotName, id));
+                "player record: the equipment slot \"{}\" is unknown; its item \"{}\" is not put on",
+                slotName, id));
             return;
         }
         AddEquip(gm && gm->bagSystem ? gm->bagSystem->GetItemConfigById(id) : nullptr, *slot, {});
@@ -141,15 +150,17 @@ void PlayerActor::InstallTool(std::shared_ptr<const BagItemConfig> config, Equip
     pendingEquips.Remove(slot);
     const std::string path = config->prefabPath.empty() ? kEmptyTemplate : config->prefabPath;
     if (!prototype) {
-        engine::Log::Error(fmt::format("the equipment template \"{}\" of \"{}\" could not be loaded; the slot {} stays empty",
-                                       path, config->id, EquipCellTypeName(slot)));
+        engine::Log::Error(fmt::format(
+            "the equipment template \"{}\" of \"{}\" could not be loaded; the slot {} stays empty", path,
+            config->id, EquipCellTypeName(slot)));
         return;
     }
     engine::SceneObject& copy = scene().Instantiate(prototype->Root(), nullptr);
     ToolObject* tool = copy.GetComponent<ToolObject>();
     if (!tool) {
-        engine::Log::Error(fmt::format("the equipment template \"{}\" of \"{}\" has no ToolObject; the slot {} stays empty",
-                                       path, config->id, EquipCellTypeName(slot)));
+        engine::Log::Error(
+            fmt::format("the equipment template \"{}\" of \"{}\" has no ToolObject; the slot {} stays empty",
+                        path, config->id, EquipCellTypeName(slot)));
         scene().Destroy(copy);
         return;
     }
@@ -178,7 +189,8 @@ ToolObject* PlayerActor::GetEquipOnPlayerEquiping(EquipCellType equipCellType) c
 void PlayerActor::AppendEquipmentCommands(std::vector<ValueChangeCommand>& out) const {
     allTools.ForEach([&out](EquipCellType, const engine::Handle<ToolObject>& tool) {
         if (const ToolObject* t = tool.Get(); t && t->toolConfig)
-            out.insert(out.end(), t->toolConfig->valueChangeCommands.begin(), t->toolConfig->valueChangeCommands.end());
+            out.insert(out.end(), t->toolConfig->valueChangeCommands.begin(),
+                       t->toolConfig->valueChangeCommands.end());
     });
 }
 
@@ -225,7 +237,8 @@ void PlayerActor::Revive() {
     AddHp(kFullHeal);
     if (EnemyManagerBase* enemies = gm ? gm->enemyManager.Get() : nullptr) enemies->RebirthAllEnemy();
     if (build) {
-        if (PlayerController* controller = playerController()) controller->SetPosition(build->GetPlayerTransportPoint());
+        if (PlayerController* controller = playerController())
+            controller->SetPosition(build->GetPlayerTransportPoint());
         if (saveData) {
             saveData->lastInteractiveSaveBuild = build->buildName();
             saveData->Save();

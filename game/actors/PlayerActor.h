@@ -34,7 +34,7 @@ class PlayerActor : public ActorBase, public ItemWearer, public PlayerEquipment 
 public:
     using VoidToolObjectFunction = std::function<void(ToolObject&)>;
 
-    static constexpr float kDeathWaitSeconds = 4;     // real time from death to the fade
+    static constexpr float kDeathWaitSeconds = 4;        // real time from death to the fade
     static constexpr float kRebirthDelaySeconds = 0.8f;  // real time from rebirth to uncovering
     static constexpr const char* kDeathLine = "(x_x )....";
     static constexpr const char* kEmptyTemplate = "Assets/Prefab/Equip/ToolObject_无效果.prefab";
@@ -89,7 +89,8 @@ public:
 private:
     void RefreshEqiupSaveData();
     void InstallTool(std::shared_ptr<const BagItemConfig> config, EquipCellType slot, std::uint64_t request,
-                     const std::shared_ptr<engine::Prototype>& prototype, const VoidToolObjectFunction& addSuccess);
+                     const std::shared_ptr<engine::Prototype>& prototype,
+                     const VoidToolObjectFunction& addSuccess);
     void ClampHealth();
     void SaveHealth();
     void OnHit();

@@ -27,7 +27,9 @@ void SetForward(engine::Transform& t, engine::Vector3 forward) {
     if (forward.SqrMagnitude() > 0) t.SetRotation(engine::Quaternion::LookRotation(forward));
 }
 
-InputPanelBase* Panel() { return GM::ins ? GM::ins->inputPanel.Get() : nullptr; }
+InputPanelBase* Panel() {
+    return GM::ins ? GM::ins->inputPanel.Get() : nullptr;
+}
 
 }  // namespace
 
@@ -42,14 +44,17 @@ PlayerController::PlayerController(const PlayerController& other)
 
 PlayerController::~PlayerController() = default;
 
-PlayerActor* PlayerController::playerActor() const { return dynamic_cast<PlayerActor*>(Actor()); }
+PlayerActor* PlayerController::playerActor() const {
+    return dynamic_cast<PlayerActor*>(Actor());
+}
 
 void PlayerController::Init(ActorBase& owner) {
     ActorControllerBase::Init(owner);
     controls = std::make_unique<InputSystemControls>();
     inputMap = controls->Gaming();
     for (const auto& step : attackObjects)
-        if (AttackObject* area = step.Get()) area->OnAttackSuccessEvent.Add(this, &PlayerController::OnAttackSuccess);
+        if (AttackObject* area = step.Get())
+            area->OnAttackSuccessEvent.Add(this, &PlayerController::OnAttackSuccess);
     controls->Enable();
     inputMap.Enable();
 }
@@ -107,7 +112,8 @@ void PlayerController::Rush() {
             lastRushTime = now;
             if (rushEfx) rushEfx->Play();
             rushAudio.Play();
-            if (rushEfxRenderer) rushEfxRenderer->flip = faceDirIsRight ? engine::Vector3{} : engine::Vector3{1, 0, 0};
+            if (rushEfxRenderer)
+                rushEfxRenderer->flip = faceDirIsRight ? engine::Vector3{} : engine::Vector3{1, 0, 0};
             SetRushCdFill(1);
             a->invincible.Add(rushvIncibleLocker);
             isRushIncibleing = true;
@@ -116,7 +122,8 @@ void PlayerController::Rush() {
         SetRushCdFill(static_cast<float>(1 - (now - lastRushDoneTime) / cd));
     }
     if (!isRushing) return;
-    if (characterController && attackDirTip) characterController->SimpleMove(attackDirTip->forward() * value->rushSpeed);
+    if (characterController && attackDirTip)
+        characterController->SimpleMove(attackDirTip->forward() * value->rushSpeed);
     SetRushCdFill(1);
     if (isRushIncibleing && now - lastRushTime > static_cast<double>(kInvincibleShare * value->rushTime)) {
         a->invincible.Remove(rushvIncibleLocker);
@@ -196,7 +203,8 @@ void PlayerController::SetRushCdFill(float fill) const {
 }
 
 void PlayerController::ShowInteractiveButton(bool shown) const {
-    if (InputPanelBase* panel = Panel(); panel && panel->interactiveButton) panel->interactiveButton->SetActive(shown);
+    if (InputPanelBase* panel = Panel(); panel && panel->interactiveButton)
+        panel->interactiveButton->SetActive(shown);
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ public:
     static constexpr double kComboResetSeconds = 0.5;  // beyond the last step's attack time
     static constexpr double kBufferSeconds = 1;        // a refused press is tried again this long
     static constexpr float kHitStopSeconds = 0.05f;
-    static constexpr float kInvincibleShare = 0.8f;    // of rushTime
+    static constexpr float kInvincibleShare = 0.8f;  // of rushTime
 
     PlayerController() = default;
     // A copy takes the editor data; it has no input until Init.
@@ -47,7 +47,7 @@ public:
     engine::OwnerToken rushvIncibleLocker = engine::OwnerToken::New("rush");  // holds invincible in a dash
     std::vector<engine::Handle<AttackObject>> attackObjects;  // (editor) the combo steps in order
     double lastAttackTime = 0;  // s of scaled time at which the last step started
-    engine::Handle<engine::CameraImpulseSource> shakeSource;  // (editor) shakes on a hitting swing
+    engine::Handle<engine::CameraImpulseSource> shakeSource;      // (editor) shakes on a hitting swing
     engine::Handle<InteractiveObjectBase> currentInteractiveObj;  // in reach; none
 
     PlayerActor* playerActor() const;
@@ -84,7 +84,7 @@ private:
     bool waitSetPosition = false;
     engine::Vector3 setPosition;
     bool isRushing = false;
-    double lastRushTime = 0;      // s of scaled time: the current or last dash's start
+    double lastRushTime = 0;         // s of scaled time: the current or last dash's start
     double lastRushDoneTime = -999;  // s of scaled time: the last dash's end
     bool isRushIncibleing = false;
     engine::Handle<AttackObject> currentAttack;

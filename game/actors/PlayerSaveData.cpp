@@ -47,6 +47,8 @@ void ReadRecord(const engine::json::Json& json, EquipSaveMap& value) {
     value = std::move(out);
 }
 
-bool PlayerSaveData::Save() const { return SaveManager::SaveObject("Player", "Data", *this); }
+bool PlayerSaveData::Save() const {
+    return SaveManager::SaveObject("Player", "Data", *this);
+}
 
 }  // namespace game

@@ -17,7 +17,7 @@ DAYNIGHT_JSON_RECORD_DECLARE(EquipSaveMap);
 class PlayerSaveData {
 public:
     std::string lastInteractiveSaveBuild;  // empty: no save point used yet
-    float hp = 0;  // a stored record without it loads as 0, which counts as dead
+    float hp = 0;                          // a stored record without it loads as 0, which counts as dead
     EquipSaveMap equips;
 
     // Stores the record under ("Player", "Data"); false when the store could not take it (logged).

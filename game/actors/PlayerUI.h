@@ -28,9 +28,9 @@ public:
         engine::OwnedFn<void()> callBack;  // may be empty
     };
 
-    engine::Handle<engine::ui::Text> playerDialogueText;   // (editor) shows the current line
+    engine::Handle<engine::ui::Text> playerDialogueText;      // (editor) shows the current line
     engine::Handle<engine::Animator> playerDialogueTextAnim;  // (editor) has the state "PlayerDialogueShow"
-    AudioObject talkAuio;                                  // (editor) with each line shown
+    AudioObject talkAuio;                                     // (editor) with each line shown
 
     // Queues a line. `clearLast` first cuts the shown line short and forgets the queue. A line is
     // dropped when less than `dontSayTime` seconds of scaled time have passed since the last accepted

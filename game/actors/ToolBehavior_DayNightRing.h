@@ -29,7 +29,7 @@ public:
 private:
     void Revert();
 
-    double changeTime = -99;  // s of scaled time of the last switch it reacted to
+    double changeTime = -99;                         // s of scaled time of the last switch it reacted to
     engine::Handle<engine::Component> dayNightHost;  // the component behind dayNight
     DayNightState* dayNight = nullptr;               // read only while dayNightHost lives
 };

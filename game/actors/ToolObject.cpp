@@ -26,6 +26,8 @@ void ToolObject::RemoveTool() {
     scene().Destroy(gameObject());
 }
 
-void ToolObject::AddChildObject(engine::SceneObject& object) { childObjects.emplace_back(&object); }
+void ToolObject::AddChildObject(engine::SceneObject& object) {
+    childObjects.emplace_back(&object);
+}
 
 }  // namespace game

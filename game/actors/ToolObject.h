@@ -17,9 +17,9 @@ class ToolObject : public engine::Component {
 public:
     static constexpr bool kUpdates = true;
 
-    std::shared_ptr<const BagItemConfig> toolConfig;               // the item row, set by Init
+    std::shared_ptr<const BagItemConfig> toolConfig;                // the item row, set by Init
     std::vector<engine::Handle<engine::SceneObject>> childObjects;  // (template) destroyed with the tool
-    engine::Handle<ToolBehaviorBase> toolBehaviorBase;             // (template) the tool's effect; may be none
+    engine::Handle<ToolBehaviorBase> toolBehaviorBase;  // (template) the tool's effect; may be none
 
     // Once, on the fresh copy: named after the item id, made a child of the player (GM::playerActor) at
     // local position 0, its behaviour initialised.

@@ -26,8 +26,9 @@ TEST_F(PlayerTest, TheStartingItemsArriveAfterInitAndAreSavedThen) {
     Frames(2);
     EXPECT_EQ(ToolCount(), 0u);
     Frame();
-    for (auto [slot, id] : {std::pair{EquipCellType::Armour, "旧卫衣"}, std::pair{EquipCellType::Weapon, "旧木刀"},
-                            std::pair{EquipCellType::Accessory1, "旧戒指"}}) {
+    for (auto [slot, id] :
+         {std::pair{EquipCellType::Armour, "旧卫衣"}, std::pair{EquipCellType::Weapon, "旧木刀"},
+          std::pair{EquipCellType::Accessory1, "旧戒指"}}) {
         ToolObject* tool = Tool(slot);
         ASSERT_TRUE(tool) << id;
         EXPECT_EQ(tool->gameObject().name(), id);
@@ -76,7 +77,8 @@ TEST_F(PlayerTest, OnlyTheLatestRequestForASlotIsWorn) {
         EXPECT_EQ(ToolCount(), c.removeAfter ? 2u : 3u);
         EXPECT_EQ(done, c.removeAfter ? 0 : 1);
         EXPECT_EQ(value->damage, c.removeAfter ? 10 : 12) << "the stale tool's commands never count";
-        EXPECT_EQ(Stored()->equips.Find("武器槽") ? *Stored()->equips.Find("武器槽") : "", c.removeAfter ? "" : "昼夜魔戒");
+        EXPECT_EQ(Stored()->equips.Find("武器槽") ? *Stored()->equips.Find("武器槽") : "",
+                  c.removeAfter ? "" : "昼夜魔戒");
     }
 }
 
@@ -119,7 +121,8 @@ TEST_F(PlayerTest, ASavedRecordDecidesHealthAndASlotItDoesNotKnowIsSkipped) {
     };
     const Case cases[] = {
         {R"({"hp":500,"equips":{"武器槽":"骨刀"}})", 100, false, "武器槽:骨刀"},
-        {R"({"hp":40,"equips":{"头盔槽":"旧木刀","饰品1":"旧戒指","盔甲槽":"无此物"}})", 40, false, "饰品1:旧戒指"},
+        {R"({"hp":40,"equips":{"头盔槽":"旧木刀","饰品1":"旧戒指","盔甲槽":"无此物"}})", 40, false,
+         "饰品1:旧戒指"},
         {R"({"hp":0,"equips":{}})", 0, true, ""},
         {R"({"equips":{}})", 0, true, ""},  // a record without health was saved dead
     };
@@ -177,7 +180,9 @@ TEST_F(PlayerTest, DeathWaitsOnRealTimeAndRebirthIsAtTheLastSavePoint) {
         const char* rebornAt;
         Vector3 at;
     };
-    const Case cases[] = {{"", "初始之地", {0, 0.2f, -1}}, {"东营", "东营", {10, 0.2f, 4}}, {"拆了", "初始之地", {0, 0.2f, -1}}};
+    const Case cases[] = {{"", "初始之地", {0, 0.2f, -1}},
+                          {"东营", "东营", {10, 0.2f, 4}},
+                          {"拆了", "初始之地", {0, 0.2f, -1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rebornAt);
         NewScene();
@@ -217,8 +222,9 @@ TEST_F(PlayerTest, DeathWaitsOnRealTimeAndRebirthIsAtTheLastSavePoint) {
         EXPECT_EQ(gm->currentGameState, GameState::Gaming);
         const auto& lines = PlayerActor::RebirthLines();
         ASSERT_TRUE(ui->Showing());
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& key) { return *ui->Showing() == "cn:" + key; }))
-            << *ui->Showing();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& key) {
+            return *ui->Showing() == "cn:" + key;
+        })) << *ui->Showing();
     }
 }
 

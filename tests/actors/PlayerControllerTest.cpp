@@ -17,7 +17,9 @@ namespace {
 
 class ControllerTest : public PlayerTest {
 protected:
-    int SwingsOf(std::size_t step) const { return controller->attackObjects[step]->attackEffect->playCount(); }
+    int SwingsOf(std::size_t step) const {
+        return controller->attackObjects[step]->attackEffect->playCount();
+    }
 
     // Steps `frames` frames from now, tapping J on the listed ones (counted from 0, never two in a
     // row), with `before` run ahead of each frame; returns every swing as (step, frame).
@@ -61,7 +63,9 @@ TEST_F(ControllerTest, TheComboFollowsItsWindowsToTheFrame) {
     const Case cases[] = {
         {"the first press starts the first step", 1, {0}, {{0, 0}}},
         {"presses during a step start the next as soon as it is done, wrapping after the last",
-         1, {0, 12, 24, 36}, {{0, 0}, {1, 16}, {2, 32}, {0, 48}}},
+         1,
+         {0, 12, 24, 36},
+         {{0, 0}, {1, 16}, {2, 32}, {0, 48}}},
         {"exactly 0.5 s past the step's attack time the combo goes on", 1, {0, 48}, {{0, 0}, {1, 48}}},
         {"1/64 s later it starts again", 1, {0, 49}, {{0, 0}, {0, 49}}},
         {"attackRate 2 doubles the attacking time", 2, {0, 20}, {{0, 0}, {1, 32}}},
@@ -76,10 +80,12 @@ TEST_F(ControllerTest, TheComboFollowsItsWindowsToTheFrame) {
 
 TEST_F(ControllerTest, ABufferedPressLapsesAfterOneSecondWithoutATry) {
     // Pressed during the first step at frame 8, then not tried while the player lies dead.
-    for (const auto& [deadUntil, swings] : {std::pair{8 + 63, Swings{{0, 0}, {0, 71}}}, std::pair{8 + 64, Swings{{0, 0}}}}) {
+    for (const auto& [deadUntil, swings] :
+         {std::pair{8 + 63, Swings{{0, 0}, {0, 71}}}, std::pair{8 + 64, Swings{{0, 0}}}}) {
         SCOPED_TRACE(deadUntil);
         ComboPlayer();
-        EXPECT_EQ(Combo({0, 8}, 100, [&](int f) { player->isDie = f > 8 && f < deadUntil; }), swings);
+        const int until = deadUntil;
+        EXPECT_EQ(Combo({0, 8}, 100, [this, until](int f) { player->isDie = f > 8 && f < until; }), swings);
     }
 }
 
@@ -98,7 +104,8 @@ TEST_F(ControllerTest, AHittingSwingStopsTimeShakesTheCameraAlongItsEffectAndPul
         const engine::Transform& effect = controller->attackObjects[step]->attackEffect->transform();
         const Vector3 along = step < 2 ? effect.right() : effect.forward();
         EXPECT_EQ(controller->shakeSource->lastImpulse().velocity, along * 0.5f);
-        EXPECT_EQ(engine::Haptics::Played(), std::vector<engine::HapticType>{engine::HapticType::LightImpact});
+        EXPECT_EQ(engine::Haptics::Played(),
+                  std::vector<engine::HapticType>{engine::HapticType::LightImpact});
         // A press during the hit-stop is not seen, and not remembered.
         Frame();
         ASSERT_EQ(engine::Time::timeScale(), 0);
@@ -162,7 +169,8 @@ TEST_F(ControllerTest, ADashRunsItsTimeAndTheNextWaitsForTheCoolDown) {
                 EXPECT_EQ(panel.rushCd->fillAmount(), 0.5f);
             }
         }
-        const std::vector<int> expected = c.secondDash < 0 ? std::vector<int>{0} : std::vector<int>{0, c.secondDash};
+        const std::vector<int> expected =
+            c.secondDash < 0 ? std::vector<int>{0} : std::vector<int>{0, c.secondDash};
         EXPECT_EQ(dashes, expected);
     }
 }

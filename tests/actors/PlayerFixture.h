@@ -121,7 +121,9 @@ inline constexpr const char* kTable = R"([
     {"id": "西侧钥匙", "tag": "钥匙"}
 ])";
 
-inline engine::AudioClipPtr Clip(const char* name) { return std::make_shared<engine::AudioClip>(name, 1.0f); }
+inline engine::AudioClipPtr Clip(const char* name) {
+    return std::make_shared<engine::AudioClip>(name, 1.0f);
+}
 
 class PlayerTest : public testsupport::EngineTest {
 protected:
@@ -201,7 +203,8 @@ protected:
         engine::SceneObject& attackParent = scene().CreateObject("AttackParent", &o.transform());
         player->attackParent = &attackParent.transform();
         for (int i = 0; i < steps; ++i) {
-            engine::SceneObject& step = scene().CreateObject("Step" + std::to_string(i), &attackParent.transform());
+            engine::SceneObject& step =
+                scene().CreateObject("Step" + std::to_string(i), &attackParent.transform());
             engine::SceneObject& range = scene().CreateObject("Range", &step.transform());
             range.transform().SetLocalPosition({0, 0, 1});
             auto& sphere = range.AddComponent<engine::SphereCollider>();
@@ -219,7 +222,8 @@ protected:
         engine::SceneObject& rush = scene().CreateObject("Rush", &o.transform());
         controller->rushEfx = &Effect(rush);
         controller->rushEfxRenderer = &rush.AddComponent<engine::ParticleSystemRenderer>();
-        controller->shakeSource = &scene().CreateObject("Shake", &o.transform()).AddComponent<engine::CameraImpulseSource>();
+        controller->shakeSource =
+            &scene().CreateObject("Shake", &o.transform()).AddComponent<engine::CameraImpulseSource>();
         player->hitImpulseSource =
             &scene().CreateObject("HitShake", &o.transform()).AddComponent<engine::CameraImpulseSource>();
         engine::SceneObject& dieCamera = scene().CreateObject("DieCamera", &o.transform());
@@ -325,19 +329,21 @@ private:
     static std::shared_ptr<engine::TextAsset> Language() {
         std::string json = "[";
         for (const std::string& key : game::PlayerActor::RebirthLines())
-            json += (json.size() > 1 ? "," : "") + std::string("{\"key\":\"") + key + "\",\"cn\":\"cn:" + key + "\"}";
+            json += (json.size() > 1 ? "," : "") + std::string("{\"key\":\"") + key +
+                    "\",\"cn\":\"cn:" + key + "\"}";
         return std::make_shared<engine::TextAsset>("lang", json + "]");
     }
     static void RegisterTemplates() {
         const auto make = [](const std::string& address, const std::string& name, auto behaviour) {
             engine::Assets::Register(address, engine::Prototype::Make(name, [&](engine::SceneObject& o) {
-                auto& tool = o.AddComponent<game::ToolObject>();
-                behaviour(o, tool);
-            }));
+                                         auto& tool = o.AddComponent<game::ToolObject>();
+                                         behaviour(o, tool);
+                                     }));
         };
         const auto none = [](engine::SceneObject&, game::ToolObject&) {};
         make(game::PlayerActor::kEmptyTemplate, "ToolObject_无效果", none);
-        for (const char* id : {"旧卫衣", "旧木刀", "骨刀"}) make(std::string("Tool/") + id, std::string("ToolObject_") + id, none);
+        for (const char* id : {"旧卫衣", "旧木刀", "骨刀"})
+            make(std::string("Tool/") + id, std::string("ToolObject_") + id, none);
         make("Tool/昼夜魔戒", "ToolObject_昼夜魔戒", [](engine::SceneObject& o, game::ToolObject& tool) {
             tool.toolBehaviorBase = &o.AddComponent<game::ToolBehavior_DayNightRing>();
         });

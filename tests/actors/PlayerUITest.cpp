@@ -29,7 +29,8 @@ protected:
 TEST_F(SpeechTest, LinesFollowEachOtherAndAFullQueueDropsItsOldest) {
     ui->ShowPlayerDialogue("L0", false, -1, Note("done L0"));
     EXPECT_EQ(ui->playerDialogueText->text, "L0") << "shown at once while idle";
-    for (int i = 1; i <= 12; ++i) ui->ShowPlayerDialogue("L" + std::to_string(i), false, -1, Note("done L" + std::to_string(i)));
+    for (int i = 1; i <= 12; ++i)
+        ui->ShowPlayerDialogue("L" + std::to_string(i), false, -1, Note("done L" + std::to_string(i)));
     EXPECT_EQ(ui->Queue().size(), 10u);
     // The two oldest queued lines are dropped; whoever waits on them goes on.
     EXPECT_EQ(rec.Events(), (Texts{"done L1", "done L2"}));
@@ -83,7 +84,8 @@ TEST_F(SpeechTest, ALineWithASuppressionTimeIsDroppedSoonAfterAnyOther) {
         log.Clear();
         ui->ShowPlayerDialogue("second", false, c.dontSayTime);
         Frames(40);
-        EXPECT_EQ(Said(), c.said ? Texts{"second"} : Texts{}) << c.framesAfter << " frames, " << c.dontSayTime;
+        EXPECT_EQ(Said(), c.said ? Texts{"second"} : Texts{})
+            << c.framesAfter << " frames, " << c.dontSayTime;
     }
 }
 
