@@ -41,6 +41,9 @@ TEST_F(PlayerTest, TheStartingItemsArriveAfterInitAndAreSavedThen) {
     ASSERT_TRUE(Stored());
     EXPECT_EQ(EquipText(Stored()->equips), "盔甲槽:旧卫衣,武器槽:旧木刀,饰品1:旧戒指");
     EXPECT_EQ(Stored()->hp, 100);
+    EXPECT_EQ(SaveManager::Load("Player", "Data").dump(),
+              R"({"lastInteractiveSaveBuild":"","hp":100.0,)"
+              R"("equips":{"盔甲槽":"旧卫衣","武器槽":"旧木刀","饰品1":"旧戒指"}})");
 
     // The next run puts on what the record holds, in its order; the bag hands out nothing again.
     NextRun();
@@ -123,6 +126,7 @@ TEST_F(PlayerTest, ASavedRecordDecidesHealthAndASlotItDoesNotKnowIsSkipped) {
         {R"({"hp":500,"equips":{"武器槽":"骨刀"}})", 100, false, "武器槽:骨刀"},
         {R"({"hp":40,"equips":{"头盔槽":"旧木刀","饰品1":"旧戒指","盔甲槽":"无此物"}})", 40, false,
          "饰品1:旧戒指"},
+        {R"({"hp":60,"equips":{"武器槽":7,"饰品1":"旧戒指"}})", 60, false, "饰品1:旧戒指"},
         {R"({"hp":0,"equips":{}})", 0, true, ""},
         {R"({"equips":{}})", 0, true, ""},  // a record without health was saved dead
     };
@@ -139,6 +143,9 @@ TEST_F(PlayerTest, ASavedRecordDecidesHealthAndASlotItDoesNotKnowIsSkipped) {
     }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "the equipment slot \"头盔槽\" is unknown"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "不存在的物品id无此物"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "member \"equips.武器槽\": expected a text, found an integer 7; the entry is left out"));
 }
 
 TEST_F(PlayerTest, AHitShakesTheCameraAwayFromTheAttackerAndEveryHealthChangeIsSaved) {
