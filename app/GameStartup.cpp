@@ -1,10 +1,14 @@
 #include "app/GameStartup.h"
 
 #include "engine/platform/Log.h"
+#include "game/actors/PlayerActor.h"
+#include "game/actors/PlayerUI.h"
 #include "game/core/Expand.h"
+#include "game/core/Mutilang.h"
 #include "game/core/ThreadManager.h"
 #include "game/core/TimerManager.h"
 #include "game/input/InputManager.h"
+#include "game/items/BagSystem.h"
 #include "game/items/ItemManager.h"
 #include "game/items/TaskManager.h"
 #include "game/save/MapSaveData.h"
@@ -69,8 +73,23 @@ void GameStartup::Awake(game::GM& gm) {
                          gm.channel ? std::optional(static_cast<std::int32_t>(gm.channel->payType))
                                     : std::nullopt);
     // 13. then the save points, registered before the player looks up its last one
-    gm.saveBuildManager = std::make_shared<game::SaveBuildManager>();
-    gm.saveBuildManager->Init();
+    auto saveBuilds = std::make_shared<game::SaveBuildManager>();
+    saveBuilds->Init();
+    gm.saveBuildManager = saveBuilds;
+    // 14. the player's values first: the item table's commands are parsed against them
+    game::PlayerActor* player = gm.playerActor.Get();
+    game::PlayerValue* playerValue = player ? player->playerActorValue() : nullptr;
+    if (!playerValue)
+        engine::Log::Error("the scene has no player with a PlayerValue: the bag and the player do not start");
+    if (playerValue) playerValue->Init();
+    // 15. the item table and the bag; a new game asks the player to put the starting items on, and
+    // their templates arrive on a later frame, after step 16
+    if (playerValue) {
+        gm.bagSystem = std::make_shared<game::BagSystem>();
+        gm.bagSystem->Init(gm.usefulAssets.bagItemMap.get(), *playerValue, *player);
+    }
+    // 16. the player's record, place, health and saved equipment
+    if (playerValue) player->Init();
     // 17. the anti-addiction hook; the factory initialises it, the second Init changes nothing
     gm.antiManager = game::AntiManager::GetAntiManager(gm.channel ? gm.channel->channelId : std::string());
     gm.antiManager->Init();
@@ -96,12 +115,44 @@ void GameStartup::Awake(game::GM& gm) {
     if (!gm.sceneSaveData) gm.sceneSaveData = std::make_shared<game::MapSaveData>();
 }
 
+namespace {
+
+// The player's remarks on what the bag receives: keys and new equipment (not the starting items).
+void OnPickup(const game::BagItemConfig& config, std::int32_t) {
+    game::PlayerActor* player = game::GM::ins ? game::GM::ins->playerActor.Get() : nullptr;
+    game::PlayerUI* ui = player ? player->playerUI.Get() : nullptr;
+    if (!ui) return;
+    const auto say = [ui](const char* key) { ui->ShowPlayerDialogue(game::Mutilang::Get(key), false, -1); };
+    const std::string& id = config.id;
+    if (config.IsThisTag("装备") && id != "旧卫衣" && id != "旧木刀" && id != "旧戒指") {
+        say("好耶新装备!");
+        say("快帮我换上");
+    }
+    if (id == "西侧钥匙") {
+        say("得到了一把钥匙!");
+        say("去初始之地看看有没有可以打开的门吧");
+    }
+    if (id == "东侧钥匙") {
+        say("得到了一把钥匙!");
+        say("好像能打开东边的大门了");
+    }
+    if (id == "最终钥匙") {
+        say("得到了一把钥匙!");
+        say("感觉要到终点了");
+    }
+}
+
+}  // namespace
+
 // The start of play, after the "StartGame" line.
 void GameStartup::StartGame(game::GM& gm) {
     // 2. the anti-addiction start
     if (gm.antiManager) gm.antiManager->StartGame();
     // 3. play starts
     gm.ChangeGameState(game::GameState::Gaming);
+    // 6. the player comments on what the bag receives
+    if (game::BagBase* bag = gm.bagSystem ? gm.bagSystem->GetContainer("Bag") : nullptr)
+        bag->OnAddItemEvent.Add(gm, &OnPickup);
 }
 
 }  // namespace app

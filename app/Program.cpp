@@ -1,6 +1,9 @@
 #include "app/Program.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +18,9 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
+#include "game/actors/PlayerActor.h"
 #include "game/core/GM.h"
+#include "game/items/BagSystem.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/AndroidLocal.h"
@@ -49,6 +54,40 @@ bool scriptSetsBrightness = false;
 bool brightnessIgnoredLogged = false;
 // OnDayChangeEvents raised in the run, the start state's included.
 int dayChanges = 0;
+
+// One decimal, and never "-0.0".
+std::string OneDecimal(float v) {
+    std::string text = fmt::format("{:.1f}", v);
+    return text == "-0.0" ? "0.0" : text;
+}
+
+// The player's health, place, bag and equipment.
+void AppendPlayerSummary(const game::GM* gm, std::vector<std::pair<std::string, std::string>>& out) {
+    const game::PlayerActor* player = gm ? gm->playerActor.Get() : nullptr;
+    if (player) {
+        const game::PlayerValue* value = player->playerActorValue();
+        out.emplace_back("hp", fmt::format("{}/{}", std::lround(player->currentHealth),
+                                           std::lround(value ? value->maxHealth : 0.0f)));
+        const engine::Vector3 p = player->transform().position();
+        out.emplace_back("pos", OneDecimal(p.x) + "," + OneDecimal(p.y) + "," + OneDecimal(p.z));
+    }
+    if (const game::BagBase* bag = gm && gm->bagSystem ? gm->bagSystem->GetContainer("Bag") : nullptr) {
+        std::string cells;
+        for (const game::CellData& c : bag->saveData.itemList)
+            cells += (cells.empty() ? "" : ",") + c.itemId + ":" + std::to_string(c.count);
+        out.emplace_back("bag", cells);
+    }
+    if (player && player->saveData) {
+        std::string equips;
+        for (game::EquipCellType slot :
+             {game::EquipCellType::Weapon, game::EquipCellType::Armour, game::EquipCellType::Accessory1}) {
+            const std::string name(game::EquipCellTypeName(slot));
+            if (const std::string* id = player->saveData->equips.Find(name))
+                equips += (equips.empty() ? "" : ",") + name + ":" + *id;
+        }
+        out.emplace_back("equip", equips);
+    }
+}
 
 }  // namespace
 
@@ -149,6 +188,7 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
     }
     out.emplace_back("saveCount", std::to_string(game::SaveManager::SaveCount()));
     if (gm && gm->audioManager) out.emplace_back("sounds", std::to_string(gm->audioManager->playingAudios.size()));
+    AppendPlayerSummary(gm, out);
     std::string panels;
     if (const game::UIManager* manager = game::UIManager::instance())
         for (const std::string& name : manager->OpenPanelNames())

@@ -46,8 +46,13 @@ class DiamondBalance;
 class EditorLoginReceiver;
 class UIManager;
 class BagSystem;
+class EnemyManagerBase;
+class FadeInPanelBase;
+class InputPanelBase;
+class ISaveBuildManager;
 class ItemManager;
 class PayManager;
+class PlayerActor;
 class TaskManager;
 class SceneSetup;
 class InputManager;
@@ -56,7 +61,6 @@ class ChannelConfig;
 class LoginManagerBase;
 class AntiManager;
 class IServiceUi;
-class SaveBuildManager;
 class SaveBuildPanelOpener;
 
 // The game's start-up, implemented above every subsystem.
@@ -106,6 +110,12 @@ public:
 
     std::shared_ptr<AndroidBirge> androidBirge;  // created and owned by the start-up
     engine::Handle<SceneSetup> sceneSetup;       // (editor) the day/night state
+    engine::Handle<PlayerActor> playerActor;     // (editor) the player
+    engine::Handle<EnemyManagerBase> enemyManager;  // (editor) the enemies' manager; may be none
+    engine::Handle<FadeInPanelBase> fadeInPanel;    // (editor) the full-screen fade; may be none
+    engine::Handle<InputPanelBase> inputPanel;      // (editor) the on-screen controls; may be none
+    // The save points (the world's SaveBuildManager); created and owned by the start-up.
+    std::shared_ptr<ISaveBuildManager> saveBuildManager;
     std::unique_ptr<AudioManager> audioManager;
     std::unique_ptr<PoolManagerForClassList> poolManagerForClassList;
     std::shared_ptr<InputManager> inputManager;  // created and owned by the start-up
@@ -115,11 +125,6 @@ public:
     std::shared_ptr<TaskManager> taskManager;    // the tasks; created and owned by the start-up
     std::unique_ptr<PoolManager> poolManager;
     std::shared_ptr<BagSystem> bagSystem;  // the item table and containers; created and owned by the start-up
-    // (editor) the player's actor; the level objects reach it as a WorldPlayer (game/actors).
-    engine::Handle<engine::Component> playerActor;
-    // (editor) the enemy manager; the level objects ask it as an EnemyRegistry (game/actors).
-    engine::Handle<engine::Component> enemyManager;
-    std::shared_ptr<SaveBuildManager> saveBuildManager;  // the save points; created and owned by the start-up
     // Opens the save-point panel; set by the game's screens, absent without them.
     std::shared_ptr<SaveBuildPanelOpener> saveBuildPanel;
     AudioObject bgmAudio;  // (editor) background music

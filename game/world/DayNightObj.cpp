@@ -1,5 +1,6 @@
 #include "game/world/DayNightObj.h"
 
+#include "game/actors/PlayerActor.h"
 #include "game/core/GM.h"
 #include "game/world/LevelPlayer.h"
 

@@ -2,15 +2,14 @@
 
 #include "engine/platform/Log.h"
 #include "game/actors/DayNightActor.h"
-#include "game/actors/EnemyRegistry.h"
+#include "game/actors/EnemyManagerBase.h"
 #include "game/core/GM.h"
 
 namespace game {
 
 void DayNightObjForEnemy::OnChangeDone() {
     auto* enemy = dynamic_cast<DayNightActor*>(actor.Get());
-    const auto* registry =
-        GM::ins ? dynamic_cast<const EnemyRegistry*>(GM::ins->enemyManager.Get()) : nullptr;
+    const EnemyManagerBase* registry = GM::ins ? GM::ins->enemyManager.Get() : nullptr;
     if (!enemy || !registry || !registry->IsRegistered(*actor)) {
         if (!reported_)
             engine::Log::Error("DayNightObjForEnemy " + gameObject().name() +

@@ -1,26 +1,20 @@
 #pragma once
 // InteractiveObject: a trigger volume that the player uses with the interact action. While the object
-// named "Player" stands in a trigger collider of this object, this is the player's object in reach;
-// using it fires `interactiveEvent`, whose listeners the scene sets (a save point, a door, a switch).
+// named "Player" stands in a trigger collider of this object, this is the player controller's object
+// in reach; using it fires `interactiveEvent`, whose listeners the scene sets (a save point, a door, a
+// switch).
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
-#include "game/actors/Interactable.h"
-#include "game/core/MultiBool.h"
+#include "game/actors/InteractiveObjectBase.h"
 
 namespace game {
 
-class InteractiveObject : public engine::Component, public engine::TriggerListener, public Interactable {
+class InteractiveObject : public InteractiveObjectBase, public engine::TriggerListener {
 public:
-    // The parameterless event type of the level objects' scene-set events.
-    using InteractiveEvent = VoidNullFunction;
     static constexpr const char* kPlayerName = "Player";
 
-    InteractiveEvent interactiveEvent;  // (editor) fired when the player uses the object
-    bool isInside = false;              // the player's collider is inside the trigger
-
-    // Fires interactiveEvent.
-    void Interact() override;
+    bool isInside = false;  // the player's collider is inside the trigger
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

@@ -1,15 +1,19 @@
 #include "game/world/LevelPlayer.h"
 
+#include "game/actors/PlayerActor.h"
+#include "game/actors/PlayerController.h"
+#include "game/actors/PlayerUI.h"
 #include "game/core/GM.h"
 
 namespace game {
 
-engine::Component* LevelPlayer::Actor() {
+PlayerActor* LevelPlayer::Actor() {
     return GM::ins ? GM::ins->playerActor.Get() : nullptr;
 }
 
-WorldPlayer* LevelPlayer::Link() {
-    return dynamic_cast<WorldPlayer*>(Actor());
+PlayerController* LevelPlayer::Controller() {
+    PlayerActor* player = Actor();
+    return player ? player->playerController() : nullptr;
 }
 
 bool LevelPlayer::IsPlayerObject(const engine::SceneObject& object) {
@@ -17,8 +21,13 @@ bool LevelPlayer::IsPlayerObject(const engine::SceneObject& object) {
     return actor && &actor->gameObject() == &object;
 }
 
+PlayerUI* LevelPlayer::Speech() {
+    PlayerActor* player = Actor();
+    return player ? player->playerUI.Get() : nullptr;
+}
+
 void LevelPlayer::Say(const std::string& msg, bool clearLast, float dontSayTime) {
-    if (WorldPlayer* player = Link()) player->ShowPlayerDialogue(msg, clearLast, dontSayTime, {});
+    if (PlayerUI* ui = Speech()) ui->ShowPlayerDialogue(msg, clearLast, dontSayTime);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/time/Time.h"
+#include "game/actors/PlayerActor.h"
 #include "game/world/LevelPlayer.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Log.h"
+#include "game/actors/PlayerActor.h"
 #include "game/core/GM.h"
 #include "game/save/SaveManager.h"
 #include "game/world/LevelPlayer.h"
@@ -35,7 +36,7 @@ void SaveBuild::Interactive() {
     }
     saveData.isActive = true;
     saveData.Save();
-    if (WorldPlayer* player = LevelPlayer::Link()) player->SaveLastInteractiveSaveBuild(buildName());
+    if (PlayerActor* player = LevelPlayer::Actor()) player->SaveLastInteractiveSaveBuild(buildName());
     if (GM::ins && GM::ins->saveBuildPanel) GM::ins->saveBuildPanel->Show(*this);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/io/JsonFwd.h"
 #include "engine/scene/Scene.h"
+#include "game/core/ISaveBuildManager.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ public:
 };
 DAYNIGHT_JSON_RECORD_DECLARE(SaveBuildSaveData);
 
-class SaveBuild : public engine::Component {
+class SaveBuild : public engine::Component, public ISaveBuild {
 public:
     static inline const std::string kDocument = "SaveBuild";
     static inline const std::string kPanelName = "SaveBuildPanel";
@@ -31,7 +32,7 @@ public:
     SaveBuildSaveData saveData;  // loaded or made by Init
     std::int32_t sortOrder = 0;  // (editor) place in the teleport list, ascending
 
-    const std::string& buildName() const { return gameObject().name(); }
+    std::string buildName() const override { return gameObject().name(); }
 
     // Loads the record, or makes and saves a new inactive one. A stored record keeps this save point's
     // name whatever name it holds, so its saves go back under its own key.
@@ -41,7 +42,7 @@ public:
     // initialised (not registered at start-up) is refused with an error.
     void Interactive();
     // Where the player arrives: one unit back (-z) and 0.2 up from the save point.
-    engine::Vector3 GetPlayerTransportPoint() const;
+    engine::Vector3 GetPlayerTransportPoint() const override;
     bool IsInit() const { return isInit_; }
 
 private:

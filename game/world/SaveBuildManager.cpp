@@ -8,6 +8,10 @@
 
 namespace game {
 
+SaveBuildManager* SaveBuildManager::Of(const GM& gm) {
+    return dynamic_cast<SaveBuildManager*>(gm.saveBuildManager.get());
+}
+
 void SaveBuildManager::Init() {
     engine::Scene* scene = GM::ins ? &GM::ins->scene() : engine::SceneManager::Active();
     if (!scene) return;
@@ -21,7 +25,7 @@ void SaveBuildManager::Init() {
     }
 }
 
-SaveBuild* SaveBuildManager::GetBuildByName(const std::string& name) const {
+SaveBuild* SaveBuildManager::GetBuildByName(const std::string& name) {
     if (!name.empty())
         if (auto it = allSaveBuild.find(name); it != allSaveBuild.end() && it->second)
             return it->second.Get();

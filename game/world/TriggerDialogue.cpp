@@ -1,6 +1,7 @@
 #include "game/world/TriggerDialogue.h"
 
 #include "engine/platform/Log.h"
+#include "game/actors/PlayerUI.h"
 #include "game/world/LevelPlayer.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void TriggerDialogue::Do() {
     if (startEvent.HasListeners()) startEvent.Raise();
 
     if (!msg.empty()) {
-        if (WorldPlayer* player = LevelPlayer::Link()) {
+        if (PlayerUI* player = LevelPlayer::Speech()) {
             for (std::size_t i = 0; i + 1 < msg.size(); ++i)
                 player->ShowPlayerDialogue(msg[i], false, -1, {});
             // Owned by this component, which lives on while its object is inactive.

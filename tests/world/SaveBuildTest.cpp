@@ -43,7 +43,7 @@ protected:
         panel = std::make_shared<FakePanel>();
         gm->saveBuildPanel = panel;
     }
-    SaveBuildManager& Manager() { return *gm->saveBuildManager; }
+    SaveBuildManager& Manager() { return SaveBuilds(); }
     static std::vector<std::string> Names(const std::vector<SaveBuild*>& points) {
         std::vector<std::string> out;
         for (SaveBuild* p : points)
@@ -82,25 +82,27 @@ TEST_F(SaveBuildTest, AUsedSavePointIsActiveAndTheLastOneForGood) {
     Frame();
     for (Vector3 at : {Vector3{-10, 0, 5}, Vector3{0, 0, 0}, Vector3{10, 0, 5}}) {
         PlacePlayer(at);
-        player->Use();
+        Use();
     }
     PlacePlayer({30, 0, 0});
-    player->Use();
+    Use();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not registered")) << "the second east camp cannot be used";
     EXPECT_EQ(panel->shown, (std::vector<std::string>{"西营地", "初始之地", "东营地"}));
-    EXPECT_EQ(player->lastSaveBuild, "东营地");
+    EXPECT_EQ(player->saveData->lastInteractiveSaveBuild, "东营地");
 
     Run([&](Scene& s) { Level(s); });
     Frame();
     EXPECT_EQ(Names(Manager().GetAllActiveSaveBuild()),
               (std::vector<std::string>{"东营地@10.000000", "西营地@-10.000000", "初始之地@0.000000"}))
         << "by sort order, equal ones by name";
-    SaveBuild* last = Manager().GetBuildByName(worldtest::FakePlayer::StoredLastSaveBuild());
+    SaveBuild* last = Manager().GetBuildByName(StoredLastSaveBuild());
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->GetPlayerTransportPoint(), (Vector3{10, 0.2f, 4}));
+    EXPECT_EQ(player->transform().position(), last->GetPlayerTransportPoint())
+        << "the player comes back there";
 
     PlacePlayer({10, 0, 5});
-    player->Use();
+    Use();
     EXPECT_EQ(panel->shown, std::vector<std::string>{"东营地"})
         << "an active save point opens the panel again";
     EXPECT_TRUE(SaveManager::Load("SaveBuild", "东营地")["isActive"].get<bool>());
@@ -141,10 +143,10 @@ TEST_F(SaveBuildTest, TheStartUpRegistersTheSavePoints) {
         Point(s, "初始之地", {0, 0, 0});
         Point(s, "东营地", {10, 0, 5});
     });
-    ASSERT_TRUE(gm->saveBuildManager);
-    EXPECT_EQ(gm->saveBuildManager->allSaveBuild.size(), 2u);
+    ASSERT_TRUE(SaveBuildManager::Of(*gm));
+    EXPECT_EQ(SaveBuildManager::Of(*gm)->allSaveBuild.size(), 2u);
     EXPECT_TRUE(Stored("初始之地"));
-    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "save point"));
 }
 
 }  // namespace

@@ -1,96 +1,65 @@
 #pragma once
-// A stand-in for the player with a working speech line, for objects that wait on its callbacks. It
-// keeps the speech line's promises: lines queue (at most kMaxCount) and show one after another for
-// kShowTime seconds of scaled time each; a line queued while none shows is shown at once; a line's
-// callback runs once it has been shown, or as soon as it is dropped (cleared, pushed out of the full
-// queue, or suppressed).
+// The player's own speech line as the dialogue-trigger tests read it: every line asked for, the lines
+// shown in order since the view was made (each shown line is an info log line "say: TEXT"), and whether
+// nothing is left to show.
+// Each line shows for kShowTime seconds of scaled time.
 
-#include <cstddef>
-#include <deque>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/time/Time.h"
+#include "engine/anim/Animator.h"
 #include "tests/world/WorldFixture.h"
 
 namespace worldtest {
 
-class SpeakingPlayer : public FakePlayer {
+class SpeechView {
 public:
-    static constexpr bool kUpdates = true;
     static constexpr float kShowTime = 0.5f;
-    static constexpr std::size_t kMaxCount = 10;
 
-    std::vector<std::string> shown;  // the lines shown, in order
+    SpeechView(RecordingSpeech& speech, const engine::LogCapture& log)
+        : lines(speech.lines), speech_(speech), log_(log), from_(log.Texts(engine::LogLevel::Info).size()) {}
 
-    void ShowPlayerDialogue(const std::string& msg, bool clearLast, float dontSayTime,
-                            engine::OwnedFn<void()> callBack) override {
-        FakePlayer::ShowPlayerDialogue(msg, clearLast, dontSayTime, {});
-        const double now = engine::Time::time();
-        if (now - lastTalk_ < dontSayTime) {
-            callBack();
-            return;
-        }
-        lastTalk_ = now;
-        std::vector<engine::OwnedFn<void()>> dropped;
-        if (clearLast) {
-            if (showing_) dropped.push_back(std::move(current_.second));
-            showing_ = false;
-            for (auto& line : queue_) dropped.push_back(std::move(line.second));
-            queue_.clear();
-        }
-        queue_.emplace_back(msg, std::move(callBack));
-        if (queue_.size() > kMaxCount) {
-            dropped.push_back(std::move(queue_.front().second));
-            queue_.pop_front();
-        }
-        if (!showing_) ShowNext();
-        for (const auto& fn : dropped) fn();
+    std::vector<Line>& lines;  // every line asked for, dropped ones too
+
+    std::vector<std::string> shown() const {
+        std::vector<std::string> out;
+        const std::vector<std::string> texts = log_.Texts(engine::LogLevel::Info);
+        for (std::size_t i = from_; i < texts.size(); ++i)
+            if (texts[i].rfind("say: ", 0) == 0) out.push_back(texts[i].substr(5));
+        return out;
     }
-
-    bool Idle() const { return !showing_ && queue_.empty(); }
-
-protected:
-    void Update() override {
-        if (!showing_) return;
-        elapsed_ += engine::Time::deltaTime();
-        if (elapsed_ < kShowTime) return;
-        auto done = std::move(current_.second);
-        showing_ = false;
-        ShowNext();
-        done();
+    bool Idle() const { return !speech_.Showing() && speech_.Queue().empty(); }
+    void ShowPlayerDialogue(const std::string& msg, bool clearLast, float dontSayTime,
+                            engine::OwnedFn<void()> callBack) {
+        speech_.ShowPlayerDialogue(msg, clearLast, dontSayTime, std::move(callBack));
     }
 
 private:
-    using Queued = std::pair<std::string, engine::OwnedFn<void()>>;
-
-    void ShowNext() {
-        if (queue_.empty()) return;
-        current_ = std::move(queue_.front());
-        queue_.pop_front();
-        showing_ = true;
-        elapsed_ = 0;
-        shown.push_back(current_.first);
-    }
-
-    std::deque<Queued> queue_;
-    Queued current_;
-    bool showing_ = false;
-    float elapsed_ = 0;
-    double lastTalk_ = 0;
+    RecordingSpeech& speech_;
+    const engine::LogCapture& log_;
+    std::size_t from_;  // the info lines logged before this run's speech line
 };
 
-// Gives the player of a WorldTest run the working speech line: call it from the run's level.
+// Gives the player of a WorldTest run a speech line that shows each line for a while: call it from
+// the run's level.
 class SpeakingWorldTest : public WorldTest {
 protected:
     void UseSpeechLine() {
-        speaker = &player->gameObject().AddComponent<SpeakingPlayer>();
-        gm->playerActor = speaker;
-        player = speaker;
+        auto& anim = speech->gameObject().AddComponent<engine::Animator>();
+        auto clips = std::make_shared<engine::AnimatorController>();
+        clips->name = "PlayerDialogue";
+        clips->animationClips = {{game::PlayerUI::kShowState, SpeechView::kShowTime}};
+        anim.runtimeAnimatorController = clips;
+        speech->playerDialogueTextAnim = &anim;
+        view_ = std::make_unique<SpeechView>(*speech, log);
+        speaker = view_.get();
     }
 
-    SpeakingPlayer* speaker = nullptr;
+    SpeechView* speaker = nullptr;
+
+private:
+    std::unique_ptr<SpeechView> view_;
 };
 
 }  // namespace worldtest

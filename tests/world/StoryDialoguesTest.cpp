@@ -75,17 +75,17 @@ TEST_F(StoryTest, TheOpeningLeadsToThePromptAndTheFirstSwitchToItsDialogue) {
     EXPECT_FALSE(story.opening->gameObject().activeSelf());
     Until([&] { return story.prompt->gameObject().activeSelf(); });
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"opening started", "opening finished"}));
-    EXPECT_EQ(speaker->shown, story.opening->msg);
+    EXPECT_EQ(speaker->shown(), story.opening->msg);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "dialogue: 神秘的声音: 醒醒……你终于醒了。"));
 
     Frame();
-    EXPECT_EQ(speaker->shown.back(), story.prompt->waitDialogues.front());
+    EXPECT_EQ(speaker->shown().back(), story.prompt->waitDialogues.front());
     rec.Clear();
     SwitchTo(false);
     EXPECT_FALSE(story.prompt->gameObject().activeSelf());
     Until([&] { return rec.Events().size() == 2; });
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"first switch started", "first switch finished"}));
-    EXPECT_EQ(speaker->shown.back(), WaitFirstBrightnessSwitch::kSwitchedLine);
+    EXPECT_EQ(speaker->shown().back(), WaitFirstBrightnessSwitch::kSwitchedLine);
 
     rec.Clear();
     Level();

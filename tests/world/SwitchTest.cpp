@@ -47,34 +47,39 @@ TEST_F(SwitchTest, ATriggerIsInReachWhileThePlayerStandsInIt) {
         stranger->AddComponent<CharacterController>();
     });
     Frame();
-    player->Use();
+    Use();
     EXPECT_TRUE(rec.Events().empty());
 
     stranger->transform().SetPosition({10, 0, 0});
     Frames(3);
-    EXPECT_TRUE(player->reach.empty()) << "another object's collider does nothing";
+    EXPECT_FALSE(InReach()) << "another object's collider does nothing";
     EXPECT_FALSE(door->isInside);
 
     PlacePlayer({10, 0, 0});
     EXPECT_TRUE(door->isInside);
-    player->Use();
+    EXPECT_TRUE(InReach());
+    EXPECT_TRUE(interactButton->activeSelf());
+    Use();
     EXPECT_EQ(rec.Events(), std::vector<std::string>{"used"});
     PlacePlayer({20, 0, 0});
     EXPECT_FALSE(door->isInside);
-    EXPECT_EQ(player->reach, (std::vector<std::string>{"enter", "exit"}));
-    EXPECT_FALSE(player->InReach());
+    EXPECT_FALSE(InReach());
+    EXPECT_FALSE(interactButton->activeSelf());
 
     PlacePlayer({10, 0, 0});
+    ASSERT_TRUE(InReach());
     door->SetEnabled(false);
-    EXPECT_EQ(player->reach.back(), "exit");
-    EXPECT_FALSE(player->InReach());
+    EXPECT_FALSE(InReach());
+    EXPECT_FALSE(interactButton->activeSelf());
+    Use();
+    EXPECT_EQ(rec.Events(), std::vector<std::string>{"used"});
 }
 
 // Taking the scene down while the player stands in a trigger reaches a player that is already gone.
 TEST_F(SwitchTest, TeardownWithThePlayerInsideDoesNothing) {
     Run([&](Scene& s) { Trigger(s, "Door", {0, 0, 0}); });
     Frames(3);
-    ASSERT_TRUE(player->InReach());
+    ASSERT_TRUE(InReach());
     Run({});
     Frame();
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
@@ -155,8 +160,8 @@ TEST_F(SwitchTest, ASunOrMoonSwitchWorksOnlyAtItsTimeOfDay) {
         PlacePlayer({5, 0, 0});
         EXPECT_EQ(glow->gameObject().activeSelf(), c.startOn);
         rec.Clear();
-        player->lines.clear();
-        player->Use();
+        Lines().clear();
+        Use();
 
         EXPECT_EQ(toggle->isOn, c.endOn);
         EXPECT_EQ(toggle->saveData->isOn, c.endOn);
@@ -164,7 +169,7 @@ TEST_F(SwitchTest, ASunOrMoonSwitchWorksOnlyAtItsTimeOfDay) {
         std::vector<std::string> events;
         for (const std::string& e : c.events) events.push_back(name + " " + e);
         EXPECT_EQ(rec.Events(), events);
-        EXPECT_EQ(player->lines, c.line.msg.empty() ? std::vector<Line>{} : std::vector<Line>{c.line});
+        EXPECT_EQ(Lines(), c.line.msg.empty() ? std::vector<Line>{} : std::vector<Line>{c.line});
         EXPECT_EQ(toggle->changeStateAudio.IsPlaying(), c.changeSound);
         EXPECT_EQ(toggle->errorTimeAudio.IsPlaying(), c.errorSound);
         EXPECT_EQ(StoredItem(toggle->id), c.startOn != c.endOn) << "saved only when it changed";
@@ -177,16 +182,16 @@ TEST_F(SwitchTest, AMoonSwitchFollowsTheSwitchesOfDayAndNight) {
     SunMoonToggle* toggle = nullptr;
     Run([&](Scene& s) { toggle = &Switch<SunMoonToggle>(s, "Moon", {0, 0, 0}); });
     Frames(3);
-    player->Use();
+    Use();
     EXPECT_FALSE(toggle->isOn);
     SwitchTo(false);
-    player->Use();
+    Use();
     EXPECT_TRUE(toggle->isOn);
     SwitchTo(true);
-    player->Use();
+    Use();
     EXPECT_TRUE(toggle->isOn);
-    ASSERT_EQ(player->lines.size(), 3u);
-    EXPECT_EQ(player->lines[2].msg, "这个开关看上去只有在晚上能用");
+    ASSERT_EQ(Lines().size(), 3u);
+    EXPECT_EQ(Lines()[2].msg, "这个开关看上去只有在晚上能用");
 }
 
 struct ItemCase {
@@ -222,7 +227,7 @@ TEST_F(SwitchTest, AnItemSwitchTurnsOnWithEnoughItems) {
         if (int stale = Bag().GetCount("西侧钥匙")) Bag().RemoveItemByType("西侧钥匙", stale);
         if (c.held) Bag().AddItem("西侧钥匙", c.held);
         rec.Clear();
-        player->Use();
+        Use();
 
         EXPECT_EQ(toggle->isOn, c.endOn);
         EXPECT_EQ(Bag().GetCount("西侧钥匙"), c.left);
@@ -230,9 +235,9 @@ TEST_F(SwitchTest, AnItemSwitchTurnsOnWithEnoughItems) {
                                                       : std::vector<std::string>{});
         EXPECT_EQ(StoredItem(toggle->id), c.endOn && !c.startOn);
         if (c.line)
-            EXPECT_EQ(player->lines, (std::vector<Line>{{c.line, false, -1}}));
+            EXPECT_EQ(Lines(), (std::vector<Line>{{c.line, false, -1}}));
         else
-            EXPECT_TRUE(player->lines.empty());
+            EXPECT_TRUE(Lines().empty());
     }
 }
 
@@ -244,8 +249,8 @@ TEST_F(SwitchTest, AnItemSwitchForAnUnknownItemNamesItsId) {
         toggle.count = 2;
     });
     Frames(3);
-    player->Use();
-    EXPECT_EQ(player->lines, (std::vector<Line>{{"不行\n这需要2个金钥匙 ", false, -1}}));
+    Use();
+    EXPECT_EQ(Lines(), (std::vector<Line>{{"不行\n这需要2个金钥匙 ", false, -1}}));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "金钥匙"));
 }
 

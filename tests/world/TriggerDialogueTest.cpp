@@ -8,7 +8,7 @@
 
 using namespace engine;
 using namespace game;
-using worldtest::SpeakingPlayer;
+using worldtest::SpeechView;
 
 namespace {
 
@@ -64,10 +64,10 @@ TEST_F(TriggerDialogueTest, ThePlayerWalkingInRunsItOnce) {
     }
 
     // The lines go on without the object; the end comes once the last has been shown.
-    Frames(static_cast<int>(SpeakingPlayer::kShowTime * 64 * 2));
+    Frames(static_cast<int>(SpeechView::kShowTime * 64 * 2));
     EXPECT_EQ(rec.Events().size(), 1u);
     SayAll();
-    EXPECT_EQ(speaker->shown, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(speaker->shown(), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"Talk start", "Talk end"}));
 
     PlacePlayer({0, 0, 0});
@@ -147,7 +147,7 @@ TEST_F(TriggerDialogueTest, TheEndEventComesAlsoWhenTheLastLineIsDropped) {
         if (c.ends) expected.push_back(trigger->gameObject().name() + " end");
         EXPECT_EQ(rec.Events(), expected);
         std::size_t triggerLines = 0;
-        for (const std::string& line : speaker->shown) triggerLines += line.rfind("later", 0) != 0;
+        for (const std::string& line : speaker->shown()) triggerLines += line.rfind("later", 0) != 0;
         EXPECT_EQ(triggerLines, c.triggerLinesShown);
     }
 }

@@ -52,16 +52,16 @@ protected:
     void Activate() { prompt->gameObject().SetActive(true); }
     // Frames until the player says something new; -1 when nothing comes within `limit` frames.
     int FramesToNextLine(int limit = 2000) {
-        const std::size_t said = player->lines.size();
+        const std::size_t said = speech->lines.size();
         for (int n = 1; n <= limit; ++n) {
             Frame();
-            if (player->lines.size() != said) return n;
+            if (speech->lines.size() != said) return n;
         }
         return -1;
     }
     std::vector<std::string> Said() const {
         std::vector<std::string> out;
-        for (const Line& line : player->lines) out.push_back(line.msg);
+        for (const Line& line : speech->lines) out.push_back(line.msg);
         return out;
     }
 
@@ -87,7 +87,7 @@ TEST_F(PromptTest, LinesComeEveryThreeSecondsOfGameTime) {
     std::vector<std::string> expected = prompt->waitDialogues;
     expected.insert(expected.end(), 2, "切换吧让这个世界亮起来");
     EXPECT_EQ(Said(), expected);
-    for (const Line& line : player->lines) {
+    for (const Line& line : speech->lines) {
         EXPECT_FALSE(line.clearLast);
         EXPECT_EQ(line.dontSayTime, -1);
     }
@@ -128,7 +128,7 @@ TEST_F(PromptTest, TheFirstRealSwitchEndsThePrompt) {
     Brightness(60);
     Frames(64 * 10);
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"night", "dialogue", "day"}));
-    EXPECT_EQ(player->lines.size(), 2u) << "one urging line and one closing line";
+    EXPECT_EQ(speech->lines.size(), 2u) << "one urging line and one closing line";
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Level objects in a small world: a game manager whose start-up makes what the level objects use
-// (audio, the save store, the world state, the bag with a small item table, the save points), the
-// day/night state, and the object "Player" with a character mover and a stand-in for the player actor.
+// (audio, the save store, the world state, the save points, the player with the bag of a small item
+// table), the day/night state, the on-screen interact button, and the object "Player" with a character
+// mover, the player actor, its controller and its speech line.
 // Each Run is one run of the program on the test's data folder.
 
 #include <memory>
@@ -14,13 +15,17 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
-#include "game/actors/EnemyRegistry.h"
+#include "engine/input/InputDevice.h"
+#include "game/actors/EnemyManagerBase.h"
+#include "game/actors/PlayerActor.h"
+#include "game/actors/PlayerController.h"
+#include "game/actors/PlayerUI.h"
 #include "game/actors/PlayerValue.h"
-#include "game/actors/WorldPlayer.h"
+#include "game/actors/ToolObject.h"
 #include "game/core/GM.h"
+#include "game/core/InputPanelBase.h"
 #include "game/core/Mutilang.h"
 #include "game/items/BagSystem.h"
-#include "game/items/ItemWearer.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/world/InteractiveObject.h"
@@ -38,52 +43,25 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
-// The player actor as the level objects see it: it records what it is told and keeps the object in reach.
-class FakePlayer : public engine::Component, public game::WorldPlayer, public game::ItemWearer {
+// The player's speech line, which also records every line it is asked to say.
+class RecordingSpeech : public game::PlayerUI {
 public:
     std::vector<Line> lines;
-    std::vector<std::string> reach;  // "enter" / "exit" calls, in order
-    std::string lastSaveBuild;
-
-    void ShowPlayerDialogue(const std::string& msg, bool clearLast, float dontSayTime,
-                            engine::OwnedFn<void()>) override {
+    void ShowPlayerDialogue(std::string msg, bool clearLast, float dontSayTime,
+                            engine::OwnedFn<void()> callBack) override {
         lines.push_back({msg, clearLast, dontSayTime});
+        game::PlayerUI::ShowPlayerDialogue(std::move(msg), clearLast, dontSayTime, std::move(callBack));
     }
-    void EnterInteractiveObj(game::Interactable& obj) override {
-        reach.push_back("enter");
-        current = &obj;
-        currentLife = engine::LifeOf(obj);
-    }
-    void OnExitInteractiveObj(game::Interactable& obj) override {
-        reach.push_back("exit");
-        if (current == &obj) current = nullptr;
-    }
-    // Kept where the player's record keeps it, so the next run reads it back.
-    void SaveLastInteractiveSaveBuild(const std::string& name) override {
-        lastSaveBuild = name;
-        game::SaveManager::Save("Player", "Data", nlohmann::ordered_json{{"lastInteractiveSaveBuild", name}});
-    }
-    void AddEquip(std::shared_ptr<const game::BagItemConfig>, game::EquipCellType) override {}
-
-    bool InReach() const { return current && engine::IsAlive(currentLife); }
-    // The interact action: uses the object in reach.
-    void Use() {
-        if (InReach()) current->Interact();
-    }
-    static std::string StoredLastSaveBuild() {
-        auto j = game::SaveManager::Load("Player", "Data");
-        return j.is_object() ? j.value("lastInteractiveSaveBuild", "") : "";
-    }
-
-private:
-    game::Interactable* current = nullptr;
-    engine::LifeRef currentLife;
 };
 
+// The on-screen controls: only the interact button, shown while something is in reach.
+class ButtonPanel : public game::InputPanelBase {};
+
 // The enemy manager as the day/night objects ask it.
-class FakeEnemyManager : public engine::Component, public game::EnemyRegistry {
+class FakeEnemyManager : public game::EnemyManagerBase {
 public:
     std::vector<engine::Handle<engine::Component>> registered;
+    void RebirthAllEnemy() override {}
     bool IsRegistered(const engine::Component& actor) const override {
         for (const auto& h : registered)
             if (h.Get() == &actor) return true;
@@ -110,13 +88,15 @@ public:
         game::SaveManager::Init();
         gm.hideHud = std::make_unique<game::MultiBool>();
         gm.hideInputCanvas = std::make_unique<game::MultiBool>();
-        gm.saveBuildManager = std::make_shared<game::SaveBuildManager>();
-        gm.saveBuildManager->Init();
-        if (auto* player = dynamic_cast<FakePlayer*>(gm.playerActor.Get())) {
-            auto* value = player->GetComponent<game::PlayerValue>();
+        auto saveBuilds = std::make_shared<game::SaveBuildManager>();
+        saveBuilds->Init();
+        gm.saveBuildManager = saveBuilds;
+        if (game::PlayerActor* player = gm.playerActor.Get()) {
+            game::PlayerValue* value = player->playerActorValue();
             value->Init();
             gm.bagSystem = std::make_shared<game::BagSystem>();
             gm.bagSystem->Init(gm.usefulAssets.bagItemMap.get(), *value, *player);
+            player->Init();
         }
         gm.sceneSaveData = game::SaveManager::LoadObject<game::MapSaveData>("MapSaveData", "data");
         if (!gm.sceneSaveData) gm.sceneSaveData = std::make_shared<game::MapSaveData>();
@@ -141,6 +121,11 @@ protected:
                        engine::Vector3 playerAt = {0, 0, 0}) {
         game::SaveManager::Reset();
         game::Mutilang::ClearCache();
+        // The template of equipment without one of its own: the bag puts the starting items on.
+        engine::Assets::Register(game::PlayerActor::kEmptyTemplate,
+                                 engine::Prototype::Make("ToolObject", [](engine::SceneObject& o) {
+                                     o.AddComponent<game::ToolObject>();
+                                 }));
         return LoadScene([&](engine::Scene& s) {
             gm = &s.CreateObject("GM").AddComponent<game::GM>();
             gm->boot = std::make_shared<WorldBoot>();
@@ -152,10 +137,23 @@ protected:
 
             engine::SceneObject& p = s.CreateObject("Player");
             p.transform().SetPosition(playerAt);
+            // The mover is the player's reach; the controller is given none, so it never moves the
+            // player itself and the tests place it.
             mover = &p.AddComponent<engine::CharacterController>();
-            p.AddComponent<game::PlayerValue>();
-            player = &p.AddComponent<FakePlayer>();
+            auto& value = p.AddComponent<game::PlayerValue>();
+            value.maxHealth = 100;
+            player = &p.AddComponent<game::PlayerActor>();
+            controller = &p.AddComponent<game::PlayerController>();
+            player->actorValue = &value;
+            player->actorController = controller;
+            speech = &s.CreateObject("Speech", &p.transform()).AddComponent<RecordingSpeech>();
+            player->playerUI = speech;
             gm->playerActor = player;
+            auto& panel = s.CreateObject("InputPanel").AddComponent<ButtonPanel>();
+            interactButton = &s.CreateObject("InteractiveButton");
+            interactButton->SetActive(false);
+            panel.interactiveButton = interactButton;
+            gm->inputPanel = &panel;
             if (level) level(s);
         });
     }
@@ -183,11 +181,29 @@ protected:
         Frames(16);
     }
     game::BagBase& Bag() { return *gm->bagSystem->GetContainer("Bag"); }
+    game::SaveBuildManager& SaveBuilds() { return *game::SaveBuildManager::Of(*gm); }
+
+    // The interact action, pressed for one frame: the controller uses the object in reach.
+    void Use() {
+        engine::Keyboard::current()->key(engine::Key::E).Press();
+        Frame();
+        engine::Keyboard::current()->key(engine::Key::E).Release();
+    }
+    bool InReach() const { return controller->currentInteractiveObj.Get() != nullptr; }
+    std::vector<Line>& Lines() { return speech->lines; }
+    // The last save point as the player's record holds it.
+    static std::string StoredLastSaveBuild() {
+        auto j = game::SaveManager::Load("Player", "Data");
+        return j.is_object() ? j.value("lastInteractiveSaveBuild", "") : "";
+    }
 
     game::GM* gm = nullptr;
     game::SceneSetup* setup = nullptr;
     engine::CharacterController* mover = nullptr;
-    FakePlayer* player = nullptr;
+    game::PlayerActor* player = nullptr;
+    game::PlayerController* controller = nullptr;
+    RecordingSpeech* speech = nullptr;
+    engine::SceneObject* interactButton = nullptr;
 };
 
 }  // namespace worldtest
