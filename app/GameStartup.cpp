@@ -123,7 +123,8 @@ namespace {
 void OnPickup(const game::BagItemConfig& config, std::int32_t) {
     // "火种" ends the story: the closing dialogue starts.
     if (config.id == "火种" && game::GM::ins) {
-        auto* ending = dynamic_cast<engine::DialogueTreeOwner*>(game::GM::ins->usefulAssets.endDialogue.Get());
+        auto* ending =
+            dynamic_cast<engine::DialogueTreeOwner*>(game::GM::ins->usefulAssets.endDialogue.Get());
         if (ending && !ending->isRunning()) ending->StartDialogue();
     }
     game::PlayerActor* player = game::GM::ins ? game::GM::ins->playerActor.Get() : nullptr;

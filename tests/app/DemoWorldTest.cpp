@@ -85,7 +85,7 @@ TEST_F(DemoWorldTest, TheWorldHoldsEveryMechanismWiredToTheTableAndTheSavePoints
     EXPECT_EQ(sunSwitches, (std::vector<bool>{false, true})) << "one switch by night, one by day";
 
     for (GroundSpike* spike : All<GroundSpike>())
-        EXPECT_TRUE(dynamic_cast<AttackArea*>(spike->attackObject.Get())) << "spikes strike with an attack area";
+        EXPECT_TRUE(dynamic_cast<AttackArea*>(spike->attackObject.Get())) << "spikes strike with an area";
     const struct {
         const char* what;
         std::size_t count;
