@@ -1,5 +1,6 @@
 #include "app/DemoLevel.h"
 
+#include "app/DemoWorld.h"
 #include "app/GameStartup.h"
 #include <nlohmann/json.hpp>
 
@@ -481,6 +482,7 @@ void BuildDemoLevel(engine::Scene& scene) {
     BuildGround(scene);
     BuildPlayer(scene, gm, camera.transform());
     BuildInterface(scene, gm);
+    BuildWorld(scene, gm);
 
     // The haptics helper; vibration stays off, as nothing in the game switches it on.
     scene.CreateObject("VibrationController").AddComponent<game::VibrationController>();

@@ -1,5 +1,6 @@
 #include "app/GameStartup.h"
 
+#include "engine/ai/DialogueTreeOwner.h"
 #include "engine/platform/Log.h"
 #include "game/actors/PlayerActor.h"
 #include "game/actors/PlayerUI.h"
@@ -117,8 +118,15 @@ void GameStartup::Awake(game::GM& gm) {
 
 namespace {
 
-// The player's remarks on what the bag receives: keys and new equipment (not the starting items).
+// The player's remarks on what the bag receives: keys and new equipment (not the starting items); and
+// the closing dialogue for "火种".
 void OnPickup(const game::BagItemConfig& config, std::int32_t) {
+    // "火种" ends the story: the closing dialogue starts.
+    if (config.id == "火种" && game::GM::ins) {
+        auto* ending =
+            dynamic_cast<engine::DialogueTreeOwner*>(game::GM::ins->usefulAssets.endDialogue.Get());
+        if (ending && !ending->isRunning()) ending->StartDialogue();
+    }
     game::PlayerActor* player = game::GM::ins ? game::GM::ins->playerActor.Get() : nullptr;
     game::PlayerUI* ui = player ? player->playerUI.Get() : nullptr;
     if (!ui) return;

@@ -61,7 +61,7 @@ std::string OneDecimal(float v) {
     return text == "-0.0" ? "0.0" : text;
 }
 
-// The player's health, place, bag and equipment.
+// The player's health, place, bag, equipment and the save point used last.
 void AppendPlayerSummary(const game::GM* gm, std::vector<std::pair<std::string, std::string>>& out) {
     const game::PlayerActor* player = gm ? gm->playerActor.Get() : nullptr;
     if (player) {
@@ -86,6 +86,8 @@ void AppendPlayerSummary(const game::GM* gm, std::vector<std::pair<std::string, 
                 equips += (equips.empty() ? "" : ",") + name + ":" + *id;
         }
         out.emplace_back("equip", equips);
+        const std::string& last = player->saveData->lastInteractiveSaveBuild;
+        out.emplace_back("savepoint", last.empty() ? "none" : last);
     }
 }
 

@@ -23,9 +23,9 @@ at 2.65 release keyboard/e
 run_daynight_ok(first --frames 240 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/walk.txt)
 # The player's keys follow the others; a new game wears the three starting items.
 expect_in("${first}" " hp=100/120 pos=")
-string(REGEX MATCH "sounds=[0-9]+ hp=[0-9]+/[0-9]+ pos=[-0-9.]+,[-0-9.]+,[-0-9.]+ bag=[^ ]* equip=[^ \n]*" keys "${first}")
+string(REGEX MATCH "sounds=[0-9]+ hp=[0-9]+/[0-9]+ pos=[-0-9.]+,[-0-9.]+,[-0-9.]+ bag=[^ ]* equip=[^ ]* savepoint=none panels=" keys "${first}")
 if(NOT keys)
-  message(FATAL_ERROR "expected sounds, hp, pos, bag and equip in this order:\n${first}")
+  message(FATAL_ERROR "expected sounds, hp, pos, bag, equip, savepoint and panels in this order:\n${first}")
 endif()
 expect_in("${first}" " bag=旧卫衣:1,旧木刀:1,旧戒指:1 ")
 expect_in("${first}" " equip=武器槽:旧木刀,盔甲槽:旧卫衣,饰品1:旧戒指")

@@ -1,0 +1,155 @@
+// The demo level's world through the real start-up: every mechanism is in place and wired to the item
+// table and the save points, the opening dialogue runs when the player walks in and leads to the
+// first-switch prompt, and "火种", uncovered by night, ends the story.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/DemoLevel.h"
+#include "app/DemoWorld.h"
+#include "engine/ai/DialogueTreeOwner.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "game/actors/AttackArea.h"
+#include "game/actors/PlayerActor.h"
+#include "game/actors/PlayerController.h"
+#include "game/core/GM.h"
+#include "game/core/Mutilang.h"
+#include "game/items/BagSystem.h"
+#include "game/save/SaveManager.h"
+#include "game/screens/DialogueOverlay.h"
+#include "game/world/BigDoor.h"
+#include "game/world/CheckItemToggle.h"
+#include "game/world/DayNightObj.h"
+#include "game/world/Gear.h"
+#include "game/world/GroundSpike.h"
+#include "game/world/RotateTowardsDirection.h"
+#include "game/world/SaveBuildManager.h"
+#include "game/world/SunMoonToggle.h"
+#include "game/world/WaitFirstBrightnessSwitch.h"
+#include "game/world/littleDoor.h"
+#include "tests/support/TestWorld.h"
+
+using namespace game;
+using engine::LogLevel;
+
+namespace {
+
+class DemoWorldTest : public testsupport::EngineTest {
+protected:
+    DemoWorldTest() {
+        SaveManager::Reset();
+        Mutilang::ClearCache();
+        app::RegisterScenes();
+        EXPECT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
+        Frames(2);
+    }
+    ~DemoWorldTest() override {
+        Mutilang::ClearCache();
+        SaveManager::Reset();
+    }
+    engine::Scene& Level() { return *engine::SceneManager::Active(); }
+    // The level's components of a type, on inactive objects too.
+    template <class T>
+    std::vector<T*> All() {
+        return Level().FindObjectsOfType<T>(true);
+    }
+    void Walk(engine::Vector3 to) {
+        GM::ins->playerActor->playerController()->SetPosition(to);
+        Frames(3);
+    }
+    // Steps frames until `done` holds, for at most `seconds` of real time.
+    template <class F>
+    bool Until(F done, int seconds = 40) {
+        for (int i = 0; i < 64 * seconds && !done(); ++i) Frame();
+        return done();
+    }
+
+    engine::LogCapture log;
+};
+
+TEST_F(DemoWorldTest, TheWorldHoldsEveryMechanismWiredToTheTableAndTheSavePoints) {
+    auto* saveBuilds = SaveBuildManager::Of(*GM::ins);
+    ASSERT_TRUE(saveBuilds);
+    for (const char* name : {"初始之地", app::world::kCampName})
+        EXPECT_TRUE(saveBuilds->allSaveBuild.count(name)) << name;
+
+    for (CheckItemToggle* lock : All<CheckItemToggle>())
+        EXPECT_TRUE(GM::ins->bagSystem->GetItemConfigById(lock->itemId)) << lock->itemId;
+    for (const char* id : {app::world::kKeyId, app::world::kFireId})
+        EXPECT_TRUE(GM::ins->bagSystem->GetItemConfigById(id)) << id;
+
+    std::vector<bool> sunSwitches;
+    for (SunMoonToggle* t : All<SunMoonToggle>()) sunSwitches.push_back(t->isSun);
+    std::sort(sunSwitches.begin(), sunSwitches.end());
+    EXPECT_EQ(sunSwitches, (std::vector<bool>{false, true})) << "one switch by night, one by day";
+
+    for (GroundSpike* spike : All<GroundSpike>())
+        EXPECT_TRUE(dynamic_cast<AttackArea*>(spike->attackObject.Get())) << "spikes strike with an area";
+    const struct {
+        const char* what;
+        std::size_t count;
+    } counts[] = {
+        {"big door", All<BigDoor>().size()},   {"gate", All<littleDoor>().size()},
+        {"lock", All<CheckItemToggle>().size()}, {"spikes", All<GroundSpike>().size()},
+        {"gear", All<Gear>().size()},          {"turner", All<RotateTowardsDirection>().size()},
+        {"overlay", All<DialogueOverlay>().size()},
+    };
+    for (const auto& c : counts) EXPECT_EQ(c.count, 1u) << c.what;
+    EXPECT_FALSE(All<DayNightObj>().empty());
+}
+
+// The lock refuses until the west key, picked up on the way, is in the bag; then it opens the door and
+// takes the key, which lies on the way only once.
+TEST_F(DemoWorldTest, TheWestKeyOpensTheBigDoor) {
+    BigDoor& door = *All<BigDoor>().front();
+    CheckItemToggle& lock = *All<CheckItemToggle>().front();
+    BagBase& bag = *GM::ins->bagSystem->GetContainer("Bag");
+    lock.Interactive();
+    EXPECT_FALSE(door.isOpen);
+
+    Walk(app::world::kKeyAt);
+    EXPECT_EQ(bag.GetCount(app::world::kKeyId), 1);
+    lock.Interactive();
+    Frame();
+    EXPECT_TRUE(door.isOpen);
+    EXPECT_EQ(bag.GetCount(app::world::kKeyId), 0) << "the lock takes the key";
+    Walk(app::world::kKeyAt);
+    EXPECT_EQ(bag.GetCount(app::world::kKeyId), 0) << "the key lies there once";
+}
+
+TEST_F(DemoWorldTest, TheOpeningDialogueRunsWhenThePlayerWalksInAndLeadsToThePrompt) {
+    ASSERT_EQ(All<WaitFirstBrightnessSwitch>().size(), 1u);
+    const engine::SceneObject& prompt = All<WaitFirstBrightnessSwitch>().front()->gameObject();
+    EXPECT_FALSE(prompt.activeSelf()) << "the prompt is asleep until the opening ends";
+    Walk(app::world::kOpeningAt);
+    EXPECT_EQ(GM::ins->currentGameState, GameState::Pause) << "a dialogue pauses the game";
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "dialogue: 神秘的声音: 醒醒……你终于醒了。"));
+    ASSERT_TRUE(Until([&] { return prompt.activeSelf(); }));
+    EXPECT_EQ(GM::ins->currentGameState, GameState::Gaming);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "say: 先四处看看吧"));
+}
+
+// By night the night switch uncovers "火种"; taking it starts the closing dialogue.
+TEST_F(DemoWorldTest, FireUncoveredByNightStartsTheClosingDialogue) {
+    auto* ending = dynamic_cast<engine::DialogueTreeOwner*>(GM::ins->usefulAssets.endDialogue.Get());
+    ASSERT_TRUE(ending);
+    SunMoonToggle* moon = nullptr;
+    for (SunMoonToggle* t : All<SunMoonToggle>())
+        if (!t->isSun) moon = t;
+    ASSERT_TRUE(moon);
+    moon->Interactive();
+    EXPECT_FALSE(moon->isOn) << "not by day";
+    GM::ins->sceneSetup->ChangeDay(false);
+    Frame();
+    moon->Interactive();
+    EXPECT_TRUE(moon->isOn);
+
+    Walk(app::world::kFireAt);
+    EXPECT_EQ(GM::ins->bagSystem->GetContainer("Bag")->GetCount(app::world::kFireId), 1);
+    EXPECT_TRUE(ending->isRunning());
+    ASSERT_TRUE(Until([&] { return !ending->isRunning(); }));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "dialogue: 我: 那我们回家吧。"));
+}
+
+}  // namespace
