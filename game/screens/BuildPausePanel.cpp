@@ -77,11 +77,13 @@ void BuildPausePanel(SceneObject& root) {
     panel.audioSlider->onValueChanged.AddPersistentListener(panel, &PausePanel::SaveAudioSetting);
 
     auto& toggle = Widget<engine::ui::Toggle>(root, "dayNightButton", {-300, -60}, {80, 80});
-    auto& check = Rect(toggle.gameObject(), "checkmark", {}, {60, 60}).gameObject().AddComponent<engine::ui::Image>();
+    auto& check =
+        Rect(toggle.gameObject(), "checkmark", {}, {60, 60}).gameObject().AddComponent<engine::ui::Image>();
     check.raycastTarget = false;
     toggle.graphic = &check;
     Label(Rect(toggle.gameObject(), "label", {300, 0}, {480, 80}).gameObject(), "显示昼夜按钮", 40);
-    toggle.onValueChanged.AddPersistentListener(panel, [](PausePanel& p, bool) { p.OnClickDayNightButton(); });
+    toggle.onValueChanged.AddPersistentListener(panel,
+                                                [](PausePanel& p, bool) { p.OnClickDayNightButton(); });
     panel.dayNightButton = &toggle;
 
     auto& field = Widget<engine::ui::InputField>(root, "cheatInput", {-130, -220}, {740, 90});
@@ -98,8 +100,9 @@ void BuildPausePanel(SceneObject& root) {
 }  // namespace
 
 void RegisterPausePanel() {
-    engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress(PausePanel::kPanelName),
-                                                engine::Prototype::Make(PausePanel::kPanelName, BuildPausePanel));
+    engine::Assets::Register<engine::Prototype>(
+        UIManager::PanelAddress(PausePanel::kPanelName),
+        engine::Prototype::Make(PausePanel::kPanelName, BuildPausePanel));
 }
 
 }  // namespace game

@@ -49,11 +49,17 @@ std::vector<std::string> Words(const std::string& line) {
     }
 }
 
-PlayerActor* Player() { return GM::ins ? GM::ins->playerActor.Get() : nullptr; }
+PlayerActor* Player() {
+    return GM::ins ? GM::ins->playerActor.Get() : nullptr;
+}
 
-BagBase* Bag() { return GM::ins && GM::ins->bagSystem ? GM::ins->bagSystem->GetContainer("Bag") : nullptr; }
+BagBase* Bag() {
+    return GM::ins && GM::ins->bagSystem ? GM::ins->bagSystem->GetContainer("Bag") : nullptr;
+}
 
-std::shared_ptr<SettingData> Settings() { return GM::ins ? SettingData::Of(*GM::ins) : nullptr; }
+std::shared_ptr<SettingData> Settings() {
+    return GM::ins ? SettingData::Of(*GM::ins) : nullptr;
+}
 
 engine::TweenPtr RealTime(engine::TweenPtr tween) {
     tween->SetUpdate(true).SetEase(engine::Ease::OutElastic);
@@ -62,7 +68,9 @@ engine::TweenPtr RealTime(engine::TweenPtr tween) {
 
 }  // namespace
 
-std::span<const PausePanel::Command> PausePanel::Commands() { return kCommands; }
+std::span<const PausePanel::Command> PausePanel::Commands() {
+    return kCommands;
+}
 
 void PausePanel::Show(bool isFirstOpen, const PanelArgs& args) {
     UIPanelBase::Show(isFirstOpen, args);
@@ -74,8 +82,11 @@ void PausePanel::Show(bool isFirstOpen, const PanelArgs& args) {
         engine::Transform& t = menu->transform();
         t.SetEulerAngles({0, 0, kMenuStartAngle});
         menuTweens_.push_back(RealTime(engine::Tweens::To(
-            *menu, [&t] { return t.eulerAngles().z > 180 ? t.eulerAngles().z - 360 : t.eulerAngles().z; },
-            [&t](float z) { t.SetEulerAngles({0, 0, z}); }, 0.0f, kMenuInTime)));
+            *menu, [&t] { return std::remainder(t.eulerAngles().z, 360.0f); },
+            [&t](float z) {
+                t.SetEulerAngles({0, 0, z});
+            },
+            0.0f, kMenuInTime)));
         t.SetLocalScale({kMenuStartScale, kMenuStartScale, kMenuStartScale});
         menuTweens_.push_back(RealTime(engine::Tweens::To(
             *menu, [&t] { return t.localScale(); }, [&t](engine::Vector3 s) { t.SetLocalScale(s); },
@@ -200,9 +211,13 @@ void PausePanel::AddToBag(const std::string& id, int count) const {
     bag->AddItem(id, count);
 }
 
-void PausePanel::Give(const std::string& id) { AddToBag(id, 1); }
+void PausePanel::Give(const std::string& id) {
+    AddToBag(id, 1);
+}
 
-void PausePanel::GiveTen(const std::string& id) { AddToBag(id, 10); }
+void PausePanel::GiveTen(const std::string& id) {
+    AddToBag(id, 10);
+}
 
 void PausePanel::GiveMaterials() {
     if (!GM::ins || !GM::ins->bagSystem) return;

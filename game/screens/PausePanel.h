@@ -80,11 +80,11 @@ public:
 
     // The commands, by their names in Commands(). "Bag" is the player's bag; item ids and tags match
     // exactly, and the bag refuses an id it does not know.
-    void Heal(const std::string& amount);  // "加血": health + amount (a decimal number), kept in 0..max
-    void Give(const std::string& id);      // "给": one of the item
-    void GiveTen(const std::string& id);   // "给10": ten of the item
-    void GiveMaterials();                  // "资源": 100 of every item tagged "素材"
-    void GiveEquipment();                  // "装备": one of every item tagged "装备"
+    void Heal(const std::string& amount);     // "加血": health + amount (a decimal number), kept in 0..max
+    void Give(const std::string& id);         // "给": one of the item
+    void GiveTen(const std::string& id);      // "给10": ten of the item
+    void GiveMaterials();                     // "资源": 100 of every item tagged "素材"
+    void GiveEquipment();                     // "装备": one of every item tagged "装备"
     void GiveTagged(const std::string& tag);  // "给类型": one of every item with the tag ("all": every item)
     // "秒杀": damage + 9999, held by this panel, and move speed x 2, held by an owner of its own; each
     // use adds a pair that nothing takes back.

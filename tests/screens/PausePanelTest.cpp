@@ -131,7 +131,8 @@ protected:
         manager->selectFramePrefab = &frame;
         gm->uiManager = manager;
 
-        for (const char* name : {"初始之地", "北方营地"}) s.CreateObject(name).AddComponent<game::SaveBuild>();
+        for (const char* name : {"初始之地", "北方营地"})
+            s.CreateObject(name).AddComponent<game::SaveBuild>();
 
         SceneObject& p = s.CreateObject("Player");
         p.AddComponent<CharacterController>();
@@ -289,7 +290,8 @@ TEST_F(PausePanelTest, TheDayNightToggleFlipsTheSettingAndAppliesItAtOnce) {
 TEST_F(PausePanelTest, EachCommandRunsOnceWithItsArgumentAndAnythingElseIsRefusedWithATip) {
     using Counts = std::map<std::string, int>;
     const Counts none;
-    const Counts allOne = {{"旧卫衣", 1}, {"旧木刀", 1}, {"旧戒指", 1}, {"兽骨", 1}, {"日光石", 1}, {"火种", 1}};
+    const Counts allOne = {{"旧卫衣", 1}, {"旧木刀", 1}, {"旧戒指", 1},
+                           {"兽骨", 1},   {"日光石", 1}, {"火种", 1}};
     const struct {
         const char* line;
         Counts added;
