@@ -36,6 +36,7 @@
 #include "game/core/ThreadManager.h"
 #include "game/input/InputSystemControls.h"
 #include "game/input/VibrationController.h"
+#include "game/screens/PausePanel.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
@@ -456,6 +457,7 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
 
     RegisterPanel("TextTipPanel", BuildTextTipPanel);
     RegisterPanel("EditorLoginPanel", BuildEditorLoginPanel);
+    game::RegisterPausePanel();
 }
 
 }  // namespace
