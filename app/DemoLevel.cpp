@@ -35,6 +35,7 @@
 #include "game/core/ThreadManager.h"
 #include "game/input/InputSystemControls.h"
 #include "game/input/VibrationController.h"
+#include "game/screens/MainScreen.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
@@ -481,6 +482,7 @@ void BuildDemoLevel(engine::Scene& scene) {
     BuildGround(scene);
     BuildPlayer(scene, gm, camera.transform());
     BuildInterface(scene, gm);
+    game::BuildMainScreen(gm);
 
     // The haptics helper; vibration stays off, as nothing in the game switches it on.
     scene.CreateObject("VibrationController").AddComponent<game::VibrationController>();
