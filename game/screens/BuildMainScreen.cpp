@@ -141,15 +141,16 @@ InputPanel& BuildInputPanel(engine::Transform& canvas) {
     panel.canvas = &root.gameObject().AddComponent<engine::ui::Canvas>();
     engine::Transform& at = root.transform();
 
-    RectTransform& stick = Rect(at, "Joystick", {0, 0}, {120, 120}, {320, 320});
+    RectTransform& stick = Rect(at, "Joystick", {0, 0}, {280, 280}, {320, 320});
+    // Centred on its place, so the knob's rest place is its local origin.
+    stick.SetPivot({0.5f, 0.5f});
+    stick.SetAnchoredPosition({280, 280});
     Picture(stick, {1, 1, 1, 0.15f}, false);
     // The knob takes the touches and moves; the graphic beside it shows where it is.
     RectTransform& knob = Stretched(stick.transform(), "joyTrans");
     Picture(knob, {1, 1, 1, 0}, true);
     knob.gameObject().AddComponent<OnScreenStick>().movementRange = 100;
     RectTransform& graphic = Rect(stick.transform(), "JoyRenderer", {0.5f, 0.5f}, {}, {140, 140});
-    graphic.SetPivot({0.5f, 0.5f});
-    graphic.SetAnchoredPosition({});
     Picture(graphic, {1, 1, 1, 0.6f}, false);
     graphic.gameObject().AddComponent<JoyRenderer>().joyTrans = &knob.transform();
 
