@@ -19,7 +19,8 @@ class FadeInPanel : public FadeInPanelBase {
 public:
     FadeInPanel() = default;
     // The copy takes the editor data; it stores no callback and subscribes when it is created.
-    FadeInPanel(const FadeInPanel& other) : FadeInPanelBase(other), screenTransition(other.screenTransition) {}
+    FadeInPanel(const FadeInPanel& other)
+        : FadeInPanelBase(other), screenTransition(other.screenTransition) {}
 
     engine::Handle<ScreenTransition> screenTransition;  // (editor)
     engine::OwnedFn<void()> fadeOutCallback;            // called when an uncover ends

@@ -8,7 +8,8 @@ namespace game {
 void InputPanel::Init() {
     MultiBool* hide = GM::ins ? GM::ins->hideInputCanvas.get() : nullptr;
     if (!hide) {
-        engine::Log::Error("InputPanel: the game manager has no hideInputCanvas flag; the controls stay shown");
+        engine::Log::Error(
+            "InputPanel: the game manager has no hideInputCanvas flag; the controls stay shown");
         ChangeHideState(false);
         return;
     }
@@ -18,6 +19,8 @@ void InputPanel::Init() {
     ChangeHideState(hide->Value());
 }
 
-void InputPanel::ChangeHideState(bool hide) { gameObject().SetActive(!hide); }
+void InputPanel::ChangeHideState(bool hide) {
+    gameObject().SetActive(!hide);
+}
 
 }  // namespace game

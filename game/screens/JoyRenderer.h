@@ -22,8 +22,8 @@ public:
     // The copy takes the editor data; it makes its own input view when it is created.
     JoyRenderer(const JoyRenderer& other) : Component(other), joyTrans(other.joyTrans), btn(other.btn) {}
 
-    engine::Handle<engine::Transform> joyTrans;  // (editor) the stick's knob; at rest at local (0, 0, 0)
-    engine::Vector2 defaultPos;                  // the graphic's world x, y when it was created
+    engine::Handle<engine::Transform> joyTrans;   // (editor) the stick's knob; at rest at local (0, 0, 0)
+    engine::Vector2 defaultPos;                   // the graphic's world x, y when it was created
     InputSystemControls::GamingActions inputMap;  // its own view of "Gaming"; never read
     engine::Handle<engine::ui::Button> btn;       // (editor) no code reads it
 

@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kDayNightSwitchTime = 1;  // seconds
 
-PlayerActor* Player() { return GM::ins ? GM::ins->playerActor.Get() : nullptr; }
+PlayerActor* Player() {
+    return GM::ins ? GM::ins->playerActor.Get() : nullptr;
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ void MainUI::Show(bool isFirstOpen, const PanelArgs& args) {
     ApplyDayNightButtonSetting();
 }
 
-void MainUI::Close() { UIPanelBase::Close(); }
+void MainUI::Close() {
+    UIPanelBase::Close();
+}
 
 void MainUI::OnHpChange() {
     const PlayerActor* player = Player();
@@ -58,7 +62,8 @@ void MainUI::OnClickDaynightButton() {
 
 void MainUI::ApplyDayNightButtonSetting() {
     const std::shared_ptr<SettingData> settings = GM::ins ? SettingData::Of(*GM::ins) : nullptr;
-    if (engine::SceneObject* button = dayNightButton.Get()) button->SetActive(settings && settings->dayNightButton);
+    if (engine::SceneObject* button = dayNightButton.Get())
+        button->SetActive(settings && settings->dayNightButton);
 }
 
 }  // namespace game

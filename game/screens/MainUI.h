@@ -32,7 +32,7 @@ public:
           dayNightButton(other.dayNightButton),
           damageScreenAnim(other.damageScreenAnim) {}
 
-    engine::Handle<engine::ui::Image> hpBar;              // (editor) filled image: the health left
+    engine::Handle<engine::ui::Image> hpBar;                // (editor) filled image: the health left
     engine::Handle<engine::ui::RectTransform> hpBarParent;  // (editor) the bar's frame
     engine::Handle<engine::SceneObject> dayNightButton;     // (editor) the on-screen day/night button
     engine::Handle<engine::Animator> damageScreenAnim;      // (editor) plays the hit flash

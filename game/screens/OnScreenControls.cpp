@@ -15,13 +15,21 @@ engine::InputControl* ControlAt(const std::string& path) {
 
 }  // namespace
 
-void OnScreenStick::OnPointerDown(engine::ui::PointerEventData& data) { MoveTo(data.position, data.position); }
+void OnScreenStick::OnPointerDown(engine::ui::PointerEventData& data) {
+    MoveTo(data.position, data.position);
+}
 
-void OnScreenStick::OnDrag(engine::ui::PointerEventData& data) { MoveTo(data.position, data.pressPosition); }
+void OnScreenStick::OnDrag(engine::ui::PointerEventData& data) {
+    MoveTo(data.position, data.pressPosition);
+}
 
-void OnScreenStick::OnPointerUp(engine::ui::PointerEventData&) { Release(); }
+void OnScreenStick::OnPointerUp(engine::ui::PointerEventData&) {
+    Release();
+}
 
-void OnScreenStick::OnDisable() { Release(); }
+void OnScreenStick::OnDisable() {
+    Release();
+}
 
 void OnScreenStick::MoveTo(engine::Vector2 pointer, engine::Vector2 press) {
     engine::Transform* parent = transform().Parent();
@@ -47,9 +55,13 @@ void OnScreenStick::Release() {
     if (engine::InputControl* control = ControlAt(controlPath)) control->SetVector2({});
 }
 
-void OnScreenButton::OnPointerDown(engine::ui::PointerEventData&) { Feed(true); }
+void OnScreenButton::OnPointerDown(engine::ui::PointerEventData&) {
+    Feed(true);
+}
 
-void OnScreenButton::OnPointerUp(engine::ui::PointerEventData&) { Feed(false); }
+void OnScreenButton::OnPointerUp(engine::ui::PointerEventData&) {
+    Feed(false);
+}
 
 void OnScreenButton::OnDisable() {
     if (held_) Feed(false);

@@ -22,7 +22,7 @@ class OnScreenStick : public engine::Component,
                       public engine::ui::DragHandler,
                       public engine::ui::PointerUpHandler {
 public:
-    float movementRange = 100;                    // (editor) canvas units
+    float movementRange = 100;                      // (editor) canvas units
     std::string controlPath = "gamepad/leftStick";  // (editor) a stick control, as bindings name it
 
     // Dragged away from its rest place.

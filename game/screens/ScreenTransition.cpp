@@ -2,11 +2,17 @@
 
 namespace game {
 
-float ScreenTransition::Coverage() const { return cover ? cover->color.a : 0; }
+float ScreenTransition::Coverage() const {
+    return cover ? cover->color.a : 0;
+}
 
-void ScreenTransition::Cover() { Play(1, coverTime, OnCoverFinished); }
+void ScreenTransition::Cover() {
+    Play(1, coverTime, OnCoverFinished);
+}
 
-void ScreenTransition::Uncover() { Play(0, uncoverTime, OnUncoverFinished); }
+void ScreenTransition::Uncover() {
+    Play(0, uncoverTime, OnUncoverFinished);
+}
 
 void ScreenTransition::Play(float target, float seconds, VoidNullFunction& finished) {
     if (running_) running_->Kill(false);

@@ -3,6 +3,7 @@
 // state, and the stick with its graphic.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,9 @@ protected:
     }
     MainUI& Hud() { return Open<MainUI>("MainUI"); }
     bool Hit(float damage) { return player->TakeDamage({damage, {1, 0, 0}, game::Group::Enemy}); }
-    static AnimatorStateInfo Flash(MainUI& hud) { return hud.damageScreenAnim->GetCurrentAnimatorStateInfo(0); }
+    static AnimatorStateInfo Flash(MainUI& hud) {
+        return hud.damageScreenAnim->GetCurrentAnimatorStateInfo(0);
+    }
     bool ControlsShown() const { return controls->gameObject().activeSelf(); }
 
     game::PlayerValue* value = nullptr;
@@ -74,7 +77,8 @@ TEST_F(MainScreenTest, TheHealthBarAndTheFlashFollowTheHitsThePlayerTakes) {
         std::function<void()> arrange;
     } refusals[] = {
         {"inside the post-hit window", [] {}},
-        {"invincible", [this] {
+        {"invincible",
+         [this] {
              Seconds(0.6f);
              player->invincible.Add(*this);
          }},
@@ -124,7 +128,9 @@ TEST_F(MainScreenTest, FadesCallBackCrosswiseOnRealTimeWhileTheGameIsPaused) {
     ASSERT_EQ(Time::timeScale(), 0);
     auto& transition = *fade->screenTransition;
     std::vector<std::string> calls;
-    const auto step = [&](const char* name) { return OwnedFn<void()>(*this, [&calls, name] { calls.push_back(name); }); };
+    const auto step = [&](const char* name) {
+        return OwnedFn<void()>(*this, [&calls, name] { calls.push_back(name); });
+    };
 
     // Called twice before the cover ends: only the callback stored last runs, once.
     fade->FadeOut(step("first cover"));
@@ -153,8 +159,11 @@ TEST_F(MainScreenTest, TheControlsAreHiddenWhileTheFlagHasAHolder) {
     const struct {
         GameState state;
         bool shown;
-    } steps[] = {{GameState::Gaming, true}, {GameState::Pause, false}, {GameState::Gaming, true},
-                 {GameState::Title, false}, {GameState::Gaming, true}};
+    } steps[] = {{GameState::Gaming, true},
+                 {GameState::Pause, false},
+                 {GameState::Gaming, true},
+                 {GameState::Title, false},
+                 {GameState::Gaming, true}};
     for (const auto& s : steps) {
         gm->ChangeGameState(s.state);
         EXPECT_EQ(ControlsShown(), s.shown) << static_cast<int>(s.state);
