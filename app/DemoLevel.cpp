@@ -37,6 +37,7 @@
 #include "game/input/InputSystemControls.h"
 #include "game/input/VibrationController.h"
 #include "game/screens/PausePanel.h"
+#include "game/screens/MainScreen.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
@@ -485,6 +486,7 @@ void BuildDemoLevel(engine::Scene& scene) {
     BuildPlayer(scene, gm, camera.transform());
     BuildInterface(scene, gm);
     BuildWorld(scene, gm);
+    game::BuildMainScreen(gm);
 
     // The haptics helper; vibration stays off, as nothing in the game switches it on.
     scene.CreateObject("VibrationController").AddComponent<game::VibrationController>();

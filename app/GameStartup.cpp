@@ -15,6 +15,7 @@
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
+#include "game/screens/InputPanel.h"
 #include "game/services/AdManagerNoAd.h"
 #include "game/services/PayManager.h"
 #include "game/services/AntiManager.h"
@@ -158,6 +159,10 @@ void GameStartup::StartGame(game::GM& gm) {
     if (gm.antiManager) gm.antiManager->StartGame();
     // 3. play starts
     gm.ChangeGameState(game::GameState::Gaming);
+    // 4. the head-up display
+    if (gm.uiManager) gm.uiManager->ShowUIPanel("MainUI", {}, {});
+    // 5. the on-screen controls follow the flag that hides them
+    if (auto* controls = dynamic_cast<game::InputPanel*>(gm.inputPanel.Get())) controls->Init();
     // 6. the player comments on what the bag receives
     if (game::BagBase* bag = gm.bagSystem ? gm.bagSystem->GetContainer("Bag") : nullptr)
         bag->OnAddItemEvent.Add(gm, &OnPickup);

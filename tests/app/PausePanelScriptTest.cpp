@@ -1,5 +1,6 @@
-// The demo level's pause panel driven by the input script: a developer command typed into the
-// command line and run by its button, as a keyboard and a touch would, lands in the summary's bag.
+// The demo level's pause panel driven by the input script: opened from the main screen, a developer
+// command typed into its command line and run by its button, as a touch and a keyboard would, lands in
+// the summary's bag.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -55,24 +56,24 @@ protected:
 TEST_F(PausePanelScriptTest, ACommandTypedAndRunFromTheScriptFillsTheBagAndResumesPlay) {
     std::string error;
     auto script = InputScript::Parse(
+        "at 0.2 click MainUI/PausePanel\n"
         "at 0.5 type PausePanel/cheatInput 给10 兽骨\n"
         "at 1.0 click PausePanel/cheatButton\n"
+        "at 2.0 click MainUI/PausePanel\n"
         "at 2.5 type PausePanel/cheatInput 资源\n"
         "at 3.0 click PausePanel/cheatButton\n",
         error);
     ASSERT_TRUE(script) << error;
 
-    game::UIManager::instance()->ShowUIPanel("PausePanel");
     Run(*script, 0.9);
     EXPECT_EQ(Summary()["state"], "Pause");
-    EXPECT_EQ(Summary()["panels"], "PausePanel");
+    EXPECT_EQ(Summary()["panels"], "MainUI,PausePanel");
     Run(*script, 1.5);
     EXPECT_EQ(Summary()["state"], "Gaming");
-    EXPECT_EQ(Summary()["panels"], "none");
+    EXPECT_EQ(Summary()["panels"], "MainUI");
     EXPECT_EQ(Summary()["bag"], "旧卫衣:1,旧木刀:1,旧戒指:1,兽骨:10");
 
     // The level's materials, a hundred of each, the bones on top of the ten.
-    game::UIManager::instance()->ShowUIPanel("PausePanel");
     Run(*script, 3.5);
     EXPECT_EQ(Summary()["state"], "Gaming");
     EXPECT_EQ(Summary()["bag"], "旧卫衣:1,旧木刀:1,旧戒指:1,兽骨:110,日光石:100,月光石:100");

@@ -40,6 +40,7 @@ protected:
         ASSERT_TRUE(SceneManager::LoadNow(app::kMainSceneIndex));
         manager = game::UIManager::instance();
         ASSERT_NE(manager, nullptr);
+        Frames(2);  // the start of play opens the head-up display, whose template arrives a frame later
     }
     // Runs the script's lines to `until` seconds, a frame of 1/64 s at a time, as the program does.
     void Run(InputScript& script, double until) {
@@ -61,7 +62,7 @@ protected:
 TEST_F(UIScriptTest, AScriptTypesIntoAPanelClicksAPanelOpenAndGoesBack) {
     EXPECT_TRUE(manager->playerInput->enabled());
     EXPECT_EQ(game::UIManager::currentInputDevice, game::UIManager::InputDeviceType::MouseOrTouch);
-    EXPECT_EQ(Panels(), "none");
+    EXPECT_EQ(Panels(), "MainUI");
     auto login = std::make_shared<TipLogin>();
     game::GM::ins->editorLogin = login;
     manager->ShowUIPanel("EditorLoginPanel");
@@ -73,22 +74,22 @@ TEST_F(UIScriptTest, AScriptTypesIntoAPanelClicksAPanelOpenAndGoesBack) {
         error);
     ASSERT_TRUE(script) << error;
     Run(*script, 0.9);
-    EXPECT_EQ(Panels(), "EditorLoginPanel");
+    EXPECT_EQ(Panels(), "MainUI,EditorLoginPanel");
     Run(*script, 1.2);
     EXPECT_EQ(login->logins, std::vector<std::string>{R"({"userId":"玩家 01"})"});
     EXPECT_TRUE(log.Contains(LogLevel::Info, "tip: 下载成功"));
-    EXPECT_EQ(Panels(), "TextTipPanel") << "the login panel closed; the click opened the tip";
+    EXPECT_EQ(Panels(), "MainUI,TextTipPanel") << "the login panel closed; the click opened the tip";
 
     // A focus panel goes back on the cancel key, as the scene's input setup makes it.
     manager->ShowUIPanel("EditorLoginPanel");
     Run(*script, 1.5);
-    EXPECT_EQ(Panels(), "TextTipPanel,EditorLoginPanel");
+    EXPECT_EQ(Panels(), "MainUI,TextTipPanel,EditorLoginPanel");
     script = InputScript::Parse("at 1.6 press keyboard/escape\nat 1.7 release keyboard/escape\n", error);
     ASSERT_TRUE(script) << error;
     Run(*script, 2.0);
-    EXPECT_EQ(Panels(), "TextTipPanel");
+    EXPECT_EQ(Panels(), "MainUI,TextTipPanel") << "the display does not go back";
     Run(*script, 3.5);
-    EXPECT_EQ(Panels(), "none") << "the tip has gone after its two seconds";
+    EXPECT_EQ(Panels(), "MainUI") << "the tip has gone after its two seconds";
 }
 
 TEST_F(UIScriptTest, APathThatNamesNothingOpenStopsTheScriptAtItsLine) {
@@ -98,7 +99,8 @@ TEST_F(UIScriptTest, APathThatNamesNothingOpenStopsTheScriptAtItsLine) {
         const char* line;
         const char* why;
     } cases[] = {
-        {"at 0 click MainUI/PausePanel", "click: \"MainUI/PausePanel\" names nothing open"},
+        {"at 0 click PausePanel/cheatButton", "click: \"PausePanel/cheatButton\" names nothing open"},
+        {"at 0 click MainUI/nothing", "click: \"MainUI/nothing\" names nothing open"},
         {"at 0 click EditorLoginPanel/contentForTween/nothing", "names nothing open"},
         {"at 0 type EditorLoginPanel/contentForTween/loginButton abc", "is not an input field"},
     };
