@@ -23,14 +23,18 @@ const std::string kBag = "Bag";
 // The tweening facility's own default, which the view slides keep.
 constexpr Ease kViewEase = Ease::OutQuad;
 
-BagSystem* Items() { return GM::ins ? GM::ins->bagSystem.get() : nullptr; }
+BagSystem* Items() {
+    return GM::ins ? GM::ins->bagSystem.get() : nullptr;
+}
 
 BagBase* Bag() {
     BagSystem* items = Items();
     return items ? items->GetContainer(kBag) : nullptr;
 }
 
-RectTransform& RectOf(engine::ui::CanvasGroup& group) { return RectTransform::Of(group.gameObject()); }
+RectTransform& RectOf(engine::ui::CanvasGroup& group) {
+    return RectTransform::Of(group.gameObject());
+}
 
 void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
     if (engine::SceneObject* o = object.Get()) o->SetActive(active);
@@ -122,7 +126,8 @@ std::vector<std::shared_ptr<const BagItemConfig>> BuildEquipPanel::GetCandidates
 
 bool BuildEquipPanel::IsHaveCanCreatTag(const std::string& tag) {
     const auto candidates = GetCandidates(tag);
-    return std::any_of(candidates.begin(), candidates.end(), [](const auto& item) { return item->canCreat(); });
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [](const auto& item) { return item->canCreat(); });
 }
 
 void BuildEquipPanel::RefreshTypeCanCreatTag() {
@@ -178,7 +183,8 @@ void BuildEquipPanel::ShowCreatPanel(std::shared_ptr<const BagItemConfig> bagIte
             if (!row) break;
             row->gameObject().SetActive(true);
             const auto material = items ? items->GetItemConfigById(materialId) : nullptr;
-            if (material && !row->itemIcons.empty() && row->itemIcons[0]) row->itemIcons[0]->SetConfig(material);
+            if (material && !row->itemIcons.empty() && row->itemIcons[0])
+                row->itemIcons[0]->SetConfig(material);
             if (row->image.size() > 0 && row->image[0]) {
                 engine::ui::Image& dropFrom = *row->image[0];
                 dropFrom.SetEnabled(false);
@@ -217,7 +223,8 @@ void BuildEquipPanel::OnClickCreat() {
     if (!currentSelectEquip || !currentSelectEquip->canCreat()) return;
     BagBase* bag = Bag();
     if (!bag) return;  // canCreat holds only with a bag
-    for (const auto& [materialId, need] : *currentSelectEquip->buildItem) bag->RemoveItemByType(materialId, need);
+    for (const auto& [materialId, need] : *currentSelectEquip->buildItem)
+        bag->RemoveItemByType(materialId, need);
     GiveItem();
 }
 
@@ -245,8 +252,10 @@ void BuildEquipPanel::GiveItem() {
 void BuildEquipPanel::ShowHideTypePanel(bool show) {
     Restart(showHideTypePanelTweens);
     if (engine::ui::CanvasGroup* group = typeGroup.Get()) {
-        showHideTypePanelTweens.push_back(SlideXTo(RectOf(*group), show ? -450.f : -900.f, animTime, kViewEase));
-        showHideTypePanelTweens.push_back(FadeTo(*group, show ? 1 : 0, std::max(0.f, animTime - 0.1f), kViewEase));
+        showHideTypePanelTweens.push_back(
+            SlideXTo(RectOf(*group), show ? -450.f : -900.f, animTime, kViewEase));
+        showHideTypePanelTweens.push_back(
+            FadeTo(*group, show ? 1 : 0, std::max(0.f, animTime - 0.1f), kViewEase));
     }
     if (show) RefreshTypeCanCreatTag();
 }

@@ -28,7 +28,11 @@ inline float ZAngle(const engine::Transform& t) {
 inline engine::TweenPtr TurnZ(engine::ui::RectTransform& rt, float to, float seconds, engine::Ease ease) {
     engine::Transform& t = rt.transform();
     auto tween = engine::Tweens::To(
-        rt, [&t] { return ZAngle(t); }, [&t](float z) { t.SetLocalEulerAngles({0, 0, z}); }, to, seconds);
+        rt, [&t] { return ZAngle(t); },
+        [&t](float z) {
+            t.SetLocalEulerAngles({0, 0, z});
+        },
+        to, seconds);
     tween->SetUpdate(true).SetEase(ease);
     return tween;
 }

@@ -39,7 +39,8 @@ SaveBuild* SaveBuildOf(const PanelArgs& args) {
 // Full health and every enemy but the bosses back: what sleeping and teleporting have in common.
 void Refresh() {
     if (PlayerActor* player = LevelPlayer::Actor()) player->AddHp(kFullHeal);
-    if (EnemyManagerBase* enemies = GM::ins ? GM::ins->enemyManager.Get() : nullptr) enemies->RebirthAllEnemy();
+    if (EnemyManagerBase* enemies = GM::ins ? GM::ins->enemyManager.Get() : nullptr)
+        enemies->RebirthAllEnemy();
 }
 
 UIManager* Manager(const engine::Handle<UIManager>& kept) {
@@ -203,7 +204,8 @@ void SaveBuildPanel::OpenEquipBuildPanel() {
 }
 
 void SaveBuildPanel::RefreshCreatTag() {
-    if (engine::SceneObject* tag = canCreatWeaponTag.Get()) tag->SetActive(BuildEquipPanel::IsHaveCanCreatTag("装备"));
+    if (engine::SceneObject* tag = canCreatWeaponTag.Get())
+        tag->SetActive(BuildEquipPanel::IsHaveCanCreatTag("装备"));
 }
 
 void SaveBuildPanel::ShowButtons() {

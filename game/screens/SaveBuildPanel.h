@@ -35,13 +35,14 @@ public:
     // A copy takes the editor data; it is at no save point.
     SaveBuildPanel(const SaveBuildPanel& other);
 
-    engine::Handle<engine::ui::RectTransform> buttonParent;         // (editor) the menu's buttons
+    engine::Handle<engine::ui::RectTransform> buttonParent;           // (editor) the menu's buttons
     engine::Handle<engine::ui::CanvasGroup> buttonParentCanvasGroup;  // (editor) the menu's fade
-    engine::Handle<SaveBuild> saveBuild;                             // where the panel was opened
-    engine::Handle<engine::ui::Text> buildName;                      // (editor) the title
-    engine::Handle<engine::SceneObject> canCreatWeaponTag;  // (editor) on the craft button: something can be made
-    AudioObject sleepAudio;                                 // (editor)
-    AudioObject teleportAudio;                              // (editor) on arriving
+    engine::Handle<SaveBuild> saveBuild;                              // where the panel was opened
+    engine::Handle<engine::ui::Text> buildName;                       // (editor) the title
+    engine::Handle<engine::SceneObject>
+        canCreatWeaponTag;      // (editor) on the craft button: something can be made
+    AudioObject sleepAudio;     // (editor)
+    AudioObject teleportAudio;  // (editor) on arriving
     engine::Handle<engine::ui::RectTransform> transpotParent;  // (editor) the teleport list
     std::vector<engine::Handle<CommonUIItem>> transportItems;  // (editor) its rows; the first is the template
     bool isShowingTrnasport = false;                           // the teleport list is open

@@ -56,7 +56,8 @@ engine::ui::Image& Picture(SceneObject& parent, const std::string& name, Vector2
     return image;
 }
 
-ButtonEx& Button(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size, std::string text) {
+ButtonEx& Button(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
+                 std::string text) {
     RectTransform& rt = Box(parent, name, position, size);
     auto& face = rt.gameObject().AddComponent<engine::ui::Image>();
     auto& button = rt.gameObject().AddComponent<ButtonEx>();
@@ -88,10 +89,11 @@ ItemIcon& Icon(SceneObject& parent, const std::string& name, Vector2 position, V
     RectTransform& rt = Box(parent, name, position, size);
     auto& icon = rt.gameObject().AddComponent<ItemIcon>();
     icon.image = &Picture(rt.gameObject(), "image", {}, size);
-    icon.nameText = &Label(Box(rt.gameObject(), "nameText", {0, -size.y / 2 - 20}, {size.x * 2, 40}).gameObject(),
-                           "text", "", 28);
-    icon.count = &Label(Box(rt.gameObject(), "count", {size.x / 2, -size.y / 2}, {80, 40}).gameObject(), "text",
-                        "", 24);
+    icon.nameText =
+        &Label(Box(rt.gameObject(), "nameText", {0, -size.y / 2 - 20}, {size.x * 2, 40}).gameObject(), "text",
+               "", 28);
+    icon.count = &Label(Box(rt.gameObject(), "count", {size.x / 2, -size.y / 2}, {80, 40}).gameObject(),
+                        "text", "", 24);
     return icon;
 }
 
@@ -119,7 +121,8 @@ RectTransform& Frame(SceneObject& root, UIPanelBase& panel, Vector2 contentSize,
 }
 
 void RegisterPanel(const std::string& name, void (*build)(SceneObject&)) {
-    engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress(name), engine::Prototype::Make(name, build));
+    engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress(name),
+                                                engine::Prototype::Make(name, build));
 }
 
 }  // namespace
@@ -132,21 +135,23 @@ void BuildSaveBuildPanel(SceneObject& root) {
     content.gameObject().AddComponent<engine::ui::Image>().color = {0.15f, 0.15f, 0.2f, 1};
     SceneObject& box = content.gameObject();
     panel.buildName = &Label(Box(box, "buildName", {0, 320}, {1000, 100}).gameObject(), "text", "", 56);
-    Button(box, "closeButton", {530, 330}, {100, 100}, "X").onClick.AddPersistentListener(
-        panel, [](SaveBuildPanel& p) { p.Close(); });
+    Button(box, "closeButton", {530, 330}, {100, 100}, "X")
+        .onClick.AddPersistentListener(panel, [](SaveBuildPanel& p) { p.Close(); });
 
     RectTransform& menu = Box(box, "buttonParent", {0, -40}, {1000, 400});
     panel.buttonParent = &menu;
     panel.buttonParentCanvasGroup = &menu.gameObject().AddComponent<engine::ui::CanvasGroup>();
     SceneObject& buttons = menu.gameObject();
-    Button(buttons, "sleepButton", {-330, 0}, {300, 300}, "睡觉").onClick.AddPersistentListener(
-        panel, &SaveBuildPanel::Sleep);
-    Button(buttons, "transportButton", {0, 0}, {300, 300}, "传送").onClick.AddPersistentListener(
-        panel, &SaveBuildPanel::ShowTransport);
+    ButtonEx& sleep = Button(buttons, "sleepButton", {-330, 0}, {300, 300}, "睡觉");
+    sleep.onClick.AddPersistentListener(panel, &SaveBuildPanel::Sleep);
+    panel.defaultSelected = &sleep;
+    Button(buttons, "transportButton", {0, 0}, {300, 300}, "传送")
+        .onClick.AddPersistentListener(panel, &SaveBuildPanel::ShowTransport);
     ButtonEx& craft = Button(buttons, "buildEquipButton", {330, 0}, {300, 300}, "制作");
     craft.onClick.AddPersistentListener(panel, &SaveBuildPanel::OpenEquipBuildPanel);
-    SceneObject& tag = Picture(craft.gameObject(), "canCreatWeaponTag", {120, 120}, {40, 40}, {1, 0.2f, 0.2f, 1})
-                           .gameObject();
+    SceneObject& tag =
+        Picture(craft.gameObject(), "canCreatWeaponTag", {120, 120}, {40, 40}, {1, 0.2f, 0.2f, 1})
+            .gameObject();
     tag.SetActive(false);
     panel.canCreatWeaponTag = &tag;
 
@@ -166,7 +171,6 @@ void BuildSaveBuildPanel(SceneObject& root) {
 
     panel.sleepAudio = Sound("Sleep", 1.5f);
     panel.teleportAudio = Sound("Teleport", 1.2f);
-    panel.defaultSelected = panel.buttonParent->transform().Find("sleepButton")->gameObject().GetComponent<ButtonEx>();
 }
 
 // "BuildEquipPanel": a full-screen page with a back button and the three views anchored right of the
@@ -175,8 +179,8 @@ void BuildBuildEquipPanel(SceneObject& root) {
     auto& panel = root.AddComponent<BuildEquipPanel>();
     RectTransform& content = Frame(root, panel, {}, true);
     SceneObject& page = content.gameObject();
-    Button(page, "backButton", {-840, 440}, {200, 100}, "返回").onClick.AddPersistentListener(
-        panel, [](BuildEquipPanel& p) { p.Close(); });
+    Button(page, "backButton", {-840, 440}, {200, 100}, "返回")
+        .onClick.AddPersistentListener(panel, [](BuildEquipPanel& p) { p.Close(); });
 
     engine::ui::CanvasGroup& types = View(page, "typeGroup", {-450, 0}, {500, 700});
     panel.typeGroup = &types;
@@ -197,6 +201,7 @@ void BuildBuildEquipPanel(SceneObject& root) {
             Picture(button.gameObject(), type.point, {180, 60}, {30, 30}, {1, 0.2f, 0.2f, 1}).gameObject();
         point.SetActive(false);
         panel.*(type.field) = &point;
+        if (!panel.defaultSelected) panel.defaultSelected = &button;
     }
 
     engine::ui::CanvasGroup& recipes = View(page, "equipListGroup", {450, 0}, {560, 800});
@@ -213,8 +218,10 @@ void BuildBuildEquipPanel(SceneObject& root) {
     auto& recipe = row.gameObject().AddComponent<CommonUIItem>();
     recipe.button = &rowButton;
     recipe.itemIcons.emplace_back(&Icon(row.gameObject(), "icon", {-200, 10}, {100, 100}));
-    recipe.tmps.emplace_back(&Label(Box(row.gameObject(), "desc", {60, 0}, {380, 120}).gameObject(), "text", "", 26));
-    SceneObject& marker = Picture(row.gameObject(), "canCreat", {250, 50}, {30, 30}, {1, 0.2f, 0.2f, 1}).gameObject();
+    recipe.tmps.emplace_back(
+        &Label(Box(row.gameObject(), "desc", {60, 0}, {380, 120}).gameObject(), "text", "", 26));
+    SceneObject& marker =
+        Picture(row.gameObject(), "canCreat", {250, 50}, {30, 30}, {1, 0.2f, 0.2f, 1}).gameObject();
     recipe.gameObjects.emplace_back(&marker);
     row.gameObject().SetActive(false);
     panel.equipList.emplace_back(&recipe);
@@ -224,7 +231,8 @@ void BuildBuildEquipPanel(SceneObject& root) {
     panel.equipCreatGroup = &detail;
     SceneObject& sheet = detail.gameObject();
     panel.creatTitleIcon = &Icon(sheet, "creatTitleIcon", {-250, 330}, {160, 160});
-    panel.creatTitleDesc = &Label(Box(sheet, "creatTitleDesc", {100, 330}, {500, 200}).gameObject(), "text", "", 28);
+    panel.creatTitleDesc =
+        &Label(Box(sheet, "creatTitleDesc", {100, 330}, {500, 200}).gameObject(), "text", "", 28);
     RectTransform& parts = Box(sheet, "parts", {0, -20}, {760, 440});
     Column(parts.gameObject(), 10);
     RectTransform& part = Box(parts.gameObject(), "partItem", {}, {740, 110});
@@ -232,7 +240,8 @@ void BuildBuildEquipPanel(SceneObject& root) {
     material.itemIcons.emplace_back(&Icon(part.gameObject(), "icon", {-300, 10}, {80, 80}));
     material.image.emplace_back(&Picture(part.gameObject(), "dropFrom", {-60, 0}, {200, 90}));
     material.image.emplace_back(&Picture(part.gameObject(), "dayNight", {100, 0}, {60, 60}));
-    material.tmps.emplace_back(&Label(Box(part.gameObject(), "count", {260, 0}, {180, 60}).gameObject(), "text", "", 36));
+    material.tmps.emplace_back(
+        &Label(Box(part.gameObject(), "count", {260, 0}, {180, 60}).gameObject(), "text", "", 36));
     part.gameObject().SetActive(false);
     panel.creatPartsUI.emplace_back(&material);
     panel.creatButton = &Button(sheet, "creatButton", {250, -350}, {240, 110}, "制作");
@@ -244,7 +253,6 @@ void BuildBuildEquipPanel(SceneObject& root) {
     panel.nightIcon = std::make_shared<engine::Sprite>();
     panel.nightIcon->name = "Night";
     panel.creatItemAudio = Sound("CreatItem", 1.0f);
-    panel.defaultSelected = panel.typeGroup->transform().Find("wuqiButton")->gameObject().GetComponent<ButtonEx>();
 }
 
 void RegisterSavePointPanels(GM& gm) {

@@ -20,7 +20,8 @@ T* GetOrCreatRow(std::vector<engine::Handle<T>>& rows, int index) {
         return nullptr;
     }
     while (static_cast<int>(rows.size()) <= index) {
-        engine::SceneObject& copy = first->scene().Instantiate(first->gameObject(), first->transform().Parent());
+        engine::SceneObject& copy =
+            first->scene().Instantiate(first->gameObject(), first->transform().Parent());
         rows.emplace_back(copy.template GetComponent<T>());
     }
     return rows[static_cast<std::size_t>(index)].Get();

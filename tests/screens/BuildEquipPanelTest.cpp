@@ -115,8 +115,8 @@ TEST_F(BuildEquipPanelTest, TooFewMaterialsOrAnEmptyRecipeCraftNothing) {
     Assets::Register<Sprite>("Sprites/白天的石林", std::make_shared<Sprite>());
     bag->AddItem("日光石", 2);
     BuildEquipPanel& panel = OpenDetail("fangjuButton", "石甲");
-    EXPECT_EQ(MaterialRows(panel),
-              (std::vector<std::pair<std::string, bool>>{{"2/2", true}, {"<color=#ff0000>0</color>/1", false}}));
+    EXPECT_EQ(MaterialRows(panel), (std::vector<std::pair<std::string, bool>>{
+                                       {"2/2", true}, {"<color=#ff0000>0</color>/1", false}}));
     EXPECT_TRUE(panel.creatPartsUI[0]->image[0]->enabled()) << "the drop place's picture arrived";
     EXPECT_FALSE(panel.creatPartsUI[1]->image[0]->enabled()) << "no picture for this drop place";
     EXPECT_FALSE(panel.creatButton->interactable);

@@ -50,7 +50,8 @@ TEST_F(SaveBuildPanelTest, TeleportListsTheActivePointsAndMovesThePlayerAfterThe
     Transform& list = *panel.transform().Find(kList);
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < list.ChildCount(); ++i)
-        if (list.GetChild(i)->gameObject().activeSelf()) rows.push_back(list.GetChild(i)->gameObject().name());
+        if (list.GetChild(i)->gameObject().activeSelf())
+            rows.push_back(list.GetChild(i)->gameObject().name());
     EXPECT_EQ(rows, (std::vector<std::string>{"初始之地", "东营地"}));
 
     player->currentHealth = 30;
@@ -87,8 +88,9 @@ TEST_F(SaveBuildPanelTest, TeleportingToThePointOfOpeningBringsRemarksThatGrowWi
         const char* at;
         const char* to;
         Said said;
-    } kCases[] = {{"初始之地", "初始之地", row0}, {"初始之地", "初始之地", row1}, {"初始之地", "初始之地", row2},
-                  {"初始之地", "初始之地", {}},   {"初始之地", "东营地", {}},     {"东营地", "东营地", row0}};
+    } kCases[] = {{"初始之地", "初始之地", row0}, {"初始之地", "初始之地", row1},
+                  {"初始之地", "初始之地", row2}, {"初始之地", "初始之地", {}},
+                  {"初始之地", "东营地", {}},     {"东营地", "东营地", row0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.at) + " -> " + c.to);
         Lines().clear();
