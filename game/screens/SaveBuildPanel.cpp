@@ -77,6 +77,10 @@ void SaveBuildPanel::Show(bool isFirstOpen, const PanelArgs& args) {
 }
 
 void SaveBuildPanel::Close() {
+    if (fading_) {
+        engine::Log::Info("SaveBuildPanel: back refused, the screen is still being covered");
+        return;
+    }
     if (isShowingTrnasport) {
         CloseTransport();
         return;

@@ -8,7 +8,8 @@
 //
 // Close goes back from the teleport list to the menu, and from the menu closes the panel (destroyed)
 // and sets Gaming. A teleport closes the panel at once when the screen is covered; the game stays
-// paused until the uncover ends. All animations run on real time.
+// paused until the uncover ends. While a sleep or a teleport waits for the cover, the panel refuses
+// another one and Close. All animations run on real time.
 
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ public:
 
     // Without a save point as its first argument it logs an error and closes at once.
     void Show(bool isFirstOpen, const PanelArgs& args) override;
+    // Refused while a sleep or a teleport waits for the screen to be covered.
     void Close() override;
     // Refused while a sleep or a teleport waits for the screen to be covered.
     void Sleep();

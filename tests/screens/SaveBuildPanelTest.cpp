@@ -57,8 +57,12 @@ TEST_F(SaveBuildPanelTest, TeleportListsTheActivePointsAndMovesThePlayerAfterThe
     player->currentHealth = 30;
     Tap(panel, std::string(kList) + "/东营地");
     EXPECT_TRUE(log.Contains(LogLevel::Info, "传送到东营地"));
-    Frames(3);
+    Keyboard::current()->key(Key::Escape).Press();  // refused: the teleport goes on
+    Frame();
+    Keyboard::current()->key(Key::Escape).Release();
+    Frames(2);
     EXPECT_TRUE(live) << "still open while the screen is being covered";
+    EXPECT_TRUE(panel.isShowingTrnasport);
     Frame();
     EXPECT_EQ(Take(), std::vector<std::string>{"cover"});
     EXPECT_FALSE(live) << "closed as soon as the screen is covered";
