@@ -38,6 +38,7 @@
 #include "game/input/VibrationController.h"
 #include "game/screens/PausePanel.h"
 #include "game/screens/MainScreen.h"
+#include "game/screens/SavePointPanels.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
@@ -459,6 +460,7 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
     RegisterPanel("TextTipPanel", BuildTextTipPanel);
     RegisterPanel("EditorLoginPanel", BuildEditorLoginPanel);
     game::RegisterPausePanel();
+    game::RegisterSavePointPanels(gm);
 }
 
 }  // namespace
