@@ -35,6 +35,7 @@
 #include "game/core/ThreadManager.h"
 #include "game/input/InputSystemControls.h"
 #include "game/input/VibrationController.h"
+#include "game/screens/BagPanelTemplates.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
@@ -455,6 +456,7 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
 
     RegisterPanel("TextTipPanel", BuildTextTipPanel);
     RegisterPanel("EditorLoginPanel", BuildEditorLoginPanel);
+    game::RegisterBagPanels();
 }
 
 }  // namespace
