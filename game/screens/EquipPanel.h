@@ -9,8 +9,10 @@
 // Close steps back: with the list open it closes only the list; from the slots it closes the panel,
 // which is destroyed, and the game goes on. The game is paused while it is open. Its animations run
 // on real time. The slot group's x is measured from the panel's centre: 0 is centred, −1000 is a
-// thousand canvas units to the left. Leaving or entering the list moves the selection with it (to the
-// first row, back to the slot), so the keyboard and gamepad never hold a control out of view.
+// thousand canvas units to the left. Slots and rows answer a submit from the keyboard or gamepad as
+// they answer a pointer click; entering or leaving the list moves the selection with it (to the first
+// row, back to the slot), and the slots out of view take no presses, so the selection never rests on
+// a control out of view.
 
 #include <optional>
 #include <string>
