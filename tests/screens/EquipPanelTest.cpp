@@ -100,7 +100,8 @@ TEST_F(EquipPanelTest, ChoosingARowWearsTheItemClosesTheListAndKeepsItInTheBag) 
     EXPECT_FALSE(panel.equipListIsShowing);
     EXPECT_EQ(SlotName(panel, 0), "ItemName_骨刀");
     EXPECT_EQ(Bag().GetCount("骨刀"), 1);
-    const std::string* stored = Stored()->equips.Find("武器槽");
+    const auto record = Stored();
+    const std::string* stored = record->equips.Find("武器槽");
     EXPECT_EQ(stored ? *stored : "", "骨刀");
     Seconds(EquipPanel::kListOutTime);
     EXPECT_FALSE(panel.equipListTrans->gameObject().activeSelf());
