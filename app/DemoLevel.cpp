@@ -39,6 +39,7 @@
 #include "game/screens/PausePanel.h"
 #include "game/screens/MainScreen.h"
 #include "game/screens/SavePointPanels.h"
+#include "game/screens/BagPanelTemplates.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
@@ -461,6 +462,7 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
     RegisterPanel("EditorLoginPanel", BuildEditorLoginPanel);
     game::RegisterPausePanel();
     game::RegisterSavePointPanels(gm);
+    game::RegisterBagPanels();
 }
 
 }  // namespace
