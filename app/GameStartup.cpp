@@ -1,6 +1,7 @@
 #include "app/GameStartup.h"
 
 #include "engine/platform/Log.h"
+#include "game/actors/EnemyManager.h"
 #include "game/core/Expand.h"
 #include "game/core/ThreadManager.h"
 #include "game/core/TimerManager.h"
@@ -92,6 +93,8 @@ void GameStartup::Awake(game::GM& gm) {
     // 23. the world state, or an empty one (saved at its first change)
     gm.sceneSaveData = game::SaveManager::LoadObject<game::MapSaveData>("MapSaveData", "data");
     if (!gm.sceneSaveData) gm.sceneSaveData = std::make_shared<game::MapSaveData>();
+    // 24. the enemies, registered and initialised against the world state
+    if (auto* enemies = dynamic_cast<game::EnemyManager*>(gm.enemyManager.Get())) enemies->Init();
 }
 
 // The start of play, after the "StartGame" line.

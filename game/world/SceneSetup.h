@@ -9,11 +9,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Math.h"
 #include "game/core/AudioObject.h"
+#include "game/core/DayNightState.h"
 #include "game/core/MultiBool.h"
 
 namespace game {
 
-class SceneSetup : public engine::Component {
+class SceneSetup : public engine::Component, public DayNightState {
 public:
     static constexpr int kTimeScalePriority = 999;
     static constexpr float kInstantTime = 0.001f;  // seconds
@@ -39,6 +40,9 @@ public:
     // The instant form, for scene events: finishes on the next frame.
     void ChangeDay(bool toDay) { ChangeDay(toDay, kInstantTime); }
     void EnableChange(bool enable) { enableChange = enable; }
+
+    bool IsDay() const override { return isDay; }
+    VoidNullFunction& DayChangeEvent() override { return OnDayChangeEvent; }
 
 protected:
     // Applies the scene's start state through a switch that completes on the first frame (also when
