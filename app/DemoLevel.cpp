@@ -1,5 +1,6 @@
 #include "app/DemoLevel.h"
 
+#include "app/DemoEnemies.h"
 #include "app/GameStartup.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/render/CameraRig.h"
@@ -92,6 +93,9 @@ void BuildDemoLevel(engine::Scene& scene) {
 
     // The main-thread dispatcher that platform hooks hand their work to.
     scene.CreateObject("ThreadManager").AddComponent<game::ThreadManager>();
+
+    // The enemies last: their navigation mesh is built from the level as it stands by then.
+    BuildDemoEnemies(scene, gm);
 }
 
 void RegisterScenes() { engine::SceneManager::Register(kMainSceneIndex, "Main", BuildDemoLevel); }

@@ -10,8 +10,11 @@
 namespace game {
 
 ActorBase* FindPlayer() {
-    GM* gm = GM::ins;
-    return gm ? dynamic_cast<ActorBase*>(gm->playerActor.Get()) : nullptr;
+    return GM::ins ? PlayerOf(*GM::ins) : nullptr;
+}
+
+ActorBase* PlayerOf(const GM& gm) {
+    return dynamic_cast<ActorBase*>(gm.playerActor.Get());
 }
 
 DayNightState* FindDayNight(const engine::Scene& scene) {
