@@ -135,15 +135,22 @@ void Templates(game::GM& gm) {
         });
 }
 
+// The shape of an attack area. The area reads it for its own test; switched off, it takes no part in
+// the physics, where a hundred enemies' areas would raise trigger events that nothing listens to.
+engine::SphereCollider& AreaShape(engine::SceneObject& o, float radius) {
+    auto& sphere = o.AddComponent<engine::SphereCollider>();
+    sphere.radius = radius;
+    sphere.isTrigger = true;
+    sphere.SetEnabled(false);
+    return sphere;
+}
+
 // The area of a melee swing, a child of the enemy.
 game::AttackObject& Claw(engine::Scene& scene, game::EnemyActor& enemy, float radius, float delay) {
     engine::SceneObject& o = scene.CreateObject("Claw", &enemy.transform());
     o.transform().SetLocalPosition({0, 1, 0.6f});
-    auto& sphere = o.AddComponent<engine::SphereCollider>();
-    sphere.radius = radius;
-    sphere.isTrigger = true;
     auto& area = o.AddComponent<game::AttackObject>();
-    area.attackRangeSphere = &sphere;
+    area.attackRangeSphere = &AreaShape(o, radius);
     area.attackDelay = delay;
     area.actor = &enemy;
     area.attackAudio = Sound("EnemySwing", 0.3f);
@@ -230,11 +237,8 @@ game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind,
             engine::SceneObject& marker = scene.CreateObject(name + "_SkyMarker");
             engine::SceneObject& bg = scene.CreateObject("Bg", &marker.transform());
             scene.CreateObject("Range", &bg.transform());
-            auto& sphere = marker.AddComponent<engine::SphereCollider>();
-            sphere.radius = 2;
-            sphere.isTrigger = true;
             auto& slam = marker.AddComponent<game::AttackObject>();
-            slam.attackRangeSphere = &sphere;
+            slam.attackRangeSphere = &AreaShape(marker, 2);
             slam.actor = &enemy;
             slam.attackAudio = Sound("SkySlam", 0.6f);
             marker.AddComponent<engine::CameraImpulseSource>();
