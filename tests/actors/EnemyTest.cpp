@@ -74,7 +74,7 @@ TEST_F(EnemyTest, RegistersTheActiveEnemiesInCreationOrderAndKeepsTheirDeathsAcr
 }
 
 TEST_F(EnemyTest, DeathDissolvesTheModelThenHidesTheEnemyWithItsBar) {
-    Run([this](engine::Scene& s) { MakeEnemy(s, {.at = {0, 0, 2}}); });
+    Run([this](engine::Scene& s) { MakeEnemy(s, {.at = {0, 0, 2}, .dayTree = MarkTree("acting")}); });
     game::EnemyActor& enemy = *enemies[0];
     engine::SceneObject& bar = enemy.hpBar->transform().Parent()->gameObject();
     ASSERT_TRUE(enemy.TakeDamage({4, {1, 0, 0}, game::Group::Friendly}));
@@ -91,9 +91,11 @@ TEST_F(EnemyTest, DeathDissolvesTheModelThenHidesTheEnemyWithItsBar) {
     EXPECT_FLOAT_EQ(Material(enemy, "_BeHit"), 2 * hide);
     EXPECT_TRUE(Shown(enemy));
     EXPECT_TRUE(enemy.isDie);
+    EXPECT_EQ(Mark::Log(), (std::vector<std::string>{"acting start"})) << "its tree goes on while it dissolves";
 
     Frames(kAfterDissolveEnds - 10);
     EXPECT_FALSE(Shown(enemy));
+    EXPECT_EQ(Mark::Log(), (std::vector<std::string>{"acting start", "acting stop"}));
     EXPECT_EQ(Material(enemy, "_Hide"), 0) << "the materials are clean for the next revival";
     EXPECT_EQ(Material(enemy, "_BeHit"), 0);
     Frames(2 * 64);

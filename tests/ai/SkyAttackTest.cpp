@@ -118,6 +118,14 @@ TEST_F(SkyAttackTest, WithoutSpeedsItMovesAtOnceAndANewStartBeginsAgainFromTheWi
     EXPECT_NEAR(frames, 32 + 192 + 32, 3) << "wind-up, following, a drop of no time, wind-up";
     EXPECT_EQ(shake->impulseCount(), 1) << "the first run was ended by the second start";
     EXPECT_EQ(player->currentHealth, 95);
+
+    // A restart of the tree does not initialise the task again: it keeps the parts it found while the
+    // marker was shown, and slams again.
+    Frames(40);
+    sky->Switch(true);
+    Frames(32 + 192 + 32 + 4);
+    EXPECT_EQ(shake->impulseCount(), 2);
+    EXPECT_EQ(player->currentHealth, 90);
 }
 
 }  // namespace
