@@ -43,9 +43,10 @@ struct KindData {
 };
 
 const KindData& DataOf(EnemyKind kind) {
-    static const KindData melee{"Melee", 30, 10, 2.5f, false, {{"兽骨", 3}, {"日光石", 1}, {"", 1}},
-                                {{"兽骨", 2}, {"月光石", 2}}};
-    static const KindData gunner{"Gunner", 20, 8, 2, false, {{"日光石", 2}, {"", 1}}, {{"月光石", 2}, {"", 1}}};
+    static const KindData melee{
+        "Melee", 30, 10, 2.5f, false, {{"兽骨", 3}, {"日光石", 1}, {"", 1}}, {{"兽骨", 2}, {"月光石", 2}}};
+    static const KindData gunner{
+        "Gunner", 20, 8, 2, false, {{"日光石", 2}, {"", 1}}, {{"月光石", 2}, {"", 1}}};
     static const KindData sky{"Sky", 40, 20, 2, false, {{"兽骨"}, {"日光石"}}, {{"月光石"}}};
     static const KindData boss{"Boss", 120, 15, 3, true, {{"东侧钥匙"}}, {{"东侧钥匙"}}};
     switch (kind) {
@@ -65,12 +66,9 @@ std::shared_ptr<engine::AnimatorController> ModelController() {
     static const auto controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
         c->name = "Enemy";
-        c->animationClips = {{"Idle", 1.0f, true},
-                             {"Run", 0.8f, true},
-                             {"AttackReady", 0.4f, false, {{0, "TriggerWarning"}}},
-                             {"Attack", 0.3f},
-                             {"Shoot", 0.3f},
-                             {"AttackReady2", 0.6f}};
+        c->animationClips = {
+            {"Idle", 1.0f, true}, {"Run", 0.8f, true}, {"AttackReady", 0.4f, false, {{0, "TriggerWarning"}}},
+            {"Attack", 0.3f},     {"Shoot", 0.3f},     {"AttackReady2", 0.6f}};
         c->parameters = {{"Runing", engine::AnimatorControllerParameterType::Bool}};
         return c;
     }();
@@ -108,9 +106,8 @@ void Templates(game::GM& gm) {
     game::UsefulAssets& assets = gm.usefulAssets;
     if (assets.ActorHitLayer == 0) assets.ActorHitLayer = 1 << assets.hitLayerInt;
     if (!assets.commonDie)
-        assets.commonDie = engine::Prototype::Make("CommonDie", [](engine::SceneObject& o) {
-            o.AddComponent<engine::ParticleSystem>();
-        });
+        assets.commonDie = engine::Prototype::Make(
+            "CommonDie", [](engine::SceneObject& o) { o.AddComponent<engine::ParticleSystem>(); });
     if (!assets.commonDieAudio.audioClip) assets.commonDieAudio = Sound("EnemyDie", 0.8f);
     if (!assets.lootPrefab)
         assets.lootPrefab = engine::Prototype::Make("Loot", [](engine::SceneObject& o) {
@@ -193,7 +190,8 @@ game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind,
     controller.aiPath = &agent;
     controller.behaviorTree = &owner;
     controller.behaviorTreeDay = engine::BehaviourTree::Load(std::string("AI/") + data.trees + "_Day.json");
-    controller.behaviorTreeNight = engine::BehaviourTree::Load(std::string("AI/") + data.trees + "_Night.json");
+    controller.behaviorTreeNight =
+        engine::BehaviourTree::Load(std::string("AI/") + data.trees + "_Night.json");
     enemy.actorController = &controller;
 
     game::ActorRenderer& day = Model(scene, o.transform(), "DayModel");

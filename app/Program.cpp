@@ -148,8 +148,10 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
     }
     out.emplace_back("saveCount", std::to_string(game::SaveManager::SaveCount()));
     if (gm && gm->audioManager) out.emplace_back("sounds", std::to_string(gm->audioManager->playingAudios.size()));
-    if (const auto* enemies = gm ? dynamic_cast<const game::EnemyManager*>(gm->enemyManager.Get()) : nullptr) {
-        out.emplace_back("enemies", std::to_string(enemies->AliveCount()) + "/" + std::to_string(enemies->enemies.size()));
+    const auto* enemies = gm ? dynamic_cast<const game::EnemyManager*>(gm->enemyManager.Get()) : nullptr;
+    if (enemies) {
+        const std::string alive = std::to_string(enemies->AliveCount());
+        out.emplace_back("enemies", alive + "/" + std::to_string(enemies->enemies.size()));
         out.emplace_back("kills", std::to_string(enemies->KillCount()));
     }
     return out;

@@ -123,10 +123,13 @@ BENCHMARK(BM_TreeTick)->Name("tree_tick")->Unit(benchmark::kMicrosecond)->UseRea
 // The game's own start-up (GameStartup over the run's data folder) of a scene with the enemy manager
 // and `count` enemies, up to the first frame, which starts play.
 int startEnemies = 0;
+std::string dataFolder;  // the run's own, made by main
 
 void BM_StartUp(benchmark::State& state) {
     startEnemies = static_cast<int>(state.range(0));
     engine::Engine::Reset();
+    // The engine's reset sets the data folder back to the working folder's.
+    engine::Application::SetPersistentDataPath(dataFolder);
     engine::SceneManager::Register(kStartScene, "start", [](engine::Scene& s) {
         game::GM& gm = s.CreateObject("GM").AddComponent<game::GM>();
         gm.boot = std::make_shared<app::GameStartup>();
@@ -155,10 +158,11 @@ void PrintFrameShare() {
     std::vector<double> shares;
     for (int round = 0; round < bench::detail::kRounds; ++round) {
         bench::detail::Collector::Result r;
-        if (bench::detail::RunOne("hunt_frame/real_time", r)) shares.push_back(100 * r.realTime / kFrameBudgetMicroseconds);
+        if (bench::detail::RunOne("hunt_frame/real_time", r))
+            shares.push_back(100 * r.realTime / kFrameBudgetMicroseconds);
     }
-    bench::detail::PrintMedian("a frame of 100 enemies hunting the player, share of a 16.7 ms frame", shares, "%",
-                               "at most 3%");
+    bench::detail::PrintMedian("a frame of 100 enemies hunting the player, share of a 16.7 ms frame", shares,
+                               "%", "at most 3%");
 }
 
 }  // namespace
@@ -166,7 +170,7 @@ void PrintFrameShare() {
 int main(int argc, char** argv) {
     std::string folder = (std::filesystem::temp_directory_path() / "daynight-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data())) return 1;
-    engine::Application::SetPersistentDataPath(folder);
+    dataFolder = folder;
     engine::Log::SetConsoleEnabled(false);
 
     // The frame share first, in rounds of its own; then the table, the ratio and the time per node.
@@ -176,9 +180,11 @@ int main(int argc, char** argv) {
     int roundArgc = static_cast<int>(roundArgv.size());
     benchmark::Initialize(&roundArgc, roundArgv.data());
     PrintFrameShare();
-    const int code = bench::RunWithRatios(
-        argc, argv, {{"start-up to Gaming with 100 enemies / with none", "start_up/100/real_time", "start_up/0/real_time"}},
-        {{"one tree tick, per node of the 100 trees", "tree_tick/real_time"}});
+    const int code =
+        bench::RunWithRatios(argc, argv,
+                             {{"start-up to Gaming with 100 enemies / with none", "start_up/100/real_time",
+                               "start_up/0/real_time"}},
+                             {{"one tree tick, per node of the 100 trees", "tree_tick/real_time"}});
 
     game::SaveManager::Reset();
     engine::SaveStore::Reset();

@@ -33,15 +33,15 @@ public:
     // A copy takes the editor data; it is a fresh enemy, not initialised and without a record.
     EnemyActor(const EnemyActor& other);
 
-    engine::Handle<engine::BarImage> hpBar;  // (editor) its parent object is the bar as a whole
-    bool isActive = true;                    // not read by the game
-    bool lookAtVelocity = false;             // (editor) the controller faces the horizontal movement
-    bool isBoss = false;                     // (editor) a dead boss stays dead through every revival
+    engine::Handle<engine::BarImage> hpBar;    // (editor) its parent object is the bar as a whole
+    bool isActive = true;                      // not read by the game
+    bool lookAtVelocity = false;               // (editor) the controller faces the horizontal movement
+    bool isBoss = false;                       // (editor) a dead boss stays dead through every revival
     std::vector<ItemWeight> dayDropConfigs;    // (editor) the drop table of a death by day
     std::vector<ItemWeight> nightDropConfigs;  // (editor) the drop table of a death by night
     std::vector<engine::Handle<AttackObject>> attackObjects;  // (editor) not read: the tree tasks name theirs
-    EnemySaveData* saveData = nullptr;  // this enemy's record in the world state, set by Init
-    std::string actorId;                // the scene-object id, set by Init
+    EnemySaveData* saveData = nullptr;             // this enemy's record in the world state, set by Init
+    std::string actorId;                           // the scene-object id, set by Init
     engine::Handle<engine::Animator> warningAnim;  // (editor) the warning mark over the enemy
 
     // The actor's controller as an enemy's; none when it has another kind.

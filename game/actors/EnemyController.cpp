@@ -131,7 +131,8 @@ void EnemyController::Update() {
     if (aiPath) aiPath->isStopped = aiPathEnable ? beatBacking : true;
     engine::CharacterController* mover = characterController.Get();
     // The hit's direction is not normalised: a hit from farther away pushes harder.
-    if (beatBacking && mover && a->lastHitMessage) mover->SimpleMove(a->lastHitMessage->direction * kBeatBackFactor);
+    if (beatBacking && mover && a->lastHitMessage)
+        mover->SimpleMove(a->lastHitMessage->direction * kBeatBackFactor);
     const engine::Vector3 velocity = mover ? mover->velocity() : engine::Vector3{};
     if (aiPathEnable && a->actorRenderer && a->actorRenderer->anim)
         a->actorRenderer->anim->SetBool("Runing", velocity.x != 0 || velocity.z != 0);

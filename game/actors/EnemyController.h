@@ -24,24 +24,24 @@ class EnemyActor;
 class EnemyController : public ActorControllerBase {
 public:
     static constexpr bool kUpdates = true;
-    static constexpr float kFacingBlock = 0.06f;  // after a switch of path following, no turning
-    static constexpr float kUndoneSwitch = 0.02f;  // a switch undone within this clears the block
-    static constexpr float kTurnSpeed = 0.2f;      // |velocity x| beyond which the enemy turns
+    static constexpr float kFacingBlock = 0.06f;    // after a switch of path following, no turning
+    static constexpr float kUndoneSwitch = 0.02f;   // a switch undone within this clears the block
+    static constexpr float kTurnSpeed = 0.2f;       // |velocity x| beyond which the enemy turns
     static constexpr float kBeatBackFactor = 0.5f;  // knock-back speed per unit of the hit's direction
 
     EnemyController() = default;
     // A copy takes the editor data; it is not initialised.
     EnemyController(const EnemyController& other);
 
-    engine::Handle<engine::NavMeshAgent> aiPath;  // (editor)
-    bool onlyOneBehavior = false;                 // not read by the game
+    engine::Handle<engine::NavMeshAgent> aiPath;                     // (editor)
+    bool onlyOneBehavior = false;                                    // not read by the game
     std::shared_ptr<const engine::BehaviourTree> behaviorTreeDay;    // (editor)
     std::shared_ptr<const engine::BehaviourTree> behaviorTreeNight;  // (editor)
     engine::Handle<engine::BehaviourTreeOwner> behaviorTree;         // (editor) runs the current tree
     bool aiPathEnable = false;
     engine::Vector3 initPosition;  // set by Init; a revival moves the enemy back here
     bool isInit = false;
-    engine::Handle<EnemyActor> enemyActor;         // the actor when it is an enemy
+    engine::Handle<EnemyActor> enemyActor;           // the actor when it is an enemy
     engine::Handle<engine::Transform> aiPathTarget;  // followed while path following is on; may be none
     float lastChangeAIPathEnableTime = -99;          // when path following was last switched
 

@@ -23,10 +23,10 @@ public:
     static constexpr float kFallenBelow = -10;  // an enemy this low is lifted to kLiftTo
     static constexpr float kLiftTo = 0.2f;
 
-    engine::Handle<engine::Transform> player;  // set by Init
-    float hideDistance = 60;                   // (editor)
-    int enemiesPerFrame = 5;                   // (editor)
-    float hideDistanceSqr = 0;                 // set by Init
+    engine::Handle<engine::Transform> player;         // set by Init
+    float hideDistance = 60;                          // (editor)
+    int enemiesPerFrame = 5;                          // (editor)
+    float hideDistanceSqr = 0;                        // set by Init
     std::vector<engine::Handle<EnemyActor>> enemies;  // every enemy found at start-up; never shrinks
     int currentIndex = 0;                             // the next culling step's position
     VoidNullFunction OnRebirthAllEnemyEvent;          // after each mass revival

@@ -20,7 +20,8 @@ ActorBase* PlayerOf(const GM& gm) {
 DayNightState* FindDayNight(const engine::Scene& scene) {
     // Every enemy asks at each switch: the one state of the scene is remembered between questions.
     static engine::Handle<engine::Component> cached;
-    if (engine::Component* c = cached.Get(); c && &c->scene() == &scene && c->gameObject().activeInHierarchy())
+    if (engine::Component* c = cached.Get();
+        c && &c->scene() == &scene && c->gameObject().activeInHierarchy())
         if (auto* state = dynamic_cast<DayNightState*>(c)) return state;
     DayNightState* found = DayNightState::In(scene);
     cached = dynamic_cast<engine::Component*>(found);

@@ -21,9 +21,9 @@ namespace game {
 
 class Loot : public engine::Component {
 public:
-    static constexpr float kFlightDelay = 0.5f;                    // seconds before the flight
-    static constexpr float kCurveHeight = 4;                        // the control point above the midpoint
-    static inline const engine::Vector3 kPlayerOffset{0, 1, 0};     // the flight ends this far above the player
+    static constexpr float kFlightDelay = 0.5f;                  // seconds before the flight
+    static constexpr float kCurveHeight = 4;                     // the control point above the midpoint
+    static inline const engine::Vector3 kPlayerOffset{0, 1, 0};  // the flight ends this far above the player
 
     Loot() = default;
     // A copy takes the template's settings; it holds no item.
@@ -35,9 +35,9 @@ public:
     float parabolicDuration = 1;                    // seconds of the flight
     engine::Vector3 velocity;                       // the hop's, set by Init
     bool isFalling = true;
-    engine::Vector3 startPos;                       // where the loot appeared, set by Init
-    AudioObject getAudio;                           // (template) as the item reaches the bag
-    std::string lastIconPath;                       // the address of the latest icon request
+    engine::Vector3 startPos;                               // where the loot appeared, set by Init
+    AudioObject getAudio;                                   // (template) as the item reaches the bag
+    std::string lastIconPath;                               // the address of the latest icon request
     engine::Handle<engine::SpriteRenderer> spriteRenderer;  // (template) shows the icon
     std::shared_ptr<const BagItemConfig> config;            // set by Init
 

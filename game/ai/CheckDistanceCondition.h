@@ -12,7 +12,13 @@ namespace game {
 
 class CheckDistanceCondition : public EnemyConditionBase {
 public:
-    enum class CompareMethod : int { EqualTo = 0, GreaterThan = 1, LessThan = 2, GreaterOrEqualTo = 3, LessOrEqualTo = 4 };
+    enum class CompareMethod : int {
+        EqualTo = 0,
+        GreaterThan = 1,
+        LessThan = 2,
+        GreaterOrEqualTo = 3,
+        LessOrEqualTo = 4
+    };
 
     engine::TreeParameter<engine::SceneObject*> checkTarget;
     CompareMethod checkType = CompareMethod::LessThan;

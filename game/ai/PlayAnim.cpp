@@ -49,7 +49,8 @@ void PlayAnim::OnUpdate() {
     if (stateInfo.IsName(stateName.value())) {
         played = true;
         // A held animator (speed 0) never finishes the state.
-        if (stateInfo.length <= 0 || (a->speed > 0 && elapsedTime() >= stateInfo.length / a->speed)) EndAction();
+        if (stateInfo.length <= 0 || (a->speed > 0 && elapsedTime() >= stateInfo.length / a->speed))
+            EndAction();
     } else if (played) {
         EndAction();
     }

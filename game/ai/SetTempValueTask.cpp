@@ -31,7 +31,8 @@ const engine::RegisteredReset kReset{[] { DefaultLockers().clear(); }};
 engine::OwnerToken SetTempValueTask::DefaultLocker(const std::string& name) {
     auto& lockers = DefaultLockers();
     auto it = lockers.find(name);
-    if (it == lockers.end()) it = lockers.emplace(name, engine::OwnerToken::New("SetTempValueTask " + name)).first;
+    if (it == lockers.end())
+        it = lockers.emplace(name, engine::OwnerToken::New("SetTempValueTask " + name)).first;
     return it->second;
 }
 
@@ -47,7 +48,8 @@ void SetTempValueTask::DeclareParameters(engine::TaskParameters& p) {
 std::string SetTempValueTask::Label() const {
     const std::string lockerText = DisplayText(locker);
     if (isRevert) return fmt::format(" {} {} Revert", valueName, lockerText);
-    return fmt::format(" {} {} {} {}", valueName, ChangeTypeName(valueChangeType), DisplayText(value), lockerText);
+    return fmt::format(" {} {} {} {}", valueName, ChangeTypeName(valueChangeType), DisplayText(value),
+                       lockerText);
 }
 
 void SetTempValueTask::OnStart() {

@@ -8,7 +8,8 @@ void SetTransDirTask::OnStart() {
     if (turned && to) {
         engine::Vector3 v = to->position() - turned->position();
         if (ignoreY) v.y = 0;
-        if (v.Normalized() != engine::Vector3::Zero()) turned->SetRotation(engine::Quaternion::LookRotation(v));
+        if (v.Normalized() != engine::Vector3::Zero())
+            turned->SetRotation(engine::Quaternion::LookRotation(v));
     }
     EndAction();
 }

@@ -12,13 +12,24 @@
 
 namespace game {
 
-inline std::string ValueText(float v) { return fmt::format("{}", v); }
-inline std::string ValueText(int v) { return std::to_string(v); }
-inline std::string ValueText(bool v) { return v ? "True" : "False"; }
-inline std::string ValueText(const std::string& v) { return v; }
-inline std::string ValueText(engine::Vector3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
+inline std::string ValueText(float v) {
+    return fmt::format("{}", v);
+}
+inline std::string ValueText(int v) {
+    return std::to_string(v);
+}
+inline std::string ValueText(bool v) {
+    return v ? "True" : "False";
+}
+inline std::string ValueText(const std::string& v) {
+    return v;
+}
+inline std::string ValueText(engine::Vector3 v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
 inline std::string ValueText(const engine::Trackable* object) {
-    const engine::SceneObject* o = engine::ObjectRef(const_cast<engine::Trackable*>(object)).As<engine::SceneObject>();
+    const engine::SceneObject* o =
+        engine::ObjectRef(const_cast<engine::Trackable*>(object)).As<engine::SceneObject>();
     return o ? o->name() : "None";
 }
 

@@ -20,7 +20,8 @@ TEST_F(EnemyTest, InitialisationWritesTheBlackboardBeforeTheTreeStarts) {
     EXPECT_EQ(bb->GetValue<game::EnemyActor*>("selfActor"), &enemy);
     EXPECT_EQ(bb->GetValue<Vector3>("initPosition"), (Vector3{3, 1, 4}));
     EXPECT_EQ(enemy.enemyController()->initPosition, (Vector3{3, 1, 4}));
-    EXPECT_FALSE(enemy.enemyController()->aiPath->enabled()) << "following is off until a task switches it on";
+    EXPECT_FALSE(enemy.enemyController()->aiPath->enabled())
+        << "following is off until a task switches it on";
     Frame();
     EXPECT_EQ(Mark::Log(), (Log{"day start"}));
 }
@@ -86,7 +87,9 @@ TEST_F(EnemyTest, FacingFollowsTheVelocityBeyondItsThresholdOutsideTheSwitchBloc
         bool facesRight;
     };
     for (const Case c : {Case{0.15f, true}, Case{0.25f, false}}) {
-        Run([&](engine::Scene& s) { MakeEnemy(s, {.at = {0, 0, 0}, .moveSpeed = c.speed, .lookAtVelocity = true}); });
+        Run([&](engine::Scene& s) {
+            MakeEnemy(s, {.at = {0, 0, 0}, .moveSpeed = c.speed, .lookAtVelocity = true});
+        });
         game::EnemyController& controller = *enemies[0]->enemyController();
         controller.SetFaceDir(true);
         controller.SetAITargetPoint({-10, 1, 0});

@@ -272,11 +272,12 @@ protected:
     }();
     std::shared_ptr<engine::Prototype> dieEffect = engine::Prototype::Make(
         "DieEffect", [](engine::SceneObject& o) { o.AddComponent<engine::ParticleSystem>(); });
-    std::shared_ptr<engine::Prototype> lootPrefab = engine::Prototype::Make("Loot", [](engine::SceneObject& o) {
-        auto& loot = o.AddComponent<game::Loot>();
-        loot.spriteRenderer = &o.AddComponent<engine::SpriteRenderer>();
-        loot.getAudio.audioClip = std::make_shared<engine::AudioClip>("get", 0.5f);
-    });
+    std::shared_ptr<engine::Prototype> lootPrefab =
+        engine::Prototype::Make("Loot", [](engine::SceneObject& o) {
+            auto& loot = o.AddComponent<game::Loot>();
+            loot.spriteRenderer = &o.AddComponent<engine::SpriteRenderer>();
+            loot.getAudio.audioClip = std::make_shared<engine::AudioClip>("get", 0.5f);
+        });
 };
 
 }  // namespace enemytest

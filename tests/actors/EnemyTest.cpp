@@ -37,7 +37,8 @@ TEST_F(EnemyTest, RegistersTheActiveEnemiesInCreationOrderAndKeepsTheirDeathsAcr
     EXPECT_FALSE(manager->IsRegistered(*enemies[3]));
     EXPECT_EQ(enemies[1]->actorId, "Crow-25000_30000");
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Stored(enemies[i]->actorId), "alive") << i << ": a missing record is made and saved at once";
+        EXPECT_EQ(Stored(enemies[i]->actorId), "alive")
+            << i << ": a missing record is made and saved at once";
     EXPECT_EQ(Stored(IdOf("Sleeper", {4, 1, 4})), "none");
 
     // Closed during the dissolve: the record was not written yet.
@@ -91,7 +92,8 @@ TEST_F(EnemyTest, DeathDissolvesTheModelThenHidesTheEnemyWithItsBar) {
     EXPECT_FLOAT_EQ(Material(enemy, "_BeHit"), 2 * hide);
     EXPECT_TRUE(Shown(enemy));
     EXPECT_TRUE(enemy.isDie);
-    EXPECT_EQ(Mark::Log(), (std::vector<std::string>{"acting start"})) << "its tree goes on while it dissolves";
+    EXPECT_EQ(Mark::Log(), (std::vector<std::string>{"acting start"}))
+        << "its tree goes on while it dissolves";
 
     Frames(kAfterDissolveEnds - 10);
     EXPECT_FALSE(Shown(enemy));
@@ -99,7 +101,8 @@ TEST_F(EnemyTest, DeathDissolvesTheModelThenHidesTheEnemyWithItsBar) {
     EXPECT_EQ(Material(enemy, "_Hide"), 0) << "the materials are clean for the next revival";
     EXPECT_EQ(Material(enemy, "_BeHit"), 0);
     Frames(2 * 64);
-    EXPECT_TRUE(scene().FindObjectsOfType<engine::ParticleSystem>().empty()) << "the effect is back in its pool";
+    EXPECT_TRUE(scene().FindObjectsOfType<engine::ParticleSystem>().empty())
+        << "the effect is back in its pool";
 }
 
 TEST_F(EnemyTest, MassRevivalBringsBackAllButDeadBossesAtTheirStartAndEndsADissolve) {
@@ -207,7 +210,8 @@ TEST_F(EnemyTest, DropsFollowTheSecondRandomStreamByWeight) {
     const std::vector<game::ItemWeight> table = {{"骨头", 1}, {"月石", 3}, {"", 1}, {"月石", 0}};
     Run([&](engine::Scene& s) { MakeEnemy(s, {.day = table}); });
     std::vector<std::string> landed;
-    Bag().OnAddItemEvent.Add(*this, [&](const game::BagItemConfig& c, std::int32_t) { landed.push_back(c.id); });
+    Bag().OnAddItemEvent.Add(*this,
+                             [&](const game::BagItemConfig& c, std::int32_t) { landed.push_back(c.id); });
 
     game::Expand::SetRandomSeed(5);
     game::Expand::SetRandomSeed2TrueRandom(77);

@@ -34,11 +34,13 @@ TEST_F(TaskTest, DistanceConditionsCompareSquaredDistancesAcrossTheGroundOrIn3D)
     std::string children;
     for (const Case& c : cases) {
         children += std::string(children.empty() ? "" : ",") + R"({"type": "ConditionGate", "condition": )" +
-                    R"({"task": "CheckDistanceCondition", "params": {"checkTarget": {"var": ")" + c.name + "\"}" +
-                    c.params + R"(}}, "child": {"task": "Mark", "params": {"name": ")" + c.name + "\"}}}";
+                    R"({"task": "CheckDistanceCondition", "params": {"checkTarget": {"var": ")" + c.name +
+                    "\"}" + c.params + R"(}}, "child": {"task": "Mark", "params": {"name": ")" + c.name +
+                    "\"}}}";
     }
     children += R"(,{"type": "ConditionGate", "condition": {"task": "CheckDistanceCondition",
-        "params": {"checkTarget": {"var": "nobody"}}}, "child": {"task": "Mark", "params": {"name": "nobody"}}})";
+        "params": {"checkTarget": {"var": "nobody"}}},
+        "child": {"task": "Mark", "params": {"name": "nobody"}}})";
     One(R"({"root": {"type": "Parallel", "policy": "firstSuccess", "children": [)" + children + "]}}",
         [&](engine::Scene& s, game::EnemyActor& enemy) {
             for (const Case& c : cases) {
@@ -67,7 +69,8 @@ TEST_F(TaskTest, CooldownsAreTrueOncePerCooldownAfterAFirstQuarter) {
     for (const Case& c : cases) {
         Stamp::Times().clear();
         One(R"({"root": {"type": "Repeat", "child": {"type": "ConditionGate",
-              "condition": {"task": "IsCDComplete", "params": {)" + c.params + R"(}},
+              "condition": {"task": "IsCDComplete", "params": {)" +
+            c.params + R"(}},
               "child": {"task": "Stamp"}}}})");
         const double initialised = engine::Time::time();
         Frames(64 * 12);

@@ -50,13 +50,13 @@ TEST_F(TaskTest, WanderingPicksPointsAroundItsCentreAndWritesTheStartAsCentre) {
 }
 
 TEST_F(TaskTest, WanderingAroundAPointThatCannotBeReachedGoesOnPicking) {
-    game::EnemyActor& enemy = One(
-        R"({"root": {"task": "WanderAtPointTask", "params": {"position": [8, 1, 0], "distance": 0.5}}})",
-        [](engine::Scene& s, game::EnemyActor&) {
-            engine::SceneObject& rock = s.CreateObject("Rock");
-            rock.transform().SetPosition({8, 1, 0});
-            rock.AddComponent<engine::BoxCollider>().size = {4, 2, 4};
-        });
+    game::EnemyActor& enemy =
+        One(R"({"root": {"task": "WanderAtPointTask", "params": {"position": [8, 1, 0], "distance": 0.5}}})",
+            [](engine::Scene& s, game::EnemyActor&) {
+                engine::SceneObject& rock = s.CreateObject("Rock");
+                rock.transform().SetPosition({8, 1, 0});
+                rock.AddComponent<engine::BoxCollider>().size = {4, 2, 4};
+            });
     const engine::NavMeshAgent& agent = *enemy.enemyController()->aiPath;
     const auto seen = Destinations(agent, 64 * 8, [this] { Frame(); });
     EXPECT_GE(seen.size(), 3u) << "the end of a partial path counts as arrived";
@@ -81,15 +81,15 @@ TEST_F(TaskTest, ChargesRunAcrossTheGroundForTheirTime) {
         {"a target where it stands", {0, 1, 0}, false, 0},
     };
     for (const Case& c : cases) {
-        game::EnemyActor& enemy = One(
-            std::string(R"({"root": {"type": "Sequence", "children": [{"task": "RushMoveTask", "params": {
+        game::EnemyActor& enemy =
+            One(std::string(R"({"root": {"type": "Sequence", "children": [{"task": "RushMoveTask", "params": {
                 "rushTime": 0.5, "rushSpeed": 10, "targetPosition": {"var": "target"}, "revertDir": )") +
-                (c.revert ? "true" : "false") + R"(}}, {"task": "Mark", "params": {"name": "after"}}]}})",
-            [&](engine::Scene& s, game::EnemyActor& e) {
-                engine::SceneObject& target = s.CreateObject("Target");
-                target.transform().SetPosition(c.target);
-                Board(e).AddVariable<engine::Transform*>("target", &target.transform());
-            });
+                    (c.revert ? "true" : "false") + R"(}}, {"task": "Mark", "params": {"name": "after"}}]}})",
+                [&](engine::Scene& s, game::EnemyActor& e) {
+                    engine::SceneObject& target = s.CreateObject("Target");
+                    target.transform().SetPosition(c.target);
+                    Board(e).AddVariable<engine::Transform*>("target", &target.transform());
+                });
         Frames(31);
         EXPECT_FALSE(Logged("after start")) << c.what;
         Frames(2);
@@ -111,7 +111,8 @@ TEST_F(TaskTest, FollowingThePlayerOutlivesTheTaskUntilATaskSwitchesItOff) {
     EXPECT_EQ(chaser.enemyController()->aiPathTarget.Get(), &player->transform());
 
     game::EnemyActor& stopped = One(R"({"root": {"type": "Sequence", "children": [
-        {"task": "MoveToPlayer"}, {"task": "StopPathFinding"}, {"task": "Mark", "params": {"name": "hold"}}]}})");
+        {"task": "MoveToPlayer"}, {"task": "StopPathFinding"},
+        {"task": "Mark", "params": {"name": "hold"}}]}})");
     Frames(64);
     EXPECT_FALSE(stopped.enemyController()->aiPathEnable);
     EXPECT_EQ(stopped.enemyController()->aiPathTarget.Get(), nullptr);

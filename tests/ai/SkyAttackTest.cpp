@@ -21,7 +21,8 @@ protected:
         game::EnemyActor& enemy = One(
             R"({"root": {"type": "Sequence", "children": [{"task": "StopPathFinding"},
                 {"task": "MoveSkyAttack", "params": {"upDownAttack": {"var": "skyMarker"},
-                 "efx": {"var": "skyEfx"})" + params + R"(}},
+                 "efx": {"var": "skyEfx"})" +
+                params + R"(}},
                 {"task": "Mark", "params": {"name": "after"}}]}})",
             [this](engine::Scene& s, game::EnemyActor& e) {
                 e.actorValue->damage = 5;
@@ -93,8 +94,7 @@ TEST_F(SkyAttackTest, EndsWithoutTheSlamOnceItsEnemyDiedOrWasDeactivated) {
         ASSERT_TRUE(marker->activeSelf());
         if (dies) {
             ASSERT_TRUE(Kill(enemy));
-        }
-        else {
+        } else {
             manager->enemiesPerFrame = 0;  // culling would show it again at once
             enemy.gameObject().SetActive(false);
         }

@@ -81,7 +81,8 @@ TEST_F(TaskTest, PlayAnimEndsByItsTimeOrItsStateAndWaitsForAStateThatNeverComes)
         const int frames = FramesUntil([] { return Logged("after start"); }, 64);
         EXPECT_EQ(frames, c.endsBy) << c.what;
         if (std::string(c.what) == "a cross-fade of 0.125 s") {
-            EXPECT_FLOAT_EQ(enemy.actorRenderer->anim->LastCrossFadeDuration(0), 0.125f) << "a share of Idle's 1 s";
+            EXPECT_FLOAT_EQ(enemy.actorRenderer->anim->LastCrossFadeDuration(0), 0.125f)
+                << "a share of Idle's 1 s";
         }
     }
 }
@@ -93,9 +94,9 @@ TEST_F(TaskTest, AnimatorBoolsAreSetByNameOrByHash) {
     EXPECT_TRUE(enemy.actorRenderer->anim->GetBool("Runing"));
     EXPECT_TRUE(Logged("after start"));
 
-    game::EnemyActor& hashed = One(ThenAfter(
-        R"({"task": "MecanimSetBool", "params": {"parameterHashID": )" +
-        std::to_string(engine::Animator::StringToHash("Runing")) + R"(, "setTo": true}})"));
+    game::EnemyActor& hashed =
+        One(ThenAfter(R"({"task": "MecanimSetBool", "params": {"parameterHashID": )" +
+                      std::to_string(engine::Animator::StringToHash("Runing")) + R"(, "setTo": true}})"));
     Frame();
     EXPECT_TRUE(hashed.actorRenderer->anim->GetBool("Runing"));
 }
@@ -113,14 +114,15 @@ TEST_F(TaskTest, GunsShootAtTheirTargetOrAlongTheirAngleWhenTheTargetIsEmpty) {
     };
     for (const Case& c : cases) {
         game::GunBehavior* gun = nullptr;
-        game::EnemyActor& enemy = One(
-            ThenAfter(std::string(R"({"task": "GunShootTask", "params": {"gun": {"var": "gun"},
-                "target": {"var": ")") + c.target + R"("}, "angleTarget": [2, 0, 2]}})"),
-            [&](engine::Scene& s, game::EnemyActor& e) {
-                gun = &s.CreateObject("Gun", &e.transform()).AddComponent<game::GunBehavior>();
-                Board(e).AddVariable<game::GunBehavior*>("gun", gun);
-                Board(e).AddVariable("nobody", nullptr);
-            });
+        game::EnemyActor& enemy =
+            One(ThenAfter(std::string(R"({"task": "GunShootTask", "params": {"gun": {"var": "gun"},
+                "target": {"var": ")") +
+                          c.target + R"("}, "angleTarget": [2, 0, 2]}})"),
+                [&](engine::Scene& s, game::EnemyActor& e) {
+                    gun = &s.CreateObject("Gun", &e.transform()).AddComponent<game::GunBehavior>();
+                    Board(e).AddVariable<game::GunBehavior*>("gun", gun);
+                    Board(e).AddVariable("nobody", nullptr);
+                });
         player->transform().SetPosition({-6, 1, 0});
         enemy.enemyController()->SetFaceDir(!c.facesRight);
         enemy.enemyController()->SetAIPathEnable(true);
@@ -164,7 +166,8 @@ TEST_F(TaskTest, APanelTaskRunsUntilItsPanelIsShown) {
         asked.push_back(panel);
         shown.push_back(std::move(done));
     });
-    game::EnemyActor& enemy = One(ThenAfter(R"({"task": "ShowUIPanelTask", "params": {"uipanelName": "BagPanel"}})"));
+    game::EnemyActor& enemy =
+        One(ThenAfter(R"({"task": "ShowUIPanelTask", "params": {"uipanelName": "BagPanel"}})"));
     Frames(3);
     ASSERT_EQ(asked, (std::vector<std::string>{"BagPanel"}));
     EXPECT_FALSE(Logged("after start"));
@@ -194,11 +197,12 @@ TEST_F(TaskTest, LabelsShowTheTasksSettings) {
                          a.startAttack = a.isUpdateAttack = true;
                      },
                      "开始攻击 update=True"});
-    cases.push_back({make("AttackTask"), [](engine::Task& t) { dynamic_cast<game::AttackTask&>(t).stopAttack = true; },
+    cases.push_back({make("AttackTask"),
+                     [](engine::Task& t) { dynamic_cast<game::AttackTask&>(t).stopAttack = true; },
                      "停止攻击"});
     cases.push_back({make("AttackTask"), {}, "未设定攻击类型"});
-    cases.push_back({make("IsCDComplete"), [](engine::Task& t) { dynamic_cast<game::IsCDComplete&>(t).CD = 4.0f; },
-                     "cd时间 4s"});
+    cases.push_back({make("IsCDComplete"),
+                     [](engine::Task& t) { dynamic_cast<game::IsCDComplete&>(t).CD = 4.0f; }, "cd时间 4s"});
     cases.push_back({make("IsCDComplete"),
                      [](engine::Task& t) {
                          auto& c = dynamic_cast<game::IsCDComplete&>(t);
@@ -214,9 +218,10 @@ TEST_F(TaskTest, LabelsShowTheTasksSettings) {
                          r.rushSpeed = 10.0f;
                      },
                      "冲刺0.5s 速度10 :距离5"});
-    cases.push_back({make("PlayAnim"),
-                     [](engine::Task& t) { dynamic_cast<game::PlayAnim&>(t).stateName = std::string("Attack"); },
-                     "Anim 'Attack'"});
+    cases.push_back(
+        {make("PlayAnim"),
+         [](engine::Task& t) { dynamic_cast<game::PlayAnim&>(t).stateName = std::string("Attack"); },
+         "Anim 'Attack'"});
     cases.push_back({make("MecanimSetBool"),
                      [](engine::Task& t) {
                          auto& m = dynamic_cast<game::MecanimSetBool&>(t);

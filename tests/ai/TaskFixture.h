@@ -54,7 +54,9 @@ protected:
         });
         return *enemies[0];
     }
-    static engine::Blackboard& Board(game::EnemyActor& enemy) { return *enemy.GetComponent<engine::Blackboard>(); }
+    static engine::Blackboard& Board(game::EnemyActor& enemy) {
+        return *enemy.GetComponent<engine::Blackboard>();
+    }
     static bool Logged(const std::string& line) {
         for (const std::string& l : enemytest::Mark::Log())
             if (l == line) return true;

@@ -21,7 +21,8 @@ TEST_F(TreeFilesTest, EveryBehaviourTreeUnderTheAssetsLoads) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const std::string address = std::filesystem::relative(entry.path(), engine::Assets::Root()).generic_string();
+        const std::string address =
+            std::filesystem::relative(entry.path(), engine::Assets::Root()).generic_string();
         EXPECT_NE(engine::BehaviourTree::Load(address), nullptr) << address;
         names.insert(entry.path().stem().string());
     }

@@ -27,7 +27,9 @@ protected:
             if (k == key) return v;
         return "none";
     }
-    static game::EnemyManager& Manager() { return dynamic_cast<game::EnemyManager&>(*game::GM::ins->enemyManager); }
+    static game::EnemyManager& Manager() {
+        return dynamic_cast<game::EnemyManager&>(*game::GM::ins->enemyManager);
+    }
 };
 
 TEST_F(DemoEnemiesTest, EnemiesRegisterRunTheirTreesSwapTwiceAtStartUpAndCountTheirDeaths) {
@@ -64,7 +66,8 @@ TEST_F(DemoEnemiesTest, EnemiesRegisterRunTheirTreesSwapTwiceAtStartUpAndCountTh
     game::GM::ins->sceneSetup->ChangeDay(false, 0.1f);
     Frames(16);
     for (const auto& enemy : manager.enemies)
-        EXPECT_EQ(enemy->enemyController()->behaviorTree->graph(), enemy->enemyController()->behaviorTreeNight);
+        EXPECT_EQ(enemy->enemyController()->behaviorTree->graph(),
+                  enemy->enemyController()->behaviorTreeNight);
 
     game::EnemyActor* boss = nullptr;
     for (const auto& enemy : manager.enemies)
