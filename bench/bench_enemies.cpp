@@ -42,6 +42,15 @@ constexpr double kFrameBudgetMicroseconds = 16700;
 constexpr int kFrameScene = 0;
 constexpr int kStartScene = 1;
 
+std::string dataFolder;  // the run's own, made by main
+
+// A fresh engine whose saves go to the run's folder (the engine's reset points them at the working
+// folder).
+void ResetEngine() {
+    engine::Engine::Reset();
+    engine::Application::SetPersistentDataPath(dataFolder);
+}
+
 // The world is at night: the enemies run their night trees.
 class Night : public engine::Component, public game::DayNightState {
 public:
@@ -77,7 +86,7 @@ void BuildHunters(engine::Scene& s, game::GM& gm, int count) {
 // The frame's level: the pools and the world state made directly, the player, the hunters and their
 // manager, and the navigation mesh; then a second of frames so that every tree is under way.
 void LoadHunt() {
-    engine::Engine::Reset();
+    ResetEngine();
     engine::SceneManager::Register(kFrameScene, "hunt", [](engine::Scene& s) {
         game::GM& gm = s.CreateObject("GM").AddComponent<game::GM>();
         gm.hideHud = std::make_unique<game::MultiBool>();
@@ -105,7 +114,7 @@ void LoadHunt() {
 void BM_HuntFrame(benchmark::State& state) {
     LoadHunt();
     for (auto _ : state) engine::Engine::Step(kFrameSeconds);
-    engine::Engine::Reset();
+    ResetEngine();
 }
 BENCHMARK(BM_HuntFrame)->Name("hunt_frame")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -116,20 +125,17 @@ void BM_TreeTick(benchmark::State& state) {
         nodes += owner->graph()->nodes().size();
     for (auto _ : state) engine::BehaviourTreeOwner::TickAll();
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(nodes));
-    engine::Engine::Reset();
+    ResetEngine();
 }
 BENCHMARK(BM_TreeTick)->Name("tree_tick")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The game's own start-up (GameStartup over the run's data folder) of a scene with the enemy manager
 // and `count` enemies, up to the first frame, which starts play.
 int startEnemies = 0;
-std::string dataFolder;  // the run's own, made by main
 
 void BM_StartUp(benchmark::State& state) {
     startEnemies = static_cast<int>(state.range(0));
-    engine::Engine::Reset();
-    // The engine's reset sets the data folder back to the working folder's.
-    engine::Application::SetPersistentDataPath(dataFolder);
+    ResetEngine();
     engine::SceneManager::Register(kStartScene, "start", [](engine::Scene& s) {
         game::GM& gm = s.CreateObject("GM").AddComponent<game::GM>();
         gm.boot = std::make_shared<app::GameStartup>();
@@ -149,7 +155,7 @@ void BM_StartUp(benchmark::State& state) {
         engine::Engine::Step(kFrameSeconds);
         if (game::GM::ins->currentGameState != game::GameState::Gaming) state.SkipWithError("not Gaming");
     }
-    engine::Engine::Reset();
+    ResetEngine();
 }
 BENCHMARK(BM_StartUp)->Name("start_up")->Arg(0)->Arg(kEnemies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
