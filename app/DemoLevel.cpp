@@ -1,6 +1,7 @@
 #include "app/DemoLevel.h"
 
 #include "app/DemoWorld.h"
+#include "app/DemoEnemies.h"
 #include "app/GameStartup.h"
 #include <nlohmann/json.hpp>
 
@@ -497,6 +498,9 @@ void BuildDemoLevel(engine::Scene& scene) {
 
     // The main-thread dispatcher that platform hooks hand their work to.
     scene.CreateObject("ThreadManager").AddComponent<game::ThreadManager>();
+
+    // The enemies last: their navigation mesh is built from the level as it stands by then.
+    BuildDemoEnemies(scene, gm);
 }
 
 void RegisterScenes() { engine::SceneManager::Register(kMainSceneIndex, "Main", BuildDemoLevel); }

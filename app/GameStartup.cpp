@@ -2,6 +2,8 @@
 
 #include "engine/ai/DialogueTreeOwner.h"
 #include "engine/platform/Log.h"
+#include "game/actors/EnemyManager.h"
+#include "game/ai/ShowUIPanelTask.h"
 #include "game/actors/PlayerActor.h"
 #include "game/actors/PlayerUI.h"
 #include "game/core/Expand.h"
@@ -47,6 +49,11 @@ void GameStartup::Awake(game::GM& gm) {
     // 7. the shared assets, then the panel manager
     gm.usefulAssets.Init();
     if (gm.uiManager) gm.uiManager->Init();
+    // the enemies' panel task opens its panels through the panel manager
+    game::ShowUIPanelTask::SetPanelOpener([](const std::string& panel, engine::OwnedFn<void()> shown) {
+        if (game::UIManager* manager = game::UIManager::instance())
+            manager->ShowUIPanel(panel, {shown.Owner(), [shown](game::UIPanelBase&) { shown(); }}, {});
+    });
     // 8. the ad manager, bound to no ad network
     gm.adManager = std::make_shared<game::AdManagerNoAd>();
     gm.adManager->Init();
@@ -115,6 +122,8 @@ void GameStartup::Awake(game::GM& gm) {
     // 23. the world state, or an empty one (saved at its first change)
     gm.sceneSaveData = game::SaveManager::LoadObject<game::MapSaveData>("MapSaveData", "data");
     if (!gm.sceneSaveData) gm.sceneSaveData = std::make_shared<game::MapSaveData>();
+    // 24. the enemies, registered and initialised against the world state
+    if (auto* enemies = dynamic_cast<game::EnemyManager*>(gm.enemyManager.Get())) enemies->Init();
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
+#include "game/actors/EnemyManager.h"
 #include "game/actors/PlayerActor.h"
 #include "game/core/GM.h"
 #include "game/items/BagSystem.h"
@@ -196,6 +197,12 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
         for (const std::string& name : manager->OpenPanelNames())
             panels += (panels.empty() ? "" : ",") + name;
     out.emplace_back("panels", panels.empty() ? "none" : panels);
+    const auto* enemies = gm ? dynamic_cast<const game::EnemyManager*>(gm->enemyManager.Get()) : nullptr;
+    if (enemies) {
+        const std::string alive = std::to_string(enemies->AliveCount());
+        out.emplace_back("enemies", alive + "/" + std::to_string(enemies->enemies.size()));
+        out.emplace_back("kills", std::to_string(enemies->KillCount()));
+    }
     return out;
 }
 

@@ -50,8 +50,8 @@ TEST_F(DemoPlayerTest, ANewGameWearsTheStartingItemsAndTheSummaryShowsThem) {
         keys.push_back(key);
         values[key] = value;
     }
-    EXPECT_EQ(Texts(keys.end() - 7, keys.end()),
-              (Texts{"sounds", "hp", "pos", "bag", "equip", "savepoint", "panels"}));
+    EXPECT_EQ(Texts(keys.end() - 9, keys.end()),
+              (Texts{"sounds", "hp", "pos", "bag", "equip", "savepoint", "panels", "enemies", "kills"}));
     EXPECT_EQ(values["hp"], "100/120");
     EXPECT_EQ(values["bag"], "旧卫衣:1,旧木刀:1,旧戒指:1");
     EXPECT_EQ(values["equip"], "武器槽:旧木刀,盔甲槽:旧卫衣,饰品1:旧戒指");

@@ -9,7 +9,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "daynight exited with ${rc}\n${output}")
 endif()
 expect_in("${output}" "summary: state=Gaming frames=120 inputLines=4")
-expect_in("${output}" " panels=MainUI\n")
+expect_in("${output}" " panels=MainUI enemies=5/5 kills=0\n")
 
 # A PATH is known only when its line is due: the run stops there, naming the line, with status 2.
 file(WRITE ${WORK_DIR}/click.txt "at 0.5 press keyboard/j\n# nothing is open to click\nat 1 click EditorLoginPanel/contentForTween/loginButton\n")

@@ -110,13 +110,17 @@ TEST_F(RecordsTest, WorldStateKeepsItsEntriesAndTheirReferences) {
     EXPECT_TRUE(back->sceneItemSaveData.empty());
 }
 
-TEST_F(RecordsTest, StartUpMakesDefaultSettingsOnceAndLeavesAnUnchangedWorldUnsaved) {
+TEST_F(RecordsTest, StartUpMakesDefaultSettingsOnceAndAWorldStateOfLivingEnemiesOnly) {
     app::RegisterScenes();
     ASSERT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
     EXPECT_EQ(log.Count(LogLevel::Info, "新存档"), 1u);
     EXPECT_LT(log.IndexOf("gm awake"), log.IndexOf("新存档"));
     ASSERT_TRUE(GM::ins->sceneSaveData);
-    EXPECT_TRUE(GM::ins->sceneSaveData->enemySaveDatas.empty());
+    // The level's enemies and switches make their records at their first start: enemies alive,
+    // switches off.
+    EXPECT_FALSE(GM::ins->sceneSaveData->enemySaveDatas.empty());
+    for (const auto& [id, record] : GM::ins->sceneSaveData->enemySaveDatas) EXPECT_FALSE(record.isDie) << id;
+    for (const auto& [id, record] : GM::ins->sceneSaveData->sceneItemSaveData) EXPECT_FALSE(record.isOn) << id;
     auto stored = SaveManager::LoadObject<SettingData>("Setting", "data");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->language, "cn");
@@ -129,7 +133,7 @@ TEST_F(RecordsTest, StartUpMakesDefaultSettingsOnceAndLeavesAnUnchangedWorldUnsa
     Frame();
     EXPECT_EQ(log.Count(LogLevel::Info, "新存档"), 1u) << "the second start finds the settings";
     EXPECT_EQ(GM::ins->settingData->Language(), "en");
-    EXPECT_TRUE(SaveManager::Load("MapSaveData", "data").is_null());
+    EXPECT_TRUE(SaveManager::Load("MapSaveData", "data")["sceneItemSaveData"].empty());
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 

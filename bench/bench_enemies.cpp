@@ -1,0 +1,200 @@
+// The enemies' costs:
+// - a frame of a level with 100 enemies hunting the player (the melee night tree: each chases the player
+//   through the navigation mesh and swings when it is close), as a share of a 16.7 ms frame;
+// - one tick of those 100 trees, per node of the tree;
+// - the start-up to Gaming with 100 enemies registered against the same start-up with none.
+// Enemies are the demo level's (app/DemoEnemies), their trees the files under assets/AI.
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DemoEnemies.h"
+#include "app/GameStartup.h"
+#include "bench/BenchMain.h"
+#include "engine/ai/BehaviourTreeOwner.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Engine.h"
+#include "game/actors/ActorBase.h"
+#include "game/actors/ActorControllerBase.h"
+#include "game/actors/EnemyManager.h"
+#include "game/ai/EnemyTasks.h"
+#include "game/core/DayNightState.h"
+#include "game/core/GM.h"
+#include "game/save/MapSaveData.h"
+#include "game/save/SaveManager.h"
+
+namespace {
+
+constexpr int kEnemies = 100;
+constexpr int kSide = 10;  // enemies per grid row
+constexpr float kSpacing = 1.6f;
+constexpr float kFrameSeconds = 1.0f / 60;
+constexpr double kFrameBudgetMicroseconds = 16700;
+constexpr int kFrameScene = 0;
+constexpr int kStartScene = 1;
+
+std::string dataFolder;  // the run's own, made by main
+
+// A fresh engine whose saves go to the run's folder (the engine's reset points them at the working
+// folder).
+void ResetEngine() {
+    engine::Engine::Reset();
+    engine::Application::SetPersistentDataPath(dataFolder);
+}
+
+// The world is at night: the enemies run their night trees.
+class Night : public engine::Component, public game::DayNightState {
+public:
+    bool IsDay() const override { return false; }
+    game::VoidNullFunction& DayChangeEvent() override { return changed; }
+    game::VoidNullFunction changed;
+};
+
+// The player: an actor on a mover that the enemies cannot kill.
+game::ActorBase& BuildPlayer(engine::Scene& s, game::GM& gm) {
+    engine::SceneObject& o = s.CreateObject("Player");
+    o.SetLayer(gm.usefulAssets.hitLayerInt);
+    o.transform().SetPosition({0, 1, 0});
+    o.AddComponent<engine::CharacterController>();
+    auto& value = o.AddComponent<game::ActorValue>();
+    value.maxHealth = 1e9f;
+    auto& player = o.AddComponent<game::ActorBase>();
+    player.actorValue = &value;
+    player.actorController = &o.AddComponent<game::ActorControllerBase>();
+    gm.playerActor = &player;
+    return player;
+}
+
+// 100 melee enemies on a grid around the player, all within the night tree's chasing distance.
+void BuildHunters(engine::Scene& s, game::GM& gm, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i % kSide) - (kSide - 1) * 0.5f) * kSpacing;
+        const float z = (static_cast<float>(i / kSide) - (kSide - 1) * 0.5f) * kSpacing;
+        app::BuildEnemy(s, gm, app::EnemyKind::Melee, "Hunter" + std::to_string(i), {x + 0.8f, 0, z + 0.8f});
+    }
+}
+
+// The frame's level: the pools and the world state made directly, the player, the hunters and their
+// manager, and the navigation mesh; then a second of frames so that every tree is under way.
+void LoadHunt() {
+    ResetEngine();
+    engine::SceneManager::Register(kFrameScene, "hunt", [](engine::Scene& s) {
+        game::GM& gm = s.CreateObject("GM").AddComponent<game::GM>();
+        gm.hideHud = std::make_unique<game::MultiBool>();
+        gm.hideInputCanvas = std::make_unique<game::MultiBool>();
+        s.CreateObject("Night").AddComponent<Night>();
+        BuildPlayer(s, gm);
+        game::RegisterEnemyTasks();
+        BuildHunters(s, gm, kEnemies);
+        gm.enemyManager = &s.CreateObject("EnemyManager").AddComponent<game::EnemyManager>();
+        app::BuildNavigation(s);
+    });
+    engine::SceneManager::LoadNow(kFrameScene);
+    game::GM& gm = *game::GM::ins;
+    gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
+    gm.poolManagerForClassList->Init();
+    gm.audioManager = std::make_unique<game::AudioManager>();
+    gm.audioManager->Init();
+    gm.poolManager = std::make_unique<game::PoolManager>();
+    gm.poolManager->Init();
+    gm.sceneSaveData = std::make_shared<game::MapSaveData>();
+    dynamic_cast<game::EnemyManager&>(*gm.enemyManager).Init();
+    engine::Engine::StepFrames(60, kFrameSeconds);
+}
+
+void BM_HuntFrame(benchmark::State& state) {
+    LoadHunt();
+    for (auto _ : state) engine::Engine::Step(kFrameSeconds);
+    ResetEngine();
+}
+BENCHMARK(BM_HuntFrame)->Name("hunt_frame")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_TreeTick(benchmark::State& state) {
+    LoadHunt();
+    std::size_t nodes = 0;
+    for (const auto* owner : engine::SceneManager::Active()->FindObjectsOfType<engine::BehaviourTreeOwner>())
+        nodes += owner->graph()->nodes().size();
+    for (auto _ : state) engine::BehaviourTreeOwner::TickAll();
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(nodes));
+    ResetEngine();
+}
+BENCHMARK(BM_TreeTick)->Name("tree_tick")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The game's own start-up (GameStartup over the run's data folder) of a scene with the enemy manager
+// and `count` enemies, up to the first frame, which starts play.
+int startEnemies = 0;
+
+void BM_StartUp(benchmark::State& state) {
+    startEnemies = static_cast<int>(state.range(0));
+    ResetEngine();
+    engine::SceneManager::Register(kStartScene, "start", [](engine::Scene& s) {
+        game::GM& gm = s.CreateObject("GM").AddComponent<game::GM>();
+        gm.boot = std::make_shared<app::GameStartup>();
+        gm.usefulAssets.langAsset = engine::Assets::LoadText("Lang/Mutilang.json");
+        gm.usefulAssets.itemConfig = engine::Assets::LoadText("Item/itemConfig.json");
+        gm.usefulAssets.taskMap = engine::Assets::LoadText("Task/taskMap.json");
+        s.CreateObject("Night").AddComponent<Night>();
+        BuildPlayer(s, gm);
+        game::RegisterEnemyTasks();
+        BuildHunters(s, gm, startEnemies);
+        gm.enemyManager = &s.CreateObject("EnemyManager").AddComponent<game::EnemyManager>();
+        app::BuildNavigation(s);
+    });
+    for (auto _ : state) {
+        game::SaveManager::Reset();
+        engine::SceneManager::LoadNow(kStartScene);
+        engine::Engine::Step(kFrameSeconds);
+        if (game::GM::ins->currentGameState != game::GameState::Gaming) state.SkipWithError("not Gaming");
+    }
+    ResetEngine();
+}
+BENCHMARK(BM_StartUp)->Name("start_up")->Arg(0)->Arg(kEnemies)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The median frame share over the rounds.
+void PrintFrameShare() {
+    std::vector<double> shares;
+    for (int round = 0; round < bench::detail::kRounds; ++round) {
+        bench::detail::Collector::Result r;
+        if (bench::detail::RunOne("hunt_frame/real_time", r))
+            shares.push_back(100 * r.realTime / kFrameBudgetMicroseconds);
+    }
+    bench::detail::PrintMedian("a frame of 100 enemies hunting the player, share of a 16.7 ms frame", shares,
+                               "%", "at most 3%");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string folder = (std::filesystem::temp_directory_path() / "daynight-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return 1;
+    dataFolder = folder;
+    engine::Log::SetConsoleEnabled(false);
+
+    // The frame share first, in rounds of its own; then the table, the ratio and the time per node.
+    std::vector<std::string> roundFlags{argc > 0 ? argv[0] : "bench", bench::detail::kRoundMinTime};
+    std::vector<char*> roundArgv;
+    for (auto& f : roundFlags) roundArgv.push_back(f.data());
+    int roundArgc = static_cast<int>(roundArgv.size());
+    benchmark::Initialize(&roundArgc, roundArgv.data());
+    PrintFrameShare();
+    const int code =
+        bench::RunWithRatios(argc, argv,
+                             {{"start-up to Gaming with 100 enemies / with none", "start_up/100/real_time",
+                               "start_up/0/real_time"}},
+                             {{"one tree tick, per node of the 100 trees", "tree_tick/real_time"}});
+
+    game::SaveManager::Reset();
+    engine::SaveStore::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return code;
+}

@@ -1,0 +1,42 @@
+#include "game/ai/IsCDComplete.h"
+
+#include "engine/time/Time.h"
+#include "engine/util/Random.h"
+#include "game/ai/TaskText.h"
+
+namespace game {
+
+namespace {
+constexpr float kFirstShare = 0.25f;
+}
+
+void IsCDComplete::DeclareParameters(engine::TaskParameters& p) {
+    p.Add("CD", CD);
+    p.Add("rangeCDMin", rangeCDMin);
+    p.Add("rangeCDMax", rangeCDMax);
+}
+
+std::string IsCDComplete::Label() const {
+    if (rangeCDMax.value() != 0)
+        return fmt::format("cd时间 {}到{}s", DisplayText(rangeCDMin), DisplayText(rangeCDMax));
+    return fmt::format("cd时间 {}s", ValueText(CD.value()));
+}
+
+float IsCDComplete::FullCooldown() const {
+    const float max = rangeCDMax.value();
+    return max != 0 ? engine::Random::Range(rangeCDMin.value(), max) : CD.value();
+}
+
+std::string IsCDComplete::OnInit() {
+    cooldownEndTime = engine::Time::time() + static_cast<double>(FullCooldown() * kFirstShare);
+    return EnemyConditionBase::OnInit();
+}
+
+bool IsCDComplete::OnCheck() {
+    const double now = engine::Time::time();
+    if (now < cooldownEndTime) return false;
+    cooldownEndTime = now + static_cast<double>(FullCooldown());
+    return true;
+}
+
+}  // namespace game
