@@ -35,6 +35,7 @@
 #include "game/core/ThreadManager.h"
 #include "game/input/InputSystemControls.h"
 #include "game/input/VibrationController.h"
+#include "game/screens/StartAndEndScreens.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
@@ -455,6 +456,7 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
 
     RegisterPanel("TextTipPanel", BuildTextTipPanel);
     RegisterPanel("EditorLoginPanel", BuildEditorLoginPanel);
+    game::RegisterStartAndEndScreens(scene, gm);
 }
 
 }  // namespace
@@ -489,6 +491,17 @@ void BuildDemoLevel(engine::Scene& scene) {
     scene.CreateObject("ThreadManager").AddComponent<game::ThreadManager>();
 }
 
-void RegisterScenes() { engine::SceneManager::Register(kMainSceneIndex, "Main", BuildDemoLevel); }
+void BuildLaunchScene(engine::Scene& scene) {
+    engine::SceneObject& camera = scene.CreateObject("LaunchCamera");
+    camera.AddComponent<engine::CameraRig>();
+    engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::ui::Canvas>();
+    game::BuildIconPanel(canvas.transform(), kMainSceneIndex, &camera);
+}
+
+void RegisterScenes() {
+    engine::SceneManager::Register(kLaunchSceneIndex, kScenes[0].name, BuildLaunchScene);
+    engine::SceneManager::Register(kMainSceneIndex, kScenes[1].name, BuildDemoLevel);
+}
 
 }  // namespace app
