@@ -189,7 +189,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!v) return std::nullopt;
             if (!FindScene(*v)) {
                 std::string names;
-                for (const SceneInfo& scene : kScenes) names += std::string(names.empty() ? "" : ", ") + scene.name;
+                for (const SceneInfo& scene : kScenes)
+                    names += std::string(names.empty() ? "" : ", ") + scene.name;
                 error = "--scene needs one of " + names + ", not \"" + *v + "\"";
                 return std::nullopt;
             }
@@ -309,7 +310,8 @@ int Run(const Options& options) {
         }
         return true;
     };
-    const std::string cannotWrite = "cannot start: the save in \"" + options.dataDir + "\" cannot be written (see above)";
+    const std::string cannotWrite =
+        "cannot start: the save in \"" + options.dataDir + "\" cannot be written (see above)";
     try {
         if (!engine::SceneManager::LoadNow(first.buildIndex))
             return stop(std::string("cannot start: the scene ") + first.name + " is missing");

@@ -154,7 +154,8 @@ AsyncOperationPtr LoadAdditiveAsync(int buildIndex) {
 AsyncOperationPtr UnloadAsync(int buildIndex) {
     auto& s = S();
     if (!GetSceneByBuildIndex(buildIndex)) {
-        Log::Error("SceneManager: no loaded scene with build index " + std::to_string(buildIndex) + " to unload");
+        Log::Error("SceneManager: no loaded scene with build index " + std::to_string(buildIndex) +
+                   " to unload");
         return nullptr;
     }
     const bool another = s.loaded.size() > 1 || std::any_of(s.operations.begin(), s.operations.end(),
@@ -182,11 +183,13 @@ void AdvanceOperations() {
     // Operations asked while these are applied (by the objects of a scene that activates) wait for
     // the next application.
     const std::size_t count = s.operations.size();
-    std::vector<Operation> asked(s.operations.begin(), s.operations.begin() + static_cast<std::ptrdiff_t>(count));
+    std::vector<Operation> asked(s.operations.begin(),
+                                 s.operations.begin() + static_cast<std::ptrdiff_t>(count));
     std::vector<Operation> waiting;
     for (const Operation& o : asked)
         if (!Advance(o)) waiting.push_back(o);
-    waiting.insert(waiting.end(), s.operations.begin() + static_cast<std::ptrdiff_t>(count), s.operations.end());
+    waiting.insert(waiting.end(), s.operations.begin() + static_cast<std::ptrdiff_t>(count),
+                   s.operations.end());
     s.operations = std::move(waiting);
 }
 

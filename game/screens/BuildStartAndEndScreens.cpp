@@ -63,7 +63,8 @@ AudioObject Sound(std::string name, float length) {
 }
 
 void RegisterPanel(const std::string& name, void (*build)(SceneObject&)) {
-    engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress(name), engine::Prototype::Make(name, build));
+    engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress(name),
+                                                engine::Prototype::Make(name, build));
 }
 
 }  // namespace
@@ -129,22 +130,25 @@ void BuildEndStory(SceneObject& root) {
     ButtonEx& homepage = Button(credits, "homepage", {0.2f, 0.45f, 0.85f, 1});
     homepage.text->text = "主页";
     RectTransform::Of(homepage.gameObject()).SetAnchoredPosition({0, -300});
-    homepage.onClick.AddPersistentListener(panel, [](EndStory& story) { story.OpenUrl("https://example.org/daynight"); });
+    homepage.onClick.AddPersistentListener(
+        panel, [](EndStory& story) { story.OpenUrl("https://example.org/daynight"); });
     panel.zhizuoren = &credits;
 
-    auto& dialogue = root.scene().CreateObject("endDialogue", &root.transform()).AddComponent<engine::DialogueTreeOwner>();
+    auto& dialogue =
+        root.scene().CreateObject("endDialogue", &root.transform()).AddComponent<engine::DialogueTreeOwner>();
     dialogue.SetGraph(engine::DialogueTree::Load(kEndStoryDialogue));
     panel.endDialogue = &dialogue;
 }
 
 void ShowEndStoryAfterClosingDialogue(GM& gm) {
-    engine::DialogueTreeOwner::onDialogueFinished.Add(gm, [manager = &gm](engine::DialogueTreeOwner& finished) {
-        if (&finished != manager->usefulAssets.endDialogue.Get()) return;
-        if (UIManager* ui = manager->uiManager.Get())
-            ui->ShowUIPanel("EndStory");
-        else
-            engine::Log::Error("EndStory: no panel manager to show the ending");
-    });
+    engine::DialogueTreeOwner::onDialogueFinished.Add(
+        gm, [manager = &gm](engine::DialogueTreeOwner& finished) {
+            if (&finished != manager->usefulAssets.endDialogue.Get()) return;
+            if (UIManager* ui = manager->uiManager.Get())
+                ui->ShowUIPanel("EndStory");
+            else
+                engine::Log::Error("EndStory: no panel manager to show the ending");
+        });
 }
 
 void RegisterStartAndEndScreens(engine::Scene& scene, GM& gm) {
@@ -152,7 +156,8 @@ void RegisterStartAndEndScreens(engine::Scene& scene, GM& gm) {
     RegisterPanel("EndStory", BuildEndStory);
     ShowEndStoryAfterClosingDialogue(gm);
     // Its pause comes before the manager's start of play, which then stands.
-    scene.CreateObject("LoginPanel").AddComponent<LoginPanel>().executionPriority = gm.ExecutionPriority() + 1;
+    scene.CreateObject("LoginPanel").AddComponent<LoginPanel>().executionPriority =
+        gm.ExecutionPriority() + 1;
 }
 
 IconPanel& BuildIconPanel(engine::Transform& canvas, int mainScene, SceneObject* camera) {

@@ -18,12 +18,18 @@ CommonConfirmPanel::CommonConfirmPanel(const CommonConfirmPanel& other)
 
 ButtonEx* CommonConfirmPanel::ButtonOf(ButtonType buttonType) const {
     switch (buttonType) {
-        case ButtonType::BlueButton1: return blueButton1.Get();
-        case ButtonType::BlueButton2: return blueButton2.Get();
-        case ButtonType::RedButton1: return redButton1.Get();
-        case ButtonType::RedButton2: return redButton2.Get();
-        case ButtonType::RightButton: return rightButton.Get();
-        case ButtonType::WrongButton: return wrongButton.Get();
+        case ButtonType::BlueButton1:
+            return blueButton1.Get();
+        case ButtonType::BlueButton2:
+            return blueButton2.Get();
+        case ButtonType::RedButton1:
+            return redButton1.Get();
+        case ButtonType::RedButton2:
+            return redButton2.Get();
+        case ButtonType::RightButton:
+            return rightButton.Get();
+        case ButtonType::WrongButton:
+            return wrongButton.Get();
     }
     return nullptr;
 }
@@ -42,7 +48,8 @@ void CommonConfirmPanel::Show(bool isFirstOpen, const PanelArgs& args) {
     else if (const auto* c = args.empty() ? nullptr : std::any_cast<const char*>(&args.front()); c && *c)
         message = *c;
     else
-        engine::Log::Error("CommonConfirmPanel: shown without a text as its first argument; the text is empty");
+        engine::Log::Error(
+            "CommonConfirmPanel: shown without a text as its first argument; the text is empty");
     if (text) text->text = message;
 
     for (ButtonEx* b : {blueButton1.Get(), blueButton2.Get(), redButton1.Get(), redButton2.Get(),

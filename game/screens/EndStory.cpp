@@ -33,7 +33,8 @@ void EndStory::Show(bool isFirstOpen, const PanelArgs& args) {
         StartTalk();
         return;
     }
-    talk_ = engine::Tweens::DelayedCall(*this, length, [this] { StartTalk(); }, true);
+    talk_ = engine::Tweens::DelayedCall(
+        *this, length, [this] { StartTalk(); }, true);
 }
 
 void EndStory::StartTalk() {
@@ -47,6 +48,8 @@ void EndStory::StartTalk() {
     endDialogue->StartDialogue();
 }
 
-void EndStory::OpenUrl(const std::string& url) { engine::UrlOpener::Open(url); }
+void EndStory::OpenUrl(const std::string& url) {
+    engine::UrlOpener::Open(url);
+}
 
 }  // namespace game

@@ -29,13 +29,13 @@ public:
     // The copy takes the editor data; it has no load under way.
     IconPanel(const IconPanel& other);
 
-    VoidNullFunction closeCallBack;  // raised after the logo's waits; nothing in the game sets it
-    static bool alreadyShow;         // set when a logo shows; nothing reads it
-    engine::Handle<engine::Animator> anim;        // (editor) the logo animation
-    engine::Handle<engine::ui::CanvasGroup> cg;   // (editor) no code reads it
-    bool isOtherScene = false;                    // (editor) stands in the launch scene, loads the main one
-    int mainScene = 1;                            // (editor) the main scene's build index
-    bool autoClose = false;                       // (editor) closes once the main scene may activate
+    VoidNullFunction closeCallBack;              // raised after the logo's waits; nothing in the game sets it
+    static bool alreadyShow;                     // set when a logo shows; nothing reads it
+    engine::Handle<engine::Animator> anim;       // (editor) the logo animation
+    engine::Handle<engine::ui::CanvasGroup> cg;  // (editor) no code reads it
+    bool isOtherScene = false;                   // (editor) stands in the launch scene, loads the main one
+    int mainScene = 1;                           // (editor) the main scene's build index
+    bool autoClose = false;                      // (editor) closes once the main scene may activate
     engine::Handle<engine::SceneObject> cameraGo;  // (editor, optional) the launch scene's camera
 
     void Show();

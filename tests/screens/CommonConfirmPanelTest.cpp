@@ -26,7 +26,9 @@ protected:
     CommonConfirmPanel& OpenDialog(PanelArgs args = {std::string("删除这个存档吗?")}) {
         return Open<CommonConfirmPanel>("CommonConfirmPanel", std::move(args));
     }
-    bool DialogOpen() const { return manager->GetUIPanel<CommonConfirmPanel>("CommonConfirmPanel") != nullptr; }
+    bool DialogOpen() const {
+        return manager->GetUIPanel<CommonConfirmPanel>("CommonConfirmPanel") != nullptr;
+    }
 };
 
 TEST_F(CommonConfirmPanelTest, EachAnswerClosesTheDialogFirstThenRunsItsOwnAction) {
@@ -38,7 +40,8 @@ TEST_F(CommonConfirmPanelTest, EachAnswerClosesTheDialogFirstThenRunsItsOwnActio
         const auto answerWith = [&](const char* name) {
             return engine::OwnedFn<void()>(*this, [this, kept, name] {
                 // The dialog has begun closing: its buttons take no more clicks.
-                rec.Add(std::string(name) + (kept && !kept->rightButton->interactable ? " closing" : " open"));
+                rec.Add(std::string(name) +
+                        (kept && !kept->rightButton->interactable ? " closing" : " open"));
                 manager->ShowUIPanel("NextPanel");
             });
         };
@@ -103,7 +106,8 @@ TEST_F(CommonConfirmPanelTest, VisibleButtonsAreLinkedInTheirChildOrderKeepingTh
     dialog.redButton1->navigation.selectOnUp = outside;
 
     dialog.OpenButton(Type::RightButton, "好");
-    EXPECT_EQ(dialog.rightButton->navigation.mode, Navigation::Mode::Automatic) << "one button: nothing changes";
+    EXPECT_EQ(dialog.rightButton->navigation.mode, Navigation::Mode::Automatic)
+        << "one button: nothing changes";
     EXPECT_FALSE(dialog.rightButton->navigation.selectOnLeft);
 
     manager->ShowUIPanel("CommonConfirmPanel", {std::string("三个选项")});

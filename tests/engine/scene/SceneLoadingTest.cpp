@@ -31,7 +31,8 @@ protected:
 class SceneLoadingTest : public EngineTest {
 protected:
     SceneLoadingTest() {
-        SceneManager::Register(kLaunch, "Launch", [this](Scene& s) { AddProbe(s.CreateObject("logo"), rec, "launch"); });
+        SceneManager::Register(kLaunch, "Launch",
+                               [this](Scene& s) { AddProbe(s.CreateObject("logo"), rec, "launch"); });
         SceneManager::Register(kMain, "Main", [this](Scene& s) {
             AddProbe(s.CreateObject("world"), rec, "main");
             s.CreateObject("maker").AddComponent<MakesAtAwake>();
@@ -73,7 +74,8 @@ TEST_F(SceneLoadingTest, AHeldLoadStopsAtNinetyPercentAndActivatesAtTheFrameEndA
     EXPECT_TRUE(load->isDone());
     EXPECT_EQ(load->progress(), 1.0f);
     // The activation comes after the frame's own steps; the new scene starts on the next frame.
-    EXPECT_THAT(rec.Events(), ElementsAre("launch.Update", "launch.LateUpdate", "main.Awake", "main.OnEnable"));
+    EXPECT_THAT(rec.Events(),
+                ElementsAre("launch.Update", "launch.LateUpdate", "main.Awake", "main.OnEnable"));
     EXPECT_THAT(LoadedNames(), ElementsAre("Launch", "Main"));
     EXPECT_EQ(SceneManager::Active()->name(), "Main");
 
