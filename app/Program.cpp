@@ -292,7 +292,8 @@ int Run(const Options& options) {
     const bool followScript = options.brightness == game::BrightnessMode::Auto && scriptSetsBrightness;
     game::AndroidLocal::Register({followScript ? game::BrightnessMode::Script : options.brightness});
     RegisterScenes();
-    const SceneInfo& first = options.scene.empty() ? kScenes.front() : *FindScene(options.scene);
+    const SceneInfo* first = options.scene.empty() ? &kScenes.front() : FindScene(options.scene);
+    if (!first) return stop("cannot start: there is no scene named \"" + options.scene + "\"");
     // A save that cannot be read or written at start-up ends the run before play: going on would
     // lose every change. During play a write that fails is logged and the game goes on. The game's
     // start-up comes with the main scene: at once, or once the launch scene lets it activate.
@@ -313,8 +314,8 @@ int Run(const Options& options) {
     const std::string cannotWrite =
         "cannot start: the save in \"" + options.dataDir + "\" cannot be written (see above)";
     try {
-        if (!engine::SceneManager::LoadNow(first.buildIndex))
-            return stop(std::string("cannot start: the scene ") + first.name + " is missing");
+        if (!engine::SceneManager::LoadNow(first->buildIndex))
+            return stop(std::string("cannot start: the scene ") + first->name + " is missing");
     } catch (const engine::IoError& e) {
         return stop(std::string("cannot start: ") + e.what());
     }
