@@ -41,6 +41,7 @@
 #include "game/screens/MainScreen.h"
 #include "game/screens/SavePointPanels.h"
 #include "game/screens/BagPanelTemplates.h"
+#include "game/screens/StartAndEndScreens.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
@@ -464,6 +465,7 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
     game::RegisterPausePanel();
     game::RegisterSavePointPanels(gm);
     game::RegisterBagPanels();
+    game::RegisterStartAndEndScreens(scene, gm);
 }
 
 }  // namespace
@@ -503,6 +505,17 @@ void BuildDemoLevel(engine::Scene& scene) {
     BuildDemoEnemies(scene, gm);
 }
 
-void RegisterScenes() { engine::SceneManager::Register(kMainSceneIndex, "Main", BuildDemoLevel); }
+void BuildLaunchScene(engine::Scene& scene) {
+    engine::SceneObject& camera = scene.CreateObject("LaunchCamera");
+    camera.AddComponent<engine::CameraRig>();
+    engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::ui::Canvas>();
+    game::BuildIconPanel(canvas.transform(), kMainSceneIndex, &camera);
+}
+
+void RegisterScenes() {
+    engine::SceneManager::Register(kLaunchSceneIndex, kScenes[0].name, BuildLaunchScene);
+    engine::SceneManager::Register(kMainSceneIndex, kScenes[1].name, BuildDemoLevel);
+}
 
 }  // namespace app

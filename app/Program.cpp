@@ -92,6 +92,21 @@ void AppendPlayerSummary(const game::GM* gm, std::vector<std::pair<std::string, 
     }
 }
 
+// The scenes for the usage text, one a line, the first as the default.
+std::string SceneList() {
+    std::string out;
+    for (const SceneInfo& scene : kScenes)
+        out += fmt::format("                    {:<7} {}{}\n", scene.name, scene.about,
+                           &scene == &kScenes.front() ? " (default)" : "");
+    return out;
+}
+
+const SceneInfo* FindScene(const std::string& name) {
+    for (const SceneInfo& scene : kScenes)
+        if (name == scene.name) return &scene;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -105,7 +120,8 @@ std::string Usage() {
            "                  has brightness lines, else the backlight where there is one, else\n"
            "                  fixed), script (the input script's lines, 60 until the first), fixed (60)\n"
            "  --input FILE    feed the virtual devices from a timed input script (see README.md)\n"
-           "  --help          show this text\n";
+           "  --scene NAME    the scene to start in:\n" +
+           SceneList() + "  --help          show this text\n";
 }
 
 std::string DefaultDataDir() {
@@ -171,6 +187,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.inputFile = *v;
+        } else if (a == "--scene") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (!FindScene(*v)) {
+                std::string names;
+                for (const SceneInfo& scene : kScenes)
+                    names += std::string(names.empty() ? "" : ", ") + scene.name;
+                error = "--scene needs one of " + names + ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.scene = *v;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -274,22 +301,34 @@ int Run(const Options& options) {
     const bool followScript = options.brightness == game::BrightnessMode::Auto && scriptSetsBrightness;
     game::AndroidLocal::Register({followScript ? game::BrightnessMode::Script : options.brightness});
     RegisterScenes();
+    const SceneInfo* first = options.scene.empty() ? &kScenes.front() : FindScene(options.scene);
+    if (!first) return stop("cannot start: there is no scene named \"" + options.scene + "\"");
     // A save that cannot be read or written at start-up ends the run before play: going on would
-    // lose every change. During play a write that fails is logged and the game goes on.
+    // lose every change. During play a write that fails is logged and the game goes on. The game's
+    // start-up comes with the main scene: at once, or once the launch scene lets it activate.
     const std::uint64_t failedBefore = game::SaveManager::FailedWrites();
+    bool started = false;
+    dayChanges = 0;
+    const auto startedWell = [&] {
+        if (started || !game::GM::ins) return true;
+        started = true;
+        if (game::SaveManager::FailedWrites() != failedBefore) return false;
+        // The start state's event comes on the scene's first frame, so subscribing now counts it.
+        if (game::GM::ins->sceneSetup) {
+            game::SceneSetup& setup = *game::GM::ins->sceneSetup;
+            setup.OnDayChangeEvent.Add(setup, [] { ++dayChanges; });
+        }
+        return true;
+    };
+    const std::string cannotWrite =
+        "cannot start: the save in \"" + options.dataDir + "\" cannot be written (see above)";
     try {
-        if (!engine::SceneManager::LoadNow(kMainSceneIndex)) return stop("cannot start: the main scene is missing");
+        if (!engine::SceneManager::LoadNow(first->buildIndex))
+            return stop(std::string("cannot start: the scene ") + first->name + " is missing");
     } catch (const engine::IoError& e) {
         return stop(std::string("cannot start: ") + e.what());
     }
-    if (game::SaveManager::FailedWrites() != failedBefore)
-        return stop("cannot start: the save in \"" + options.dataDir + "\" cannot be written (see above)");
-    dayChanges = 0;
-    // The start state's event comes on the first frame, so subscribing now counts it.
-    if (game::GM::ins && game::GM::ins->sceneSetup) {
-        game::SceneSetup& setup = *game::GM::ins->sceneSetup;
-        setup.OnDayChangeEvent.Add(setup, [] { ++dayChanges; });
-    }
+    if (!startedWell()) return stop(cannotWrite);
 
     const auto delta = static_cast<float>(1.0 / options.fps);
     try {
@@ -298,6 +337,7 @@ int Run(const Options& options) {
             if (script) script->ApplyUntil((i + 1) / options.fps + 1e-9);
             FeedScriptedPointer();
             engine::Engine::Step(delta);
+            if (!startedWell()) return stop(cannotWrite);
         }
     } catch (const InputScript::Stopped& e) {
         // A line that could only be checked once due: the run ends there, as a bad line ends it.
@@ -305,7 +345,7 @@ int Run(const Options& options) {
         return 2;
     } catch (const engine::IoError& e) {
         // A scene load that cannot read the save: starting the scene afresh would write defaults over it.
-        return stop(std::string("stopped: ") + e.what());
+        return stop(std::string(started ? "stopped: " : "cannot start: ") + e.what());
     }
 
     if (script) scriptLinesApplied = script->applied();

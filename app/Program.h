@@ -15,6 +15,7 @@ struct Options {
     std::string dataDir;
     game::BrightnessMode brightness = game::BrightnessMode::Auto;
     std::string inputFile;  // the input script, or empty
+    std::string scene;      // the scene to start in, by name; empty: the launch scene
     bool help = false;
 };
 

@@ -68,7 +68,7 @@ void Step(float realDeltaSeconds) {
     SceneManager::ApplyPending();  // asked for between frames
 
     Time::Advance(realDeltaSeconds);
-    if (Scene* scene = SceneManager::Active()) scene->SetScaledNow(Time::time());
+    for (Scene* scene : SceneManager::Loaded()) scene->SetScaledNow(Time::time());
     Run(FrameSlot::InputLatch);
     Run(FrameSlot::InputActions);
     Run(FrameSlot::UiNavigation);
@@ -79,21 +79,22 @@ void Step(float realDeltaSeconds) {
         Run(FrameSlot::PhysicsStep);
         Run(FrameSlot::TriggerDelivery);
     }
-    if (Scene* scene = SceneManager::Active()) scene->RunStarts();
-    if (Scene* scene = SceneManager::Active()) scene->RunUpdates();
+    for (Scene* scene : SceneManager::Loaded()) scene->RunStarts();
+    for (Scene* scene : SceneManager::Loaded()) scene->RunUpdates();
     Run(FrameSlot::BehaviourTrees);
     Routines::ResumeFrame();
     Run(FrameSlot::Tweens);
     Run(FrameSlot::Animators);
     Run(FrameSlot::AssetCompletions);
     Run(FrameSlot::Audio);
-    if (Scene* scene = SceneManager::Active()) scene->RunLateUpdates();
+    for (Scene* scene : SceneManager::Loaded()) scene->RunLateUpdates();
     Routines::ResumeEndOfFrame();
 
-    // Destruction. Freeing the scene's dead first destroys the frames of the routines they hosted.
-    if (Scene* scene = SceneManager::Active()) scene->EndFrame(Time::time());
+    // Destruction. Freeing the scenes' dead first destroys the frames of the routines they hosted.
+    for (Scene* scene : SceneManager::Loaded()) scene->EndFrame(Time::time());
     Routines::Sweep();
     SceneManager::ApplyPending();
+    SceneManager::AdvanceOperations();
 }
 
 void StepFrames(int frames, float deltaSeconds) {

@@ -29,7 +29,8 @@ enum class FrameSlot : std::uint8_t {
     LateUpdate,        // (engine) LateUpdate in creation order
     EndOfFrame,        // (engine) routines waiting for the end of the frame
     Destruction,       // (engine) delayed destroys that are due; ended routines' frames destroyed;
-                       // destroyed objects freed; a requested scene load applied
+                       // destroyed objects freed; a requested scene load applied, then the
+                       // asynchronous scene loads and unloads advanced
 };
 
 namespace Engine {

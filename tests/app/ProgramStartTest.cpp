@@ -22,6 +22,7 @@ protected:
     int Run() {
         app::Options options;
         options.frames = 3;
+        options.scene = "Main";
         options.dataDir = dataDir + "/data";
         game::SaveManager::Reset();
         engine::SaveStore::Reset();

@@ -16,13 +16,17 @@ endfunction()
 
 file(MAKE_DIRECTORY ${WORK_DIR}/folder/SaveStore.db)
 expect_refused("a folder in the store's place"
-  "the save store \"${WORK_DIR}/folder/SaveStore.db\" is a folder" --frames 5 --data-dir ${WORK_DIR}/folder)
+  "the save store \"${WORK_DIR}/folder/SaveStore.db\" is a folder" --scene Main --frames 5 --data-dir ${WORK_DIR}/folder)
+
+# The same when the launch scene lets the main scene start.
+expect_refused("a folder in the store's place, after the logo"
+  "the save store \"${WORK_DIR}/folder/SaveStore.db\" is a folder" --frames 240 --data-dir ${WORK_DIR}/folder)
 
 file(MAKE_DIRECTORY ${WORK_DIR}/link)
 file(CREATE_LINK ${WORK_DIR}/gone/SaveStore.db ${WORK_DIR}/link/SaveStore.db SYMBOLIC)
 expect_refused("a broken link in the store's place"
   "the save store \"${WORK_DIR}/link/SaveStore.db\" is a link to a file that does not exist"
-  --frames 5 --data-dir ${WORK_DIR}/link)
+  --scene Main --frames 5 --data-dir ${WORK_DIR}/link)
 
 # A second program on the folder: flock holds the folder's lock while it runs the program.
 find_program(FLOCK flock)
@@ -31,7 +35,7 @@ if(FLOCK)
   set(first ${PROGRAM})
   set(PROGRAM ${FLOCK} ${WORK_DIR}/shared/DataFolder.lock ${first})
   expect_refused("a folder in use" "the data folder \"${WORK_DIR}/shared\" is in use by another program"
-    --frames 5 --data-dir ${WORK_DIR}/shared)
+    --scene Main --frames 5 --data-dir ${WORK_DIR}/shared)
   set(PROGRAM ${first})
 else()
   message(STATUS "flock not found: the folder-in-use case is not run")
@@ -58,13 +62,13 @@ if(uid EQUAL 0)
   endif()
 endif()
 
-run_daynight_ok(output --frames 5 --data-dir ${WORK_DIR}/protected)
+run_daynight_ok(output --scene Main --frames 5 --data-dir ${WORK_DIR}/protected)
 file(CHMOD ${WORK_DIR}/protected/SaveStore.db PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 expect_refused("a read-only store" "the save store \"${WORK_DIR}/protected/SaveStore.db\" is read-only"
-  --frames 5 --data-dir ${WORK_DIR}/protected)
+  --scene Main --frames 5 --data-dir ${WORK_DIR}/protected)
 
 file(CHMOD ${WORK_DIR}/closed PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 expect_refused("a folder that cannot be written" "the data folder \"${WORK_DIR}/closed\" cannot be written"
-  --frames 5 --data-dir ${WORK_DIR}/closed)
+  --scene Main --frames 5 --data-dir ${WORK_DIR}/closed)
 # Left writable, or the next run's clean-up could not remove it.
 file(CHMOD ${WORK_DIR}/closed PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

@@ -20,7 +20,7 @@ at 2.25 release keyboard/k
 at 2.6 press keyboard/e
 at 2.65 release keyboard/e
 ")
-run_daynight_ok(first --frames 240 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/walk.txt)
+run_daynight_ok(first --scene Main --frames 240 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/walk.txt)
 # The player's keys follow the others; a new game wears the three starting items.
 expect_in("${first}" " hp=100/120 pos=")
 string(REGEX MATCH "sounds=[0-9]+ hp=[0-9]+/[0-9]+ pos=[-0-9.]+,[-0-9.]+,[-0-9.]+ bag=[^ ]* equip=[^ ]* savepoint=none panels=" keys "${first}")
@@ -35,7 +35,7 @@ if(NOT CMAKE_MATCH_1 GREATER 9 OR NOT CMAKE_MATCH_2 EQUAL 0)
   message(FATAL_ERROR "expected the player well along +x after walking and dashing:\n${first}")
 endif()
 
-run_daynight_ok(second --frames 30 --data-dir ${WORK_DIR}/data)
+run_daynight_ok(second --scene Main --frames 30 --data-dir ${WORK_DIR}/data)
 expect_in("${second}" " hp=100/120 ")
 expect_in("${second}" " bag=旧卫衣:1,旧木刀:1,旧戒指:1 ")
 expect_in("${second}" " equip=武器槽:旧木刀,盔甲槽:旧卫衣,饰品1:旧戒指")

@@ -2,7 +2,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
 file(REMOVE_RECURSE ${DATA_DIR})
 
-run_daynight_ok(first --frames 120 --data-dir ${DATA_DIR})
+run_daynight_ok(first --scene Main --frames 120 --data-dir ${DATA_DIR})
 string(FIND "${first}" "gm awake" awake)
 string(FIND "${first}" "StartGame" start)
 if(awake EQUAL -1 OR start EQUAL -1 OR NOT awake LESS start)
@@ -12,7 +12,7 @@ expect_in("${first}" "summary: state=Gaming frames=120")
 
 expect_in("${first}" "新存档")
 
-run_daynight_ok(second --frames 120 --data-dir ${DATA_DIR})
+run_daynight_ok(second --scene Main --frames 120 --data-dir ${DATA_DIR})
 expect_in("${second}" "summary: state=Gaming frames=120")
 expect_not_in("${second}" "新存档")  # the second run finds the settings of the first
 # The save counter goes on from the stamps that the first run wrote.

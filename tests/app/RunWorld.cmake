@@ -17,7 +17,7 @@ at 45.1 release keyboard/e
 at 48 press keyboard/e
 at 48.1 release keyboard/e
 ")
-run_daynight_ok(first --frames 3000 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/west.txt)
+run_daynight_ok(first --scene Main --frames 3000 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/west.txt)
 
 # The story, in the order it happens.
 set(from 0)
@@ -42,7 +42,7 @@ expect_in("${first}" " equip=武器槽:旧木刀,盔甲槽:旧卫衣,饰品1:旧
 expect_in("${first}" " pos=-18.1,")  # at the camp's back wall
 
 # The next run comes back at the camp: one unit south of it.
-run_daynight_ok(second --frames 30 --brightness fixed --data-dir ${WORK_DIR}/data)
+run_daynight_ok(second --scene Main --frames 30 --brightness fixed --data-dir ${WORK_DIR}/data)
 expect_in("${second}" " pos=-17.0,")
 expect_in("${second}" ",-1.0 ")
 expect_in("${second}" " savepoint=西侧营地 ")

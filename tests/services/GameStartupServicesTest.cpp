@@ -27,7 +27,7 @@ TEST_F(GameStartupServicesTest, StartUpMakesTheLoginServiceAndStartsPlayThroughT
     int starts = 0;
     gm.antiManager->successEvent.Add(*this, [&] { ++starts; });
     Frame();
-    EXPECT_EQ(starts, 1) << "StartGame asks the hook";
+    EXPECT_EQ(starts, 2) << "the login screen and then StartGame ask the hook";
     EXPECT_EQ(gm.currentGameState, GameState::Gaming);
 
     const auto anti = log.IndexOf("防沉迷 BaseInit");
