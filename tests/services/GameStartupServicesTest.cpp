@@ -4,8 +4,8 @@
 
 #include "app/DemoLevel.h"
 #include "engine/ui/Text.h"
-#include "game/core/Expand.h"
 #include "game/core/GM.h"
+#include "game/core/ThreadManager.h"
 #include "game/items/ItemManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/ADManagerBase.h"
@@ -54,6 +54,7 @@ TEST_F(GameStartupServicesTest, StartUpMakesTheLoginServiceAndStartsPlayThroughT
     ASSERT_NE(anti, LogCapture::npos);
     EXPECT_LT(log.IndexOf("gm awake"), anti);
     EXPECT_LT(anti, log.IndexOf("StartGame"));
+    EXPECT_TRUE(ThreadManager::sendEvent) << "the dispatcher's and the ads' statistics reach the facade";
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
 }
 
