@@ -18,11 +18,13 @@
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
 #include "game/screens/InputPanel.h"
+#include "game/screens/PanelServiceUi.h"
 #include "game/services/AdManagerNoAd.h"
 #include "game/services/PayManager.h"
 #include "game/services/AntiManager.h"
 #include "game/services/ChannelConfig.h"
 #include "game/services/LoginManageEditor.h"
+#include "game/services/NetworkTime.h"
 #include "game/services/StatisticalSdkManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/AndroidBirge.h"
@@ -46,28 +48,37 @@ void GameStartup::Awake(game::GM& gm) {
     gm.inputManager->Init();
     // 6. the save store loads its index and every listed document
     game::SaveManager::Init();
-    // 7. the shared assets, then the panel manager
+    // 7. the shared assets, then the panel manager, through which the services show their panels
     gm.usefulAssets.Init();
-    if (gm.uiManager) gm.uiManager->Init();
+    if (gm.uiManager) {
+        gm.uiManager->Init();
+        gm.serviceUi = std::make_shared<game::PanelServiceUi>(gm.uiManager);
+    }
     // the enemies' panel task opens its panels through the panel manager
     game::ShowUIPanelTask::SetPanelOpener([](const std::string& panel, engine::OwnedFn<void()> shown) {
         if (game::UIManager* manager = game::UIManager::instance())
             manager->ShowUIPanel(panel, {shown.Owner(), [shown](game::UIPanelBase&) { shown(); }}, {});
     });
-    // 8. the ad manager, bound to no ad network
+    // 8. the ad manager, bound to no ad network, dating its card by the network clock (which asks its
+    // server only when the card is first read)
     gm.adManager = std::make_shared<game::AdManagerNoAd>();
+    gm.adManager->networkClock = std::make_shared<game::NetworkClock>();
     gm.adManager->Init();
     // 9. the timer table, stepped by GM::OnUpdate after audio and input
     game::TimerManager::Init();
     // 10. the item counts, the wallet and the login service, then the object pools; a gain of "diamond"
-    // charges the wallet and one of "免广告日卡" extends the ad manager's card
+    // charges the wallet and one of "免广告日卡" extends the ad manager's card; the diamond label reads
+    // the wallet and the login panel reports to the login service
     gm.itemManager = std::make_shared<game::ItemManager>();
     gm.itemManager->Init();
     gm.payManager = std::make_shared<game::PayManager>();
     gm.payManager->Init();
     gm.itemManager->wallet = gm.payManager;
     gm.itemManager->adFreeCard = gm.adManager;
-    gm.loginManager = std::make_shared<game::LoginManageEditor>();
+    gm.diamondBalance = gm.payManager;
+    auto login = std::make_shared<game::LoginManageEditor>();
+    gm.loginManager = login;
+    gm.editorLogin = login;
     gm.loginManager->Init();
     gm.poolManager = std::make_unique<game::PoolManager>();
     gm.poolManager->Init();

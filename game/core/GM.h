@@ -105,7 +105,7 @@ public:
     std::shared_ptr<LoginManagerBase> loginManager;  // a LoginManageEditor, created and owned by the start-up
     std::shared_ptr<AntiManager> antiManager;        // made by the anti-addiction factory, owned
     // What the platform services show the player (panels by name, the loading indicator); set by the
-    // UI, absent where there is none.
+    // start-up over the panel manager, absent where there is none.
     std::shared_ptr<IServiceUi> serviceUi;
 
     std::shared_ptr<AndroidBirge> androidBirge;  // created and owned by the start-up

@@ -10,6 +10,7 @@
 #include "game/items/ItemManager.h"
 #include "game/items/TextTip.h"
 #include "game/save/SaveManager.h"
+#include "game/services/NetworkTime.h"
 
 namespace game {
 
@@ -153,7 +154,7 @@ bool ADManagerBase::IsFreeCardActive() {
 }
 
 CurrentTimeProvider& ADManagerBase::Clock() {
-    if (!networkClock) networkClock = std::make_shared<LocalTimeProvider>();
+    if (!networkClock) networkClock = std::make_shared<NetworkClock>();
     return *networkClock;
 }
 

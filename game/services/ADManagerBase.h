@@ -44,8 +44,8 @@ public:
     bool isShowBanner = false;              // a banner was shown once; never cleared
     engine::OwnedFn<void(bool)> IntersititialAdShowCallBackEvent;  // of the last interstitial shown
     engine::OwnedFn<void()> IntersititialAdCloseCallBackEvent;     // of the last interstitial shown
-    // The clock of the ad-free card; a LocalTimeProvider until the start-up hands over the network clock.
-    std::shared_ptr<CurrentTimeProvider> networkClock = std::make_shared<LocalTimeProvider>();
+    // The clock of the ad-free card, handed over by the start-up; none reads the network clock.
+    std::shared_ptr<CurrentTimeProvider> networkClock;
 
     // Loads the record ("AD", "Data"), or makes an empty one (saved at its first change).
     virtual void Init();

@@ -1,7 +1,7 @@
 #pragma once
-// What the platform services show the player: panels by name and the loading indicator. The UI
-// implements it and sets GM::serviceUi; where none is set (headless, a fixture without UI) the
-// services show nothing and go on.
+// What the platform services show the player: panels by name and the loading indicator. The start-up
+// sets GM::serviceUi over the panel manager (PanelServiceUi); where none is set (a fixture without UI)
+// the services show nothing and go on.
 
 #include <string>
 #include <vector>

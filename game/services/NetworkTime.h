@@ -21,6 +21,7 @@
 #include <string>
 
 #include "engine/util/DateTime.h"
+#include "game/services/CurrentTimeProvider.h"
 
 namespace game {
 
@@ -105,6 +106,14 @@ private:
 
     static std::atomic<NetworkTime*> instance;
     static std::mutex locker;
+};
+
+// The network clock as the ad manager's clock. Handing it over asks nothing: the instance, and with it
+// the query, is made at the first reading.
+class NetworkClock final : public CurrentTimeProvider {
+public:
+    bool IsInitNetworkTime() override { return NetworkTime::GetInstance()->isInitNetworkTime; }
+    engine::DateTime GetCurrentTime() override { return NetworkTime::GetInstance()->GetCurrentTime(); }
 };
 
 }  // namespace game

@@ -4,7 +4,8 @@
 // "ChargeRecord") and ("payData", "PayRecord"), and the balance is their difference, in 64-bit sums.
 // Every change is saved at once, announced through onDiamondChangeEvent and followed by a request for a
 // save backup a few seconds later. The game manager makes it at start-up and holds it in GM::payManager
-// for the life of the scene. Main thread only.
+// for the life of the scene; it is also the balance the diamond label reads (GM::diamondBalance). Main
+// thread only.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/io/JsonFwd.h"
 #include "game/core/MultiBool.h"
 #include "game/items/DiamondWallet.h"
+#include "game/ui/DiamondBalance.h"
 
 namespace game {
 
@@ -37,7 +39,7 @@ public:
 };
 DAYNIGHT_JSON_RECORD_DECLARE(PayData);
 
-class PayManager : public DiamondWallet {
+class PayManager : public DiamondWallet, public DiamondBalance {
 public:
     static constexpr float kBackupWait = 3;  // seconds of real time from a change to its backup
 
@@ -66,6 +68,8 @@ public:
     void SaveAmout();
 
     void ChargeGift(std::int64_t count) override;
+    std::int64_t DiamondAmount() const override { return _amount; }
+    VoidNullFunction& DiamondChangeEvent() override { return onDiamondChangeEvent; }
 
     const std::vector<std::int64_t>& PayRecord() const { return _payRecord; }
     const std::vector<PayData>& ChargeRecord() const { return _chargeRecord; }

@@ -16,6 +16,16 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
+// A clock that reads the time the test sets, as network time or not.
+class FixedClock final : public CurrentTimeProvider {
+public:
+    DateTime fixedTime;
+    bool countsAsNetworkTime = false;
+
+    bool IsInitNetworkTime() override { return countsAsNetworkTime; }
+    DateTime GetCurrentTime() override { return fixedTime; }
+};
+
 // An ad network whose answers the test sets; every hook it is asked for is recorded.
 class ScriptedAds : public ADManagerBase {
 public:
@@ -49,7 +59,7 @@ protected:
     T& Make(A&&... args) {
         auto made = std::make_shared<T>(std::forward<A>(args)...);
         made->Init();
-        clock = std::make_shared<LocalTimeProvider>();
+        clock = std::make_shared<FixedClock>();
         clock->fixedTime = now;
         clock->countsAsNetworkTime = true;
         made->networkClock = clock;
@@ -72,7 +82,7 @@ protected:
     static std::int64_t Stamp(const DateTime& local) { return Expand::ToTimeStamp(local); }
 
     DateTime now{2024, 1, 1, 12, 0, 0};
-    std::shared_ptr<LocalTimeProvider> clock;
+    std::shared_ptr<FixedClock> clock;
 };
 
 TEST_F(AdManagerTest, AVideoGivesWayToTheCardThenACouponThenThePermanentPrivilege) {
@@ -249,7 +259,7 @@ TEST_F(AdManagerTest, TheCardCountsFromTheLaterOfNowAndItsEndInLocalDays) {
         std::int32_t days;
         std::int64_t expectedFromNow;
     } extensions[] = {{0, 1, 86400}, {-86400, 2, 2 * 86400}, {3 * 86400, 2, 5 * 86400}, {0, 0, 0}};
-    const std::int64_t nowStamp = Stamp(*clock->fixedTime);
+    const std::int64_t nowStamp = Stamp(clock->fixedTime);
     for (const auto& e : extensions) {
         for (bool network : {true, false}) {
             clock->countsAsNetworkTime = network;

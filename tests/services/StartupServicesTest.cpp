@@ -7,9 +7,11 @@
 #include "game/items/TaskManager.h"
 #include "game/services/ADManagerBase.h"
 #include "game/services/PayManager.h"
+#include "tests/services/OfflineClock.h"
 #include "tests/support/TestWorld.h"
 
 using namespace game;
+using servicestest::OfflineNetworkClock;
 
 namespace {
 
@@ -18,6 +20,7 @@ class StartupServicesTest : public testsupport::EngineTest {};
 // The start-up makes the counts, the wallet, the ad manager and the tasks, and joins them: gains reach
 // the wallet and the card, and the shipped tables are read. A restart reads them all back.
 TEST_F(StartupServicesTest, TheDemoLevelStartsTheServicesJoinedAndReadsThemBack) {
+    OfflineNetworkClock(1'907'755'200'000);  // the card's gain reads the network clock
     app::RegisterScenes();
     ASSERT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
     Frame();
