@@ -1,9 +1,9 @@
 #include "app/DemoLevel.h"
 
-#include "app/DemoWorld.h"
-#include "app/DemoEnemies.h"
-#include "app/GameStartup.h"
 #include <nlohmann/json.hpp>
+#include "app/DemoEnemies.h"
+#include "app/DemoWorld.h"
+#include "app/GameStartup.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetRegistry.h"
@@ -37,10 +37,10 @@
 #include "game/core/ThreadManager.h"
 #include "game/input/InputSystemControls.h"
 #include "game/input/VibrationController.h"
-#include "game/screens/PausePanel.h"
-#include "game/screens/MainScreen.h"
-#include "game/screens/SavePointPanels.h"
 #include "game/screens/BagPanelTemplates.h"
+#include "game/screens/MainScreen.h"
+#include "game/screens/PausePanel.h"
+#include "game/screens/SavePointPanels.h"
 #include "game/screens/StartAndEndScreens.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"

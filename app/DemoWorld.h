@@ -11,13 +11,13 @@ namespace app {
 
 // Where the world's pieces stand (x grows east, z north); the scripted runs and the tests walk by them.
 namespace world {
-inline constexpr engine::Vector3 kStartPoint{0, 0, 1.6f};     // "初始之地"
-inline constexpr engine::Vector3 kOpeningAt{-3, 0, 0};        // the opening dialogue's trigger
-inline constexpr engine::Vector3 kKeyAt{-5.5f, 0, 0};         // the west key, taken by walking onto it
-inline constexpr engine::Vector3 kBigDoorAt{-9, 0, 0};        // opened with the west key
-inline constexpr engine::Vector3 kGateAt{-14, 0, 0};          // opened by the day switch before it
-inline constexpr engine::Vector3 kCampPoint{-17, 0, 0};       // "西侧营地"
-inline constexpr engine::Vector3 kFireAt{-11.5f, 0, 5.5f};     // "火种", there while the night switch is on
+inline constexpr engine::Vector3 kStartPoint{0, 0, 1.6f};   // "初始之地"
+inline constexpr engine::Vector3 kOpeningAt{-3, 0, 0};      // the opening dialogue's trigger
+inline constexpr engine::Vector3 kKeyAt{-5.5f, 0, 0};       // the west key, taken by walking onto it
+inline constexpr engine::Vector3 kBigDoorAt{-9, 0, 0};      // opened with the west key
+inline constexpr engine::Vector3 kGateAt{-14, 0, 0};        // opened by the day switch before it
+inline constexpr engine::Vector3 kCampPoint{-17, 0, 0};     // "西侧营地"
+inline constexpr engine::Vector3 kFireAt{-11.5f, 0, 5.5f};  // "火种", there while the night switch is on
 inline constexpr const char* kCampName = "西侧营地";
 inline constexpr const char* kKeyId = "西侧钥匙";
 inline constexpr const char* kFireId = "火种";

@@ -3,9 +3,9 @@
 #include "engine/ai/DialogueTreeOwner.h"
 #include "engine/platform/Log.h"
 #include "game/actors/EnemyManager.h"
-#include "game/ai/ShowUIPanelTask.h"
 #include "game/actors/PlayerActor.h"
 #include "game/actors/PlayerUI.h"
+#include "game/ai/ShowUIPanelTask.h"
 #include "game/core/Expand.h"
 #include "game/core/Mutilang.h"
 #include "game/core/ThreadManager.h"
@@ -20,11 +20,11 @@
 #include "game/screens/InputPanel.h"
 #include "game/screens/PanelServiceUi.h"
 #include "game/services/AdManagerNoAd.h"
-#include "game/services/PayManager.h"
 #include "game/services/AntiManager.h"
 #include "game/services/ChannelConfig.h"
 #include "game/services/LoginManageEditor.h"
 #include "game/services/NetworkTime.h"
+#include "game/services/PayManager.h"
 #include "game/services/StatisticalSdkManager.h"
 #include "game/ui/UIManager.h"
 #include "game/world/AndroidBirge.h"
@@ -37,7 +37,8 @@ namespace app {
 void GameStartup::Awake(game::GM& gm) {
     // 3. the random streams, from the clock
     game::Expand::SetRandomSeed(static_cast<int>(game::Expand::ToTimeStamp(engine::DateTime::Now())));
-    game::Expand::SetRandomSeed2TrueRandom(static_cast<int>(game::Expand::ToTimeStamp(engine::DateTime::Now())));
+    game::Expand::SetRandomSeed2TrueRandom(
+        static_cast<int>(game::Expand::ToTimeStamp(engine::DateTime::Now())));
     // 4. the pools of arrays and waits, then audio
     gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
     gm.poolManagerForClassList->Init();
@@ -89,9 +90,9 @@ void GameStartup::Awake(game::GM& gm) {
     gm.hideInputCanvas = std::make_unique<game::MultiBool>();
     // 13. the tasks, filtered by the channel's pay type (none without channel settings)
     gm.taskManager = std::make_shared<game::TaskManager>();
-    gm.taskManager->Init(gm.usefulAssets.taskMap.get(),
-                         gm.channel ? std::optional(static_cast<std::int32_t>(gm.channel->payType))
-                                    : std::nullopt);
+    gm.taskManager->Init(
+        gm.usefulAssets.taskMap.get(),
+        gm.channel ? std::optional(static_cast<std::int32_t>(gm.channel->payType)) : std::nullopt);
     // 13. then the save points, registered before the player looks up its last one
     auto saveBuilds = std::make_shared<game::SaveBuildManager>();
     saveBuilds->Init();

@@ -68,7 +68,8 @@ bool IsButtonLike(const engine::InputControl& c) {
 }
 
 InputScript::VerbReader ButtonVerb(bool press) {
-    return [press](const std::vector<std::string>& args, std::string& error) -> std::optional<InputScript::Action> {
+    return [press](const std::vector<std::string>& args,
+                   std::string& error) -> std::optional<InputScript::Action> {
         if (args.size() != 1) {
             error = "needs one control";
             return std::nullopt;

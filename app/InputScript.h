@@ -52,7 +52,8 @@ public:
     // Reads a line's arguments (the words after the verb). Returns what to do when the line is due,
     // or nullopt with `error` set to a short reason ("needs one number", ...); a word of the line
     // that the reason repeats goes through Quote.
-    using VerbReader = std::function<std::optional<Action>(const std::vector<std::string>& args, std::string& error)>;
+    using VerbReader =
+        std::function<std::optional<Action>(const std::vector<std::string>& args, std::string& error)>;
     // Reads the rest of a line: what follows the verb and the blanks after it, as written (a "#" in it
     // is kept; a trailing "\r" is not).
     using TextVerbReader = std::function<std::optional<Action>(std::string_view rest, std::string& error)>;

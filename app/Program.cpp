@@ -32,10 +32,14 @@ namespace {
 
 const char* StateName(game::GameState s) {
     switch (s) {
-        case game::GameState::Null: return "Null";
-        case game::GameState::Title: return "Title";
-        case game::GameState::Gaming: return "Gaming";
-        case game::GameState::Pause: return "Pause";
+        case game::GameState::Null:
+            return "Null";
+        case game::GameState::Title:
+            return "Title";
+        case game::GameState::Gaming:
+            return "Gaming";
+        case game::GameState::Pause:
+            return "Pause";
     }
     return "?";
 }
@@ -126,7 +130,8 @@ std::string Usage() {
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/daynight";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/daynight";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/daynight";
     return "./daynight-data";
 }
 
@@ -217,7 +222,8 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
         out.emplace_back("switches", std::to_string(dayChanges));
     }
     out.emplace_back("saveCount", std::to_string(game::SaveManager::SaveCount()));
-    if (gm && gm->audioManager) out.emplace_back("sounds", std::to_string(gm->audioManager->playingAudios.size()));
+    if (gm && gm->audioManager)
+        out.emplace_back("sounds", std::to_string(gm->audioManager->playingAudios.size()));
     AppendPlayerSummary(gm, out);
     std::string panels;
     if (const game::UIManager* manager = game::UIManager::instance())
@@ -236,22 +242,24 @@ std::vector<std::pair<std::string, std::string>> Summary(int frames) {
 void RegisterScriptVerbs() {
     // Line kinds of the input script beyond the built-in ones: one line per module.
     // brightness N: the screen brightness (0..255) from then on.
-    InputScript::RegisterVerb("brightness", [](const std::vector<std::string>& args, std::string& error)
-                                                -> std::optional<InputScript::Action> {
-        int value = 0;
-        if (args.size() != 1 || !ParseNumber(args[0], value) || value < 0 || value > 255) {
-            error = "needs one whole number from 0 to 255";
-            return std::nullopt;
-        }
-        scriptSetsBrightness = true;
-        return [value] {
-            if (!game::AndroidLocal::SetScriptedBrightness(value) && !brightnessIgnoredLogged) {
-                engine::Log::Warning("input script: brightness lines have no effect with the brightness source " +
-                                     game::AndroidLocal::SourceDescription());
-                brightnessIgnoredLogged = true;
+    InputScript::RegisterVerb(
+        "brightness",
+        [](const std::vector<std::string>& args, std::string& error) -> std::optional<InputScript::Action> {
+            int value = 0;
+            if (args.size() != 1 || !ParseNumber(args[0], value) || value < 0 || value > 255) {
+                error = "needs one whole number from 0 to 255";
+                return std::nullopt;
             }
-        };
-    });
+            scriptSetsBrightness = true;
+            return [value] {
+                if (!game::AndroidLocal::SetScriptedBrightness(value) && !brightnessIgnoredLogged) {
+                    engine::Log::Warning(
+                        "input script: brightness lines have no effect with the brightness source " +
+                        game::AndroidLocal::SourceDescription());
+                    brightnessIgnoredLogged = true;
+                }
+            };
+        });
     // click PATH, type PATH TEXT: the interface, as a touch and typing would.
     RegisterUIScriptVerbs();
 }

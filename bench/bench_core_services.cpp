@@ -31,7 +31,8 @@ std::shared_ptr<engine::Prototype> MakeTemplate() {
 game::GM& LoadManagerScene() {
     engine::Log::SetConsoleEnabled(false);
     engine::Engine::Reset();
-    engine::SceneManager::Register(0, "bench", [](engine::Scene& s) { s.CreateObject("GM").AddComponent<game::GM>(); });
+    engine::SceneManager::Register(0, "bench",
+                                   [](engine::Scene& s) { s.CreateObject("GM").AddComponent<game::GM>(); });
     engine::SceneManager::LoadNow(0);
     game::GM& gm = *game::GM::ins;
     gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();

@@ -58,7 +58,9 @@ void BM_VirtualBaseline(benchmark::State& state) {
 BENCHMARK(BM_VirtualBaseline)->Name("baseline")->Arg(1000)->Arg(10000);
 
 // Routines on one host that wait for a time that never comes: the cost of a waiting routine's check.
-engine::Routine WaitLong() { co_await engine::WaitForSeconds{1e9f}; }
+engine::Routine WaitLong() {
+    co_await engine::WaitForSeconds{1e9f};
+}
 
 // Routines resumed every frame: the check, the resume and the wait set again.
 engine::Routine EveryFrame(int* resumed) {
@@ -70,7 +72,8 @@ engine::Routine EveryFrame(int* resumed) {
 
 void BM_Routines(benchmark::State& state, bool resumed) {
     engine::Engine::Reset();
-    engine::SceneManager::Register(0, "bench", [](engine::Scene& s) { s.CreateObject("host").AddComponent<Spinner>(); });
+    engine::SceneManager::Register(0, "bench",
+                                   [](engine::Scene& s) { s.CreateObject("host").AddComponent<Spinner>(); });
     engine::SceneManager::LoadNow(0);
     engine::Component& host = *engine::SceneManager::Active()->FindObjectOfType<Spinner>();
     int count = 0;

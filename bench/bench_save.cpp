@@ -62,8 +62,10 @@ public:
 
 benchrecords::BagSaveData Bag() {
     benchrecords::BagSaveData bag;
-    const char* names[] = {"旧卫衣", "旧木刀", "旧戒指", "史莱姆凝胶", "铁矿石", "木材", "西侧钥匙", "火种", "草药", "骨头"};
-    for (int i = 0; i < 50; ++i) bag.itemList.push_back({std::string(names[i % 10]) + std::to_string(i), i + 1});
+    const char* names[] = {"旧卫衣", "旧木刀",   "旧戒指", "史莱姆凝胶", "铁矿石",
+                           "木材",   "西侧钥匙", "火种",   "草药",       "骨头"};
+    for (int i = 0; i < 50; ++i)
+        bag.itemList.push_back({std::string(names[i % 10]) + std::to_string(i), i + 1});
     return bag;
 }
 
@@ -75,7 +77,8 @@ public:
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db_,
-                           "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value "
+                           "= excluded.value",
                            -1, &set_, nullptr);
         sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &get_, nullptr);
     }
@@ -142,20 +145,28 @@ BENCHMARK(BM_SaveFloor)->Name("save_floor");
 void WriteFullSave() {
     SaveManager::Init();
     auto j = [](const char* text) { return Json::parse(text); };
-    SaveManager::Save("Setting", "data",
-                      j(R"({"soundVolume":0.5,"musicVolume":0.30000001192092896,"inputType":0,"isSetLanguage":false,"language":"cn","frameLevel":1,"resolutionLevel":3,"openScreenEfx":true,"bloodEfx":false,"groundEfx":true,"cameraType":0,"canShake":true,"dayNightButton":false})"));
+    SaveManager::Save(
+        "Setting", "data",
+        j(R"({"soundVolume":0.5,"musicVolume":0.30000001192092896,"inputType":0,"isSetLanguage":false,"language":"cn","frameLevel":1,"resolutionLevel":3,"openScreenEfx":true,"bloodEfx":false,"groundEfx":true,"cameraType":0,"canShake":true,"dayNightButton":false})"));
     Json map = Json::object();
-    for (int i = 0; i < 40; ++i) map["enemySaveDatas"]["Slime" + std::to_string(i * 10000) + "_-52000"] = j(R"({"isDie":false,"_isDie":false})");
-    for (int i = 0; i < 20; ++i) map["sceneItemSaveData"]["Lever" + std::to_string(i * 10000) + "_0"] = j(R"({"isOn":true})");
+    for (int i = 0; i < 40; ++i)
+        map["enemySaveDatas"]["Slime" + std::to_string(i * 10000) + "_-52000"] =
+            j(R"({"isDie":false,"_isDie":false})");
+    for (int i = 0; i < 20; ++i)
+        map["sceneItemSaveData"]["Lever" + std::to_string(i * 10000) + "_0"] = j(R"({"isOn":true})");
     SaveManager::Save("MapSaveData", "data", map);
     Json bag;
     engine::json::Write(bag, Bag());
     SaveManager::Save("Item", "SystemSave", j(R"({"isNew":false})"));
     SaveManager::Save("Item", "Bag", bag);
     SaveManager::Save("ItemManager", "Data", j(R"({"itemCounts":{"火种":1,"西侧钥匙":1,"铁矿石":12}})"));
-    for (int i = 0; i < 8; ++i) SaveManager::Save("TaskDynamicData", "task" + std::to_string(i), j(R"({"state":2,"progress":3})"));
-    SaveManager::Save("Player", "Data", j(R"({"health":100.0,"position":[12.5,0.0,-3.25],"equips":{"武器槽":"旧木刀","盔甲槽":"旧卫衣","饰品1":"旧戒指"}})"));
-    for (const char* p : {"初始之地", "东侧营地", "西侧营地", "终点"}) SaveManager::Save("SaveBuild", p, j(R"({"isActive":true})"));
+    for (int i = 0; i < 8; ++i)
+        SaveManager::Save("TaskDynamicData", "task" + std::to_string(i), j(R"({"state":2,"progress":3})"));
+    SaveManager::Save(
+        "Player", "Data",
+        j(R"({"health":100.0,"position":[12.5,0.0,-3.25],"equips":{"武器槽":"旧木刀","盔甲槽":"旧卫衣","饰品1":"旧戒指"}})"));
+    for (const char* p : {"初始之地", "东侧营地", "西侧营地", "终点"})
+        SaveManager::Save("SaveBuild", p, j(R"({"isActive":true})"));
     SaveManager::Save("AD", "Data", j(R"({"noAdCardEndTime":0,"noAdForever":false})"));
     SaveManager::Save("LoginSaveData", "data", j(R"({"userId":"player-1","lastLoginTime":1766800000})"));
     SaveManager::Save("payData", "PayRecord", j("[1766800000,1766800100]"));
@@ -222,8 +233,11 @@ BENCHMARK(BM_InitDocuments)->Name("init_documents")->Arg(10000)->Arg(40000)->Uni
 int main(int argc, char** argv) {
     return bench::RunWithRatios(
         argc, argv,
-        {{"SaveObject of \"Item\" (50 stacks) / SQLite write", "save_object_item", "save_floor", "at most 1.5x"},
+        {{"SaveObject of \"Item\" (50 stacks) / SQLite write", "save_object_item", "save_floor",
+          "at most 1.5x"},
          {"Init of a full save (11 documents) / SQLite reads", "init_full_save", "init_floor"},
-         {"Import of 4,000 / of 1,000 documents", "import_documents/4000", "import_documents/1000", "about 4x"},
-         {"Init over 40,000 / over 10,000 documents", "init_documents/40000", "init_documents/10000", "about 4x"}});
+         {"Import of 4,000 / of 1,000 documents", "import_documents/4000", "import_documents/1000",
+          "about 4x"},
+         {"Init over 40,000 / over 10,000 documents", "init_documents/40000", "init_documents/10000",
+          "about 4x"}});
 }

@@ -2,8 +2,8 @@
 // loads the records), or as a whole-save import (then checks that the export gives the same
 // documents back). The first byte picks the road; the rest is the text.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -76,9 +76,10 @@ void LoadDocuments(const std::string& text) {
     Check(SaveManager::Load("Item", "Bag") == 1, "a saved value did not load");
     if (setting) {
         auto again = SaveManager::LoadObject<game::SettingData>("Setting", "data");
-        Check(again && again->language == setting->language && again->frameLevel == setting->frameLevel &&
-                  (again->soundVolume == setting->soundVolume || setting->soundVolume != setting->soundVolume),
-              "a saved record read back differently");
+        Check(
+            again && again->language == setting->language && again->frameLevel == setting->frameLevel &&
+                (again->soundVolume == setting->soundVolume || setting->soundVolume != setting->soundVolume),
+            "a saved record read back differently");
     }
 
     // The same text as the only copy of the index.

@@ -23,7 +23,9 @@ Owners& AllOwners() {
 }
 
 // The frame's behaviour-tree slot: the one place where trees are ticked.
-void RegisterTreeTicks() { Engine::Register(FrameSlot::BehaviourTrees, &BehaviourTreeOwner::TickAll); }
+void RegisterTreeTicks() {
+    Engine::Register(FrameSlot::BehaviourTrees, &BehaviourTreeOwner::TickAll);
+}
 
 }  // namespace
 

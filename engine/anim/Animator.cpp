@@ -27,7 +27,9 @@ void EnsureHook() {
     Engine::Register(FrameSlot::Animators, [] { Animator::AdvanceAll(Time::deltaTime()); });
 }
 
-float Sanitized(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
+float Sanitized(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
 
 std::string Quoted(std::string_view name, std::int32_t id) {
     if (name.empty()) return "with hash " + std::to_string(id);
@@ -49,12 +51,19 @@ Animator::Animator() {
 }
 
 Animator::Animator(const Animator& other)
-    : Component(other), runtimeAnimatorController(other.runtimeAnimatorController), speed(other.speed),
-      bound_(other.bound_), layers_(other.layers_), params_(other.params_), warned_(other.warned_) {
+    : Component(other),
+      runtimeAnimatorController(other.runtimeAnimatorController),
+      speed(other.speed),
+      bound_(other.bound_),
+      layers_(other.layers_),
+      params_(other.params_),
+      warned_(other.warned_) {
     Animators().push_back(this);
 }
 
-Animator::~Animator() { std::erase(Animators(), this); }
+Animator::~Animator() {
+    std::erase(Animators(), this);
+}
 
 void Animator::Bind() const {
     if (bound_ == runtimeAnimatorController) return;
@@ -69,17 +78,20 @@ void Animator::Bind() const {
         StateData s;
         s.name = name;
         s.hash = StringToHash(name);
-        auto clip = std::find_if(c.animationClips.begin(), c.animationClips.end(),
-                                 [&](const AnimationClip& k) { return !clipName.empty() && k.name == clipName; });
+        auto clip =
+            std::find_if(c.animationClips.begin(), c.animationClips.end(),
+                         [&](const AnimationClip& k) { return !clipName.empty() && k.name == clipName; });
         if (clip == c.animationClips.end()) return s;
         s.length = Sanitized(clip->length);
         s.loop = clip->loop;
         s.events = clip->events;
         for (AnimationEvent& e : s.events)
-            e.normalizedTime = std::isfinite(e.normalizedTime) ? std::clamp(e.normalizedTime, 0.0f, 1.0f) : 0.0f;
-        std::stable_sort(s.events.begin(), s.events.end(), [](const AnimationEvent& a, const AnimationEvent& b) {
-            return a.normalizedTime < b.normalizedTime;
-        });
+            e.normalizedTime =
+                std::isfinite(e.normalizedTime) ? std::clamp(e.normalizedTime, 0.0f, 1.0f) : 0.0f;
+        std::stable_sort(s.events.begin(), s.events.end(),
+                         [](const AnimationEvent& a, const AnimationEvent& b) {
+                             return a.normalizedTime < b.normalizedTime;
+                         });
         return s;
     };
 
@@ -104,7 +116,8 @@ void Animator::Bind() const {
     }
     for (const AnimatorControllerParameter& p : c.parameters) {
         const bool isBool = p.type == AnimatorControllerParameterType::Bool;
-        params_.push_back({StringToHash(p.name), p.type, isBool ? (p.defaultBool ? 1.0f : 0.0f) : p.defaultFloat});
+        params_.push_back(
+            {StringToHash(p.name), p.type, isBool ? (p.defaultBool ? 1.0f : 0.0f) : p.defaultFloat});
     }
 }
 
@@ -128,7 +141,8 @@ Animator::ParamData* Animator::FindParam(std::int32_t id, AnimatorControllerPara
 }
 
 void Animator::SetBool(std::int32_t id, bool value, std::string_view name) {
-    if (ParamData* p = FindParam(id, AnimatorControllerParameterType::Bool, name)) p->value = value ? 1.0f : 0.0f;
+    if (ParamData* p = FindParam(id, AnimatorControllerParameterType::Bool, name))
+        p->value = value ? 1.0f : 0.0f;
 }
 
 bool Animator::GetBool(std::int32_t id, std::string_view name) const {

@@ -28,7 +28,7 @@ struct AnimationEvent {
 
 struct AnimationClip {
     std::string name;
-    float length = 0;  // seconds
+    float length = 0;   // seconds
     bool loop = false;  // a looping clip starts over at its end and fires its events on every pass
     std::vector<AnimationEvent> events{};
 };
@@ -126,10 +126,13 @@ public:
     void RemoveEventHandler(std::string_view functionName, T* owner, void (T::*method)()) {
         HandlersOf(functionName).Remove(owner, method);
     }
-    ListenerId AddEventHandler(std::string_view functionName, const Trackable& owner, std::function<void()> fn) {
+    ListenerId AddEventHandler(std::string_view functionName, const Trackable& owner,
+                               std::function<void()> fn) {
         return HandlersOf(functionName).Add(owner, std::move(fn));
     }
-    void RemoveEventHandler(std::string_view functionName, ListenerId id) { HandlersOf(functionName).Remove(id); }
+    void RemoveEventHandler(std::string_view functionName, ListenerId id) {
+        HandlersOf(functionName).Remove(id);
+    }
 
     // Advances every playing animator by `scaledDelta` seconds (the frame hook calls this).
     static void AdvanceAll(float scaledDelta);
@@ -145,7 +148,7 @@ private:
     struct LayerData {
         std::vector<StateData> states;
         int current = -1;
-        double time = 0;  // normalised
+        double time = 0;    // normalised
         bool fresh = true;  // not advanced since entered: events at the start time still fire
         float crossFade = 0;
         std::uint64_t entries = 0;  // counts every entry, so an event handler's switch is seen
@@ -179,7 +182,7 @@ private:
     mutable std::uint64_t binds_ = 0;
     mutable std::vector<LayerData> layers_;
     mutable std::vector<ParamData> params_;
-    mutable std::vector<std::int32_t> warned_;  // hashes of the warnings given
+    mutable std::vector<std::int32_t> warned_;         // hashes of the warnings given
     std::vector<std::unique_ptr<Handlers>> handlers_;  // stay in place while their handlers run
 };
 

@@ -56,7 +56,9 @@ std::string Root() {
 #endif
 }
 
-void SetRoot(std::string folder) { S().root = std::move(folder); }
+void SetRoot(std::string folder) {
+    S().root = std::move(folder);
+}
 
 void RegisterErased(std::type_index type, const std::string& address, Erased asset) {
     S().assets[{type, address}] = std::move(asset);
@@ -93,15 +95,22 @@ void LoadErased(std::type_index type, const std::string& address, OwnedFn<void(E
     int frames = 1;
     if (auto it = s.frames.find(address); it != s.frames.end()) frames = std::max(1, it->second);
     ++s.started;
-    s.pending.push_back({Time::frameCount() + static_cast<std::uint64_t>(frames), type, address, std::move(done)});
+    s.pending.push_back(
+        {Time::frameCount() + static_cast<std::uint64_t>(frames), type, address, std::move(done)});
 }
 
-void SetLoadFrames(const std::string& address, int frames) { S().frames[address] = frames; }
-void SetFailing(const std::string& address, bool failing) { S().failing[address] = failing; }
+void SetLoadFrames(const std::string& address, int frames) {
+    S().frames[address] = frames;
+}
+void SetFailing(const std::string& address, bool failing) {
+    S().failing[address] = failing;
+}
 std::size_t PendingCount() {
     return S().pending.size();
 }
-std::uint64_t LoadsStarted() { return S().started; }
+std::uint64_t LoadsStarted() {
+    return S().started;
+}
 
 void Update() {
     auto& s = S();

@@ -46,7 +46,8 @@ std::shared_ptr<T> Find(const std::string& address) {
 }
 // `done` belongs to `owner`: it is dropped once the owner dies.
 template <class T>
-void LoadAsync(const Trackable& owner, const std::string& address, std::function<void(std::shared_ptr<T>)> done) {
+void LoadAsync(const Trackable& owner, const std::string& address,
+               std::function<void(std::shared_ptr<T>)> done) {
     LoadErased(typeid(T), address, {owner, [done = std::move(done)](Erased e) {
                                         if (done) done(std::static_pointer_cast<T>(std::move(e)));
                                     }});

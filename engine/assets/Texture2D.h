@@ -32,8 +32,8 @@ private:
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture2D> texture;
-    Vector2 size;            // drawn size in pixels
-    Vector2 pivot;           // pivot in pixels from the bottom left
+    Vector2 size;   // drawn size in pixels
+    Vector2 pivot;  // pivot in pixels from the bottom left
     float pixelsPerUnit = 100;
 };
 

@@ -24,10 +24,16 @@ void EnsureHook() {
 
 }  // namespace
 
-AudioSource::AudioSource() { Register(); }
+AudioSource::AudioSource() {
+    Register();
+}
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), volume(other.volume), pitch(other.pitch), panStereo(other.panStereo),
+    : Component(other),
+      clip(other.clip),
+      volume(other.volume),
+      pitch(other.pitch),
+      panStereo(other.panStereo),
       loop(other.loop) {
     Register();
 }
@@ -37,7 +43,9 @@ void AudioSource::Register() {
     Sources().push_back(this);
 }
 
-AudioSource::~AudioSource() { std::erase(Sources(), this); }
+AudioSource::~AudioSource() {
+    std::erase(Sources(), this);
+}
 
 void AudioSource::SetTime(float seconds) {
     const float len = clip ? clip->length : 0;
@@ -55,7 +63,9 @@ void AudioSource::Pause() {
     if (playing_ || !oneShots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::Stop() {
     playing_ = false;
@@ -70,7 +80,9 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
     oneShots_.push_back({c, c->length});
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || !oneShots_.empty());
+}
 
 void AudioSource::Advance(float realDelta) {
     if (paused_ || !IsAlive()) return;
@@ -95,6 +107,8 @@ void AudioSource::AdvanceAll(float realDelta) {
     for (std::size_t i = 0; i < all.size(); ++i) all[i]->Advance(realDelta);
 }
 
-std::size_t AudioSource::LiveCount() { return Sources().size(); }
+std::size_t AudioSource::LiveCount() {
+    return Sources().size();
+}
 
 }  // namespace engine

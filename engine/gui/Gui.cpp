@@ -23,8 +23,12 @@ const RegisteredReset kReset{[] {
 }};
 }  // namespace
 
-Color color() { return S().color; }
-void SetColor(Color c) { S().color = c; }
+Color color() {
+    return S().color;
+}
+void SetColor(Color c) {
+    S().color = c;
+}
 
 void DrawTexture(Rect rect, const std::shared_ptr<const Texture2D>& texture) {
     S().commands.push_back({GuiCommand::Kind::Texture, rect, S().color, {}, texture});
@@ -39,7 +43,9 @@ void Register(GuiDrawer* drawer) {
     if (std::find(d.begin(), d.end(), drawer) == d.end()) d.push_back(drawer);
 }
 
-void Unregister(GuiDrawer* drawer) { std::erase(S().drawers, drawer); }
+void Unregister(GuiDrawer* drawer) {
+    std::erase(S().drawers, drawer);
+}
 
 const std::vector<GuiCommand>& Render() {
     auto& s = S();
@@ -54,6 +60,8 @@ const std::vector<GuiCommand>& Render() {
     return s.commands;
 }
 
-const std::vector<GuiCommand>& Commands() { return S().commands; }
+const std::vector<GuiCommand>& Commands() {
+    return S().commands;
+}
 
 }  // namespace engine::Gui

@@ -41,7 +41,9 @@ std::string_view StripBraces(std::string_view id) {
     return id;
 }
 
-bool IdEqual(std::string_view a, std::string_view b) { return !a.empty() && NamesEqual(StripBraces(a), StripBraces(b)); }
+bool IdEqual(std::string_view a, std::string_view b) {
+    return !a.empty() && NamesEqual(StripBraces(a), StripBraces(b));
+}
 
 float MagnitudeOf(const ControlValue& v, int dims) {
     float sum = 0;
@@ -52,10 +54,14 @@ float MagnitudeOf(const ControlValue& v, int dims) {
 int Dims(ControlKind kind) {
     switch (kind) {
         case ControlKind::Button:
-        case ControlKind::Axis: return 1;
-        case ControlKind::Vector2: return 2;
-        case ControlKind::Vector3: return 3;
-        case ControlKind::Quaternion: return 4;
+        case ControlKind::Axis:
+            return 1;
+        case ControlKind::Vector2:
+            return 2;
+        case ControlKind::Vector3:
+            return 3;
+        case ControlKind::Quaternion:
+            return 4;
     }
     return 1;
 }
@@ -68,7 +74,8 @@ bool Glob(std::string_view pattern, std::string_view text) {
             if (Glob(pattern.substr(1), text.substr(i))) return true;
         return false;
     }
-    return !text.empty() && NamesEqual(pattern.substr(0, 1), text.substr(0, 1)) && Glob(pattern.substr(1), text.substr(1));
+    return !text.empty() && NamesEqual(pattern.substr(0, 1), text.substr(0, 1)) &&
+           Glob(pattern.substr(1), text.substr(1));
 }
 
 struct Usage {
@@ -148,7 +155,8 @@ bool InputBinding::Matches(const InputBinding& mask) const {
     if (!mask.groups.empty()) {
         const std::vector<std::string> mine = GroupList();
         for (const std::string& wanted : mask.GroupList())
-            if (std::none_of(mine.begin(), mine.end(), [&](const std::string& g) { return NamesEqual(g, wanted); }))
+            if (std::none_of(mine.begin(), mine.end(),
+                             [&](const std::string& g) { return NamesEqual(g, wanted); }))
                 return false;
     }
     return true;
@@ -173,7 +181,8 @@ std::vector<InputProcessor> InputProcessor::ParseList(std::string_view text) {
     for (std::string_view item : items) {
         std::string_view name = item, params;
         if (const auto open = item.find('('); open != std::string_view::npos) {
-            if (!item.ends_with(")")) throw std::runtime_error("processor \"" + std::string(item) + "\" lacks its \")\"");
+            if (!item.ends_with(")"))
+                throw std::runtime_error("processor \"" + std::string(item) + "\" lacks its \")\"");
             name = Trim(item.substr(0, open));
             params = item.substr(open + 1, item.size() - open - 2);
         }
@@ -188,7 +197,8 @@ std::vector<InputProcessor> InputProcessor::ParseList(std::string_view text) {
             if (param.empty()) continue;
             const auto eq = param.find('=');
             const std::string_view key = eq == std::string_view::npos ? param : Trim(param.substr(0, eq));
-            const std::string_view val = eq == std::string_view::npos ? std::string_view{} : Trim(param.substr(eq + 1));
+            const std::string_view val =
+                eq == std::string_view::npos ? std::string_view{} : Trim(param.substr(eq + 1));
             float number = 0;
             auto [end, ec] = std::from_chars(val.data(), val.data() + val.size(), number);
             const bool ok = ec == std::errc{} && end == val.data() + val.size() && std::isfinite(number);
@@ -197,8 +207,8 @@ std::vector<InputProcessor> InputProcessor::ParseList(std::string_view text) {
             else if (p.kind == Kind::StickDeadzone && ok && key == "max")
                 p.max = number;
             else
-                throw std::runtime_error("processor \"" + std::string(name) + "\" cannot take \"" + std::string(param) +
-                                         "\"");
+                throw std::runtime_error("processor \"" + std::string(name) + "\" cannot take \"" +
+                                         std::string(param) + "\"");
         }
         if (p.kind == Kind::StickDeadzone && !(p.min >= 0 && p.max > p.min))
             throw std::runtime_error("processor \"" + std::string(item) + "\" needs 0 <= min < max");
@@ -222,9 +232,10 @@ ControlValue InputProcessor::Apply(const ControlValue& value) const {
 }
 
 bool InputControlScheme::NamesDevice(const InputDevice& device) const {
-    return std::any_of(deviceRequirements.begin(), deviceRequirements.end(), [&](const InputDeviceRequirement& r) {
-        return NamesEqual(r.controlPath, "<" + device.layout() + ">");
-    });
+    return std::any_of(deviceRequirements.begin(), deviceRequirements.end(),
+                       [&](const InputDeviceRequirement& r) {
+                           return NamesEqual(r.controlPath, "<" + device.layout() + ">");
+                       });
 }
 
 bool InputControlScheme::IsUsable() const {
@@ -262,7 +273,9 @@ InputAction::~InputAction() {
     Deactivate(false);
 }
 
-std::string InputAction::ToString() const { return map_->name() + "/" + name_; }
+std::string InputAction::ToString() const {
+    return map_->name() + "/" + name_;
+}
 
 std::vector<const InputBinding*> InputAction::bindings() const {
     std::vector<const InputBinding*> out;
@@ -275,9 +288,15 @@ std::vector<const InputBinding*> InputAction::bindings() const {
     return out;
 }
 
-bool InputAction::WasPressedThisFrame() const { return enabled_ && pressedFrame_ == Time::frameCount(); }
-bool InputAction::WasReleasedThisFrame() const { return enabled_ && releasedFrame_ == Time::frameCount(); }
-bool InputAction::WasPerformedThisFrame() const { return enabled_ && performedFrame_ == Time::frameCount(); }
+bool InputAction::WasPressedThisFrame() const {
+    return enabled_ && pressedFrame_ == Time::frameCount();
+}
+bool InputAction::WasReleasedThisFrame() const {
+    return enabled_ && releasedFrame_ == Time::frameCount();
+}
+bool InputAction::WasPerformedThisFrame() const {
+    return enabled_ && performedFrame_ == Time::frameCount();
+}
 
 void InputAction::Resolve() {
     resolved_.clear();
@@ -306,19 +325,21 @@ void InputAction::Resolve() {
             continue;
         }
         if (!b->interactions.empty())
-            Log::Warning("input binding \"" + b->path + "\" of " + ToString() + ": interactions \"" + b->interactions +
-                         "\" are not supported and are ignored");
+            Log::Warning("input binding \"" + b->path + "\" of " + ToString() + ": interactions \"" +
+                         b->interactions + "\" are not supported and are ignored");
         Resolved::Part part{b, InputProcessor::ParseList(b->processors), ResolvePath(b->path, known)};
-        if (!known) Log::Warning("input binding \"" + b->path + "\" of " + ToString() + " names no known control");
+        if (!known)
+            Log::Warning("input binding \"" + b->path + "\" of " + ToString() + " names no known control");
         if (b->isPartOfComposite) {
             if (!composite) continue;
-            std::vector<Resolved::Part>* slot = NamesEqual(b->name, "up")  ? &composite->up
-                                   : NamesEqual(b->name, "down")  ? &composite->down
-                                   : NamesEqual(b->name, "left")  ? &composite->left
-                                   : NamesEqual(b->name, "right") ? &composite->right
-                                                                  : nullptr;
+            std::vector<Resolved::Part>* slot = NamesEqual(b->name, "up")      ? &composite->up
+                                                : NamesEqual(b->name, "down")  ? &composite->down
+                                                : NamesEqual(b->name, "left")  ? &composite->left
+                                                : NamesEqual(b->name, "right") ? &composite->right
+                                                                               : nullptr;
             if (!slot) {
-                Log::Warning("input binding part \"" + b->name + "\" of " + ToString() + " is not up, down, left or right");
+                Log::Warning("input binding part \"" + b->name + "\" of " + ToString() +
+                             " is not up, down, left or right");
                 continue;
             }
             slot->push_back(std::move(part));
@@ -478,7 +499,9 @@ void InputAction::Enable() {
     map_->Register();
 }
 
-void InputAction::Disable() { Deactivate(true); }
+void InputAction::Disable() {
+    Deactivate(true);
+}
 
 void InputAction::Deactivate(bool notify) {
     if (!enabled_) return;
@@ -552,7 +575,9 @@ void InputActionMap::Update() {
 
 // ---- assets
 
-InputActionAsset::~InputActionAsset() { maps_.clear(); }
+InputActionAsset::~InputActionAsset() {
+    maps_.clear();
+}
 
 int InputActionAsset::FindControlSchemeIndex(std::string_view name) const {
     for (std::size_t i = 0; i < schemes_.size(); ++i)
@@ -577,7 +602,8 @@ InputAction* InputActionAsset::FindAction(std::string_view nameOrId) const {
 }
 
 bool InputActionAsset::Contains(const InputAction* action) const {
-    return action && std::any_of(maps_.begin(), maps_.end(), [&](const auto& m) { return action->actionMap() == m.get(); });
+    return action && std::any_of(maps_.begin(), maps_.end(),
+                                 [&](const auto& m) { return action->actionMap() == m.get(); });
 }
 
 std::vector<InputAction*> InputActionAsset::Actions() const {
@@ -601,7 +627,8 @@ int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i].isComposite) composite = &list[i];
             if (!list[i].Matches(mask)) continue;
-            const std::string& owner = list[i].isPartOfComposite && composite ? composite->action : list[i].action;
+            const std::string& owner =
+                list[i].isPartOfComposite && composite ? composite->action : list[i].action;
             action = m->FindAction(owner);
             return static_cast<int>(i);
         }

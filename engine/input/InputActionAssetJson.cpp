@@ -10,7 +10,8 @@ namespace engine {
 struct ActionAssetReader {
     using json = nlohmann::ordered_json;
 
-    static std::string Text(const json& obj, const char* key, const std::string& where, bool required = false) {
+    static std::string Text(const json& obj, const char* key, const std::string& where,
+                            bool required = false) {
         auto it = obj.find(key);
         if (it == obj.end() || it->is_null()) {
             if (required) throw std::runtime_error(where + " has no \"" + key + "\"");
@@ -33,7 +34,8 @@ struct ActionAssetReader {
         if (it == obj.end() || it->is_null()) return empty;
         if (!it->is_array()) throw std::runtime_error(where + ": \"" + key + "\" is not a list");
         for (const auto& e : *it)
-            if (!e.is_object()) throw std::runtime_error(where + ": \"" + key + "\" holds something other than objects");
+            if (!e.is_object())
+                throw std::runtime_error(where + ": \"" + key + "\" holds something other than objects");
         return *it;
     }
 
@@ -88,8 +90,10 @@ struct ActionAssetReader {
                     throw std::runtime_error(at + " is both a composite and a part");
                 if (binding.isPartOfComposite && !inComposite)
                     throw std::runtime_error(at + " is a composite part without a composite before it");
-                if (binding.isComposite) inComposite = true;
-                else if (!binding.isPartOfComposite) inComposite = false;
+                if (binding.isComposite)
+                    inComposite = true;
+                else if (!binding.isPartOfComposite)
+                    inComposite = false;
                 if (!binding.isPartOfComposite && !map->FindAction(binding.action))
                     throw std::runtime_error(at + " names no action of the map: \"" + binding.action + "\"");
                 InputProcessor::ParseList(binding.processors);

@@ -29,18 +29,33 @@ InputControl::InputControl(InputDevice& device, std::string path, ControlKind ki
     name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 
-std::string InputControl::fullPath() const { return "/" + device_->layout() + "/" + path_; }
+std::string InputControl::fullPath() const {
+    return "/" + device_->layout() + "/" + path_;
+}
 
 ControlValue InputControl::Derive(const ControlValue& p) const {
     ControlValue out;
     switch (part_) {
-        case Part::None: return p;
-        case Part::X: out.v[0] = p.v[0]; break;
-        case Part::Y: out.v[0] = p.v[1]; break;
-        case Part::Up: out.v[0] = std::max(0.0f, p.v[1]); break;
-        case Part::Down: out.v[0] = std::max(0.0f, -p.v[1]); break;
-        case Part::Left: out.v[0] = std::max(0.0f, -p.v[0]); break;
-        case Part::Right: out.v[0] = std::max(0.0f, p.v[0]); break;
+        case Part::None:
+            return p;
+        case Part::X:
+            out.v[0] = p.v[0];
+            break;
+        case Part::Y:
+            out.v[0] = p.v[1];
+            break;
+        case Part::Up:
+            out.v[0] = std::max(0.0f, p.v[1]);
+            break;
+        case Part::Down:
+            out.v[0] = std::max(0.0f, -p.v[1]);
+            break;
+        case Part::Left:
+            out.v[0] = std::max(0.0f, -p.v[0]);
+            break;
+        case Part::Right:
+            out.v[0] = std::max(0.0f, p.v[0]);
+            break;
     }
     return out;
 }
@@ -73,10 +88,14 @@ Quaternion InputControl::ReadQuaternion() const {
 float InputControl::Magnitude(const ControlValue& v) const {
     switch (kind_) {
         case ControlKind::Button:
-        case ControlKind::Axis: return std::fabs(v.v[0]);
-        case ControlKind::Vector2: return std::sqrt(v.v[0] * v.v[0] + v.v[1] * v.v[1]);
-        case ControlKind::Vector3: return std::sqrt(v.v[0] * v.v[0] + v.v[1] * v.v[1] + v.v[2] * v.v[2]);
-        case ControlKind::Quaternion: return v == ControlValue{} ? 0.0f : 1.0f;
+        case ControlKind::Axis:
+            return std::fabs(v.v[0]);
+        case ControlKind::Vector2:
+            return std::sqrt(v.v[0] * v.v[0] + v.v[1] * v.v[1]);
+        case ControlKind::Vector3:
+            return std::sqrt(v.v[0] * v.v[0] + v.v[1] * v.v[1] + v.v[2] * v.v[2]);
+        case ControlKind::Quaternion:
+            return v == ControlValue{} ? 0.0f : 1.0f;
     }
     return 0;
 }
@@ -94,14 +113,28 @@ void InputControl::SetFloat(float value) {
     }
     ControlValue& p = parent_->pending_;
     switch (part_) {
-        case Part::None: p = {}, p.v[0] = value; break;
-        case Part::X: p.v[0] = value; break;
-        case Part::Y: p.v[1] = value; break;
+        case Part::None:
+            p = {}, p.v[0] = value;
+            break;
+        case Part::X:
+            p.v[0] = value;
+            break;
+        case Part::Y:
+            p.v[1] = value;
+            break;
         // A direction writes its half of the axis; letting go only clears its own half.
-        case Part::Up: p.v[1] = value > 0 ? value : std::min(p.v[1], 0.0f); break;
-        case Part::Down: p.v[1] = value > 0 ? -value : std::max(p.v[1], 0.0f); break;
-        case Part::Left: p.v[0] = value > 0 ? -value : std::max(p.v[0], 0.0f); break;
-        case Part::Right: p.v[0] = value > 0 ? value : std::min(p.v[0], 0.0f); break;
+        case Part::Up:
+            p.v[1] = value > 0 ? value : std::min(p.v[1], 0.0f);
+            break;
+        case Part::Down:
+            p.v[1] = value > 0 ? -value : std::max(p.v[1], 0.0f);
+            break;
+        case Part::Left:
+            p.v[0] = value > 0 ? -value : std::max(p.v[0], 0.0f);
+            break;
+        case Part::Right:
+            p.v[0] = value > 0 ? value : std::min(p.v[0], 0.0f);
+            break;
     }
 }
 
@@ -140,7 +173,9 @@ InputControl* InputDevice::TryGetControl(std::string_view path) const {
     return nullptr;
 }
 
-void InputDevice::SetAdded(bool added) { added_ = added; }
+void InputDevice::SetAdded(bool added) {
+    added_ = added;
+}
 
 void InputDevice::ResetState() {
     for (auto& c : controls_) c->current_ = c->previous_ = c->pending_ = {};
@@ -168,8 +203,8 @@ InputControl& InputDevice::AddStick(std::string path) {
     constexpr std::pair<const char*, P> parts[] = {{"x", P::X},       {"y", P::Y},       {"up", P::Up},
                                                    {"down", P::Down}, {"left", P::Left}, {"right", P::Right}};
     for (auto [name, part] : parts) {
-        InputControl& c = AddControl(path + "/" + name, part == P::X || part == P::Y ? ControlKind::Axis
-                                                                                        : ControlKind::Button);
+        InputControl& c = AddControl(path + "/" + name,
+                                     part == P::X || part == P::Y ? ControlKind::Axis : ControlKind::Button);
         c.parent_ = &stick;
         c.part_ = part;
     }
@@ -193,14 +228,19 @@ InputControl& InputDevice::AddPosition(std::string path) {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
-    "w", "x", "y", "z", "digit0", "digit1", "digit2", "digit3", "digit4", "digit5", "digit6", "digit7", "digit8",
-    "digit9", "space", "enter", "escape", "tab", "backspace", "leftShift", "rightShift", "leftCtrl", "rightCtrl",
-    "leftAlt", "rightAlt", "upArrow", "downArrow", "leftArrow", "rightArrow",
+    "a",         "b",         "c",          "d",        "e",         "f",       "g",        "h",
+    "i",         "j",         "k",          "l",        "m",         "n",       "o",        "p",
+    "q",         "r",         "s",          "t",        "u",         "v",       "w",        "x",
+    "y",         "z",         "digit0",     "digit1",   "digit2",    "digit3",  "digit4",   "digit5",
+    "digit6",    "digit7",    "digit8",     "digit9",   "space",     "enter",   "escape",   "tab",
+    "backspace", "leftShift", "rightShift", "leftCtrl", "rightCtrl", "leftAlt", "rightAlt", "upArrow",
+    "downArrow", "leftArrow", "rightArrow",
 };
 }  // namespace
 
-std::string_view KeyName(Key key) { return kKeyNames[static_cast<int>(key)]; }
+std::string_view KeyName(Key key) {
+    return kKeyNames[static_cast<int>(key)];
+}
 
 std::optional<Key> KeyFromName(std::string_view name) {
     for (std::size_t i = 0; i < kKeyNames.size(); ++i)
@@ -214,7 +254,8 @@ Keyboard::Keyboard() : InputDevice("Keyboard", "Keyboard") {
 }
 
 bool Keyboard::anyKeyPressed() const {
-    return std::any_of(std::begin(keys_), std::end(keys_), [](const InputControl* k) { return k->isPressed(); });
+    return std::any_of(std::begin(keys_), std::end(keys_),
+                       [](const InputControl* k) { return k->isPressed(); });
 }
 
 bool Keyboard::anyKeyWasPressedThisFrame() const {
@@ -285,9 +326,9 @@ struct System {
 
     System() {
         for (InputDevice* d : all) layouts[d->layout()] = LayoutOf(*d);
-        layouts["Joystick"] = {{"stick", ControlKind::Vector2},   {"stick/x", ControlKind::Axis},
-                               {"stick/y", ControlKind::Axis},    {"stick/up", ControlKind::Button},
-                               {"stick/down", ControlKind::Button}, {"stick/left", ControlKind::Button},
+        layouts["Joystick"] = {{"stick", ControlKind::Vector2},      {"stick/x", ControlKind::Axis},
+                               {"stick/y", ControlKind::Axis},       {"stick/up", ControlKind::Button},
+                               {"stick/down", ControlKind::Button},  {"stick/left", ControlKind::Button},
                                {"stick/right", ControlKind::Button}, {"trigger", ControlKind::Button}};
         layouts["XRController"] = {{"devicePosition", ControlKind::Vector3},
                                    {"deviceRotation", ControlKind::Quaternion},
@@ -313,15 +354,27 @@ const std::vector<LayoutControl>* FindLayout(std::string_view layout) {
     return nullptr;
 }
 
-Keyboard* Keyboard::current() { return Sys().keyboard.added() ? &Sys().keyboard : nullptr; }
-Gamepad* Gamepad::current() { return Sys().gamepad.added() ? &Sys().gamepad : nullptr; }
-Mouse* Mouse::current() { return Sys().mouse.added() ? &Sys().mouse : nullptr; }
-Touchscreen* Touchscreen::current() { return Sys().touchscreen.added() ? &Sys().touchscreen : nullptr; }
-Pen* Pen::current() { return Sys().pen.added() ? &Sys().pen : nullptr; }
+Keyboard* Keyboard::current() {
+    return Sys().keyboard.added() ? &Sys().keyboard : nullptr;
+}
+Gamepad* Gamepad::current() {
+    return Sys().gamepad.added() ? &Sys().gamepad : nullptr;
+}
+Mouse* Mouse::current() {
+    return Sys().mouse.added() ? &Sys().mouse : nullptr;
+}
+Touchscreen* Touchscreen::current() {
+    return Sys().touchscreen.added() ? &Sys().touchscreen : nullptr;
+}
+Pen* Pen::current() {
+    return Sys().pen.added() ? &Sys().pen : nullptr;
+}
 
 namespace InputSystem {
 
-const std::vector<InputDevice*>& devices() { return Sys().all; }
+const std::vector<InputDevice*>& devices() {
+    return Sys().all;
+}
 
 InputDevice* FindDevice(std::string_view layout) {
     for (InputDevice* d : Sys().all)
@@ -333,11 +386,14 @@ InputControl* FindControl(std::string_view devicePath) {
     const auto slash = devicePath.find('/');
     if (slash == std::string_view::npos) return nullptr;
     for (InputDevice* d : Sys().all)
-        if (NamesEqual(d->layout(), devicePath.substr(0, slash))) return d->TryGetControl(devicePath.substr(slash + 1));
+        if (NamesEqual(d->layout(), devicePath.substr(0, slash)))
+            return d->TryGetControl(devicePath.substr(slash + 1));
     return nullptr;
 }
 
-void SetDevicePresent(InputDevice& device, bool present) { device.SetAdded(present); }
+void SetDevicePresent(InputDevice& device, bool present) {
+    device.SetAdded(present);
+}
 
 void Latch() {
     for (InputDevice* d : Sys().all) d->Latch();

@@ -30,10 +30,14 @@ InputControl* MouseButton(int button) {
     Mouse* mouse = Mouse::current();
     if (!mouse) return nullptr;
     switch (button) {
-        case 0: return &mouse->leftButton();
-        case 1: return &mouse->rightButton();
-        case 2: return &mouse->middleButton();
-        default: return nullptr;
+        case 0:
+            return &mouse->leftButton();
+        case 1:
+            return &mouse->rightButton();
+        case 2:
+            return &mouse->middleButton();
+        default:
+            return nullptr;
     }
 }
 
@@ -76,17 +80,35 @@ float GetAxisRaw(std::string_view axisName) {
     return std::fabs(stick) > std::fabs(keys) ? stick : keys;
 }
 
-float GetAxis(std::string_view axisName) { return GetAxisRaw(axisName); }
+float GetAxis(std::string_view axisName) {
+    return GetAxisRaw(axisName);
+}
 
-bool anyKey() { return AnyButton(false); }
-bool anyKeyDown() { return AnyButton(true); }
+bool anyKey() {
+    return AnyButton(false);
+}
+bool anyKeyDown() {
+    return AnyButton(true);
+}
 
-bool GetKey(Key key) { return KeyState(key, 0); }
-bool GetKeyDown(Key key) { return KeyState(key, 1); }
-bool GetKeyUp(Key key) { return KeyState(key, 2); }
+bool GetKey(Key key) {
+    return KeyState(key, 0);
+}
+bool GetKeyDown(Key key) {
+    return KeyState(key, 1);
+}
+bool GetKeyUp(Key key) {
+    return KeyState(key, 2);
+}
 
-bool GetMouseButton(int button) { return MouseState(button, 0); }
-bool GetMouseButtonDown(int button) { return MouseState(button, 1); }
-bool GetMouseButtonUp(int button) { return MouseState(button, 2); }
+bool GetMouseButton(int button) {
+    return MouseState(button, 0);
+}
+bool GetMouseButtonDown(int button) {
+    return MouseState(button, 1);
+}
+bool GetMouseButtonUp(int button) {
+    return MouseState(button, 2);
+}
 
 }  // namespace engine::LegacyInput

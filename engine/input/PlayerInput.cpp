@@ -25,7 +25,9 @@ Event<InputUser*, InputUserChange, InputDevice*>& InputUser::onChange() {
     return event;
 }
 
-std::string PlayerInput::currentControlScheme() const { return user_.scheme_ ? user_.scheme_->name : std::string(); }
+std::string PlayerInput::currentControlScheme() const {
+    return user_.scheme_ ? user_.scheme_->name : std::string();
+}
 
 bool PlayerInput::SwitchCurrentControlScheme(const std::string& scheme) {
     if (!actions) return false;
@@ -100,5 +102,7 @@ void detail::UpdatePlayerInputs() {
 }  // namespace engine
 
 namespace engine::detail {
-void ResetInputUsers() { InputUser::onChange().Clear(); }
+void ResetInputUsers() {
+    InputUser::onChange().Clear();
+}
 }  // namespace engine::detail

@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utf8cpp/utf8.h>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <utf8cpp/utf8.h>
 
 namespace engine::Files {
 namespace fs = std::filesystem;
@@ -105,7 +105,8 @@ bool IsTemporaryName(std::string_view name) {
 void WriteAllTextAtomic(std::string_view path, std::string_view text) {
     static std::atomic<unsigned> serial{0};
     const std::string p(path);
-    const std::string tmp = p + std::string(kTemporary) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const std::string tmp =
+        p + std::string(kTemporary) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) FailErrno("cannot create", tmp);
     try {

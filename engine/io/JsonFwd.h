@@ -64,7 +64,7 @@ private:
 constexpr int kMaxDepth = 256;
 }  // namespace engine::json
 
-#define DAYNIGHT_JSON_RECORD_DECLARE(Type)                            \
-    void WriteRecord(::engine::json::Json& json, const Type& value);      \
-    void WriteRecordText(std::string& text, const Type& value);          \
+#define DAYNIGHT_JSON_RECORD_DECLARE(Type)                           \
+    void WriteRecord(::engine::json::Json& json, const Type& value); \
+    void WriteRecordText(std::string& text, const Type& value);      \
     void ReadRecord(const ::engine::json::Json& json, Type& value)

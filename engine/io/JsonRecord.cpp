@@ -1,25 +1,34 @@
 #include "engine/io/JsonRecord.h"
 
+#include <utf8cpp/utf8.h>
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
-#include <utf8cpp/utf8.h>
 #include <utility>
 
 namespace engine::json {
 
 const char* KindName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a floating number";
-        case Json::value_t::binary: return "binary data";
-        case Json::value_t::discarded: return "a discarded value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a floating number";
+        case Json::value_t::binary:
+            return "binary data";
+        case Json::value_t::discarded:
+            return "a discarded value";
     }
     return "an unknown value";
 }
@@ -42,13 +51,27 @@ void AppendQuoted(std::string& out, std::string_view s) {
             continue;
         }
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -194,8 +217,8 @@ Json Parse(std::string_view text) {
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxDepth)
-                throw Json::parse_error::create(101, i + 1, "nesting deeper than " + std::to_string(kMaxDepth),
-                                                nullptr);
+                throw Json::parse_error::create(101, i + 1,
+                                                "nesting deeper than " + std::to_string(kMaxDepth), nullptr);
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -227,9 +250,13 @@ KeepingScope::KeepingScope(std::vector<std::string>& notes) : outer_(activeKeepi
     activeKeeping = this;
 }
 
-KeepingScope::~KeepingScope() { activeKeeping = outer_; }
+KeepingScope::~KeepingScope() {
+    activeKeeping = outer_;
+}
 
-KeepingScope* KeepingScope::Active() { return activeKeeping; }
+KeepingScope* KeepingScope::Active() {
+    return activeKeeping;
+}
 
 std::size_t KeepingScope::Enter(std::string_view member) {
     const std::size_t mark = path_.size();

@@ -94,7 +94,8 @@ I ReadInteger(const Json& j) {
     if (j.is_number_float()) {
         // A whole number written with a fraction part (1.0) is still that number.
         const double d = j.get<double>();
-        if (std::isfinite(d) && std::trunc(d) == d && d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+        if (std::isfinite(d) && std::trunc(d) == d &&
+            d >= static_cast<double>(std::numeric_limits<I>::min()) &&
             d < std::ldexp(1.0, std::numeric_limits<I>::digits))
             return static_cast<I>(d);
     }
@@ -130,7 +131,8 @@ void Write(Json& j, const T& v) {
         else
             j = nullptr;
     } else {
-        static_assert(Record<T>, "no JSON mapping for this type: declare it with DAYNIGHT_JSON_RECORD_DECLARE");
+        static_assert(Record<T>,
+                      "no JSON mapping for this type: declare it with DAYNIGHT_JSON_RECORD_DECLARE");
         WriteRecord(j, v);
     }
 }
@@ -151,7 +153,8 @@ void Read(const Json& j, T& v) {
         if (!j.is_number()) Mismatch(j, "a number");
         const double d = j.get<double>();
         if constexpr (sizeof(T) < sizeof(double)) {
-            if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) Mismatch(j, "a number in range");
+            if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+                Mismatch(j, "a number in range");
         }
         v = static_cast<T>(d);
     } else if constexpr (std::is_integral_v<T>) {
@@ -214,7 +217,8 @@ void Read(const Json& j, T& v) {
             v = std::move(e);
         }
     } else {
-        static_assert(Record<T>, "no JSON mapping for this type: declare it with DAYNIGHT_JSON_RECORD_DECLARE");
+        static_assert(Record<T>,
+                      "no JSON mapping for this type: declare it with DAYNIGHT_JSON_RECORD_DECLARE");
         ReadRecord(j, v);
     }
 }
@@ -262,7 +266,8 @@ void WriteText(std::string& out, const T& v) {
         else
             out += "null";
     } else {
-        static_assert(Record<T>, "no JSON mapping for this type: declare it with DAYNIGHT_JSON_RECORD_DECLARE");
+        static_assert(Record<T>,
+                      "no JSON mapping for this type: declare it with DAYNIGHT_JSON_RECORD_DECLARE");
         WriteRecordText(out, v);
     }
 }
@@ -291,33 +296,33 @@ void ReadMember(const Json& j, const char* name, T& field) {
     keeping->Leave(mark);
 }
 
-
 }  // namespace engine::json
 
-#define DAYNIGHT_JSON_WRITE_FIELD(field) \
-    ::engine::json::Write(static_cast<::engine::json::Json::object_t&>(object).emplace_back(#field, nullptr).second, value.field);
-#define DAYNIGHT_JSON_TEXT_FIELD(field)                  \
+#define DAYNIGHT_JSON_WRITE_FIELD(field)                                                           \
+    ::engine::json::Write(                                                                         \
+        static_cast<::engine::json::Json::object_t&>(object).emplace_back(#field, nullptr).second, \
+        value.field);
+#define DAYNIGHT_JSON_TEXT_FIELD(field)                      \
     text += first ? "{\"" #field "\":" : ",\"" #field "\":"; \
-    first = false;                                       \
+    first = false;                                           \
     ::engine::json::WriteText(text, value.field);
 #define DAYNIGHT_JSON_COUNT_FIELD(field) +1
 #define DAYNIGHT_JSON_READ_FIELD(field) ::engine::json::ReadMember(json, #field, value.field);
 
 // Defines the mapping declared with DAYNIGHT_JSON_RECORD_DECLARE; in the record's namespace.
-#define DAYNIGHT_JSON_RECORD(Type, ...)                                                     \
-    void WriteRecord(::engine::json::Json& json, const Type& value) {                       \
-        json = ::engine::json::Json::object();                                              \
-        auto& object = json.get_ref<::engine::json::Json::object_t&>();                     \
+#define DAYNIGHT_JSON_RECORD(Type, ...)                                                                      \
+    void WriteRecord(::engine::json::Json& json, const Type& value) {                                        \
+        json = ::engine::json::Json::object();                                                               \
+        auto& object = json.get_ref<::engine::json::Json::object_t&>();                                      \
         object.reserve(0 NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_COUNT_FIELD, __VA_ARGS__))); \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_WRITE_FIELD, __VA_ARGS__))   \
-    }                                                                                       \
-    void WriteRecordText(std::string& text, const Type& value) {                            \
-        bool first = true;                                                                  \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_TEXT_FIELD, __VA_ARGS__))    \
-        text += '}';                                                                        \
-    }                                                                                       \
-    void ReadRecord(const ::engine::json::Json& json, Type& value) {                        \
-        ::engine::json::ExpectObject(json, #Type);                                          \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_READ_FIELD, __VA_ARGS__))    \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_WRITE_FIELD, __VA_ARGS__))                    \
+    }                                                                                                        \
+    void WriteRecordText(std::string& text, const Type& value) {                                             \
+        bool first = true;                                                                                   \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_TEXT_FIELD, __VA_ARGS__))                     \
+        text += '}';                                                                                         \
+    }                                                                                                        \
+    void ReadRecord(const ::engine::json::Json& json, Type& value) {                                         \
+        ::engine::json::ExpectObject(json, #Type);                                                           \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DAYNIGHT_JSON_READ_FIELD, __VA_ARGS__))                     \
     }
-

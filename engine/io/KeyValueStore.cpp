@@ -19,7 +19,8 @@ namespace engine {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
 // The files that make up one database, each named after the main file.
 constexpr const char* kParts[] = {"", "-wal", "-shm", "-journal"};
 // A new store is built under this name beside the damaged one, then renamed over it.
@@ -90,7 +91,8 @@ std::map<std::string, std::string> Salvage(sqlite3* db) {
     scan("SELECT key FROM kv ORDER BY key DESC", note);
     sqlite3_stmt* raw = nullptr;
     if (missing.empty()) return rows;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &raw, nullptr) != SQLITE_OK) return rows;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &raw, nullptr) != SQLITE_OK)
+        return rows;
     Statement get(raw);
     for (const std::string& key : missing) {
         sqlite3_bind_text(get.get(), 1, key.data(), Size(key), SQLITE_STATIC);
@@ -104,8 +106,8 @@ std::map<std::string, std::string> Salvage(sqlite3* db) {
 void BuildStore(const std::string& path, const std::map<std::string, std::string>& rows) {
     for (const char* part : kParts) RemovePart(path + part);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](const char* what) {
         const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -127,7 +129,8 @@ void BuildStore(const std::string& path, const std::map<std::string, std::string
             sqlite3_reset(put.get());
         }
     }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail("cannot write the new save store");
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("cannot write the new save store");
     sqlite3_close(db);
 }
 
@@ -158,7 +161,8 @@ void RemoveLeftovers(const std::string& path) {
     std::error_code ec;
     const fs::path file = Files::PathOf(path);
     const std::string prefix = Files::Utf8Of(file.filename()) + ".damaged";
-    for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec)) {
+    for (const auto& entry :
+         fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec)) {
         const std::string name = Files::Utf8Of(entry.path().filename());
         if (name.starts_with(prefix) && name.ends_with(kPartial)) fs::remove(entry.path(), ec);
     }
@@ -176,7 +180,9 @@ KeyValueStore::KeyValueStore(std::string filePath, std::chrono::milliseconds bus
     }
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+    Close();
+}
 
 void KeyValueStore::Open() {
     std::error_code ec;
@@ -204,7 +210,9 @@ void KeyValueStore::Open() {
         Exec("PRAGMA synchronous=NORMAL", "cannot open");
         Exec(kSchema, "cannot open");
         get_ = Prepare("SELECT value FROM kv WHERE key = ?1");
-        set_ = Prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        set_ = Prepare(
+            "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+            "excluded.value");
         del_ = Prepare("DELETE FROM kv WHERE key = ?1");
     } catch (...) {
         Close();
@@ -265,9 +273,10 @@ void KeyValueStore::Replace() {
     damage_.clear();
     setAside_.push_back(aside);
     Open();
-    Log::Error("the save store \"" + path_ + "\" is damaged (" + cause + "); its " + std::to_string(rows.size()) +
-               " readable entries were carried into a new store and the damaged file was set aside as \"" + aside +
-               "\"");
+    Log::Error("the save store \"" + path_ + "\" is damaged (" + cause + "); its " +
+               std::to_string(rows.size()) +
+               " readable entries were carried into a new store and the damaged file was set aside as \"" +
+               aside + "\"");
 }
 
 template <class Op>
@@ -288,14 +297,16 @@ void KeyValueStore::Exec(const char* sql, const char* what) {
 
 sqlite3_stmt* KeyValueStore::Prepare(const char* sql) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) Fail("cannot read");
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        Fail("cannot read");
     return s;
 }
 
 std::optional<std::string> KeyValueStore::Get(std::string_view key) {
     return Guarded([&]() -> std::optional<std::string> {
         StatementUse use(get_);
-        if (sqlite3_bind_text(get_, 1, key.data(), Size(key), SQLITE_TRANSIENT) != SQLITE_OK) Fail("cannot use");
+        if (sqlite3_bind_text(get_, 1, key.data(), Size(key), SQLITE_TRANSIENT) != SQLITE_OK)
+            Fail("cannot use");
         const int rc = sqlite3_step(get_);
         if (rc == SQLITE_DONE) return std::nullopt;
         if (rc != SQLITE_ROW) Fail("cannot read");
@@ -303,7 +314,9 @@ std::optional<std::string> KeyValueStore::Get(std::string_view key) {
     });
 }
 
-bool KeyValueStore::Has(std::string_view key) { return Get(key).has_value(); }
+bool KeyValueStore::Has(std::string_view key) {
+    return Get(key).has_value();
+}
 
 void KeyValueStore::Set(std::string_view key, std::string_view value) {
     Guarded([&] {
@@ -364,7 +377,9 @@ std::unique_ptr<KeyValueStore>& Current() {
 const RegisteredReset kReset{[] { Reset(); }};
 }  // namespace
 
-std::string DefaultFilePath() { return Application::PersistentDataPath() + "/SaveStore.db"; }
+std::string DefaultFilePath() {
+    return Application::PersistentDataPath() + "/SaveStore.db";
+}
 
 KeyValueStore& Default() {
     auto& store = Current();
@@ -388,7 +403,9 @@ void DeleteDefaultFile() {
     for (const char* part : kParts) Files::DeleteFile(path + part);
 }
 
-void Reset() { Current().reset(); }
+void Reset() {
+    Current().reset();
+}
 
 }  // namespace SaveStore
 

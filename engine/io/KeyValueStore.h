@@ -34,7 +34,8 @@ public:
     // Opens the database file, creating it and its table when missing. The folder must exist. Throws
     // IoError when the file is a folder, a link to nothing or read-only, when it cannot be opened or
     // created, and when another program keeps it locked for longer than `busyWait`.
-    explicit KeyValueStore(std::string filePath, std::chrono::milliseconds busyWait = std::chrono::seconds(2));
+    explicit KeyValueStore(std::string filePath,
+                           std::chrono::milliseconds busyWait = std::chrono::seconds(2));
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;

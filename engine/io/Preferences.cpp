@@ -57,10 +57,16 @@ const Json* Find(std::string_view key) {
 
 }  // namespace
 
-std::string FilePath() { return Application::PersistentDataPath() + "/Preferences.json"; }
+std::string FilePath() {
+    return Application::PersistentDataPath() + "/Preferences.json";
+}
 
-void SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
-void SetInt(std::string_view key, int value) { Put(key, value); }
+void SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
+void SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
 void SetFloat(std::string_view key, float value) {
     // JSON has no infinities or NaN; such a value would come back as null.
     Put(key, std::isfinite(value) ? Json(static_cast<double>(value)) : Json(0.0));
@@ -74,7 +80,8 @@ std::string GetString(std::string_view key, std::string_view fallback) {
 int GetInt(std::string_view key, int fallback) {
     const Json* v = Find(key);
     if (!v || !v->is_number_integer()) return fallback;
-    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) return fallback;
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+        return fallback;
     const auto n = v->get<std::int64_t>();
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return fallback;
     return static_cast<int>(n);
@@ -88,7 +95,9 @@ float GetFloat(std::string_view key, float fallback) {
     return static_cast<float>(d);
 }
 
-bool HasKey(std::string_view key) { return Find(key) != nullptr; }
+bool HasKey(std::string_view key) {
+    return Find(key) != nullptr;
+}
 
 void DeleteKey(std::string_view key) {
     if (Values().erase(std::string(key)) > 0) state.dirty = true;
@@ -107,7 +116,9 @@ void Save() {
     state.dirty = false;
 }
 
-void Reset() { state = State{}; }
+void Reset() {
+    state = State{};
+}
 
 namespace {
 const RegisteredReset kReset{[] { Reset(); }};

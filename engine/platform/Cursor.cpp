@@ -15,10 +15,20 @@ State& S() {
 const RegisteredReset kReset{[] { Reset(); }};
 }  // namespace
 
-bool visible() { return S().visible; }
-void SetVisible(bool visible) { S().visible = visible; }
-CursorLockMode lockState() { return S().lock; }
-void SetLockState(CursorLockMode mode) { S().lock = mode; }
-void Reset() { S() = State{}; }
+bool visible() {
+    return S().visible;
+}
+void SetVisible(bool visible) {
+    S().visible = visible;
+}
+CursorLockMode lockState() {
+    return S().lock;
+}
+void SetLockState(CursorLockMode mode) {
+    S().lock = mode;
+}
+void Reset() {
+    S() = State{};
+}
 
 }  // namespace engine::Cursor

@@ -11,10 +11,16 @@ std::vector<HapticType>& Log() {
 const RegisteredReset kReset{[] { Reset(); }};
 }  // namespace
 
-void Play(HapticType type) { Log().push_back(type); }
+void Play(HapticType type) {
+    Log().push_back(type);
+}
 void PrepareIOS() {}
 void ReleaseIOS() {}
-const std::vector<HapticType>& Played() { return Log(); }
-void Reset() { Log().clear(); }
+const std::vector<HapticType>& Played() {
+    return Log();
+}
+void Reset() {
+    Log().clear();
+}
 
 }  // namespace engine::Haptics

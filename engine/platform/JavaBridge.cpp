@@ -68,7 +68,8 @@ const std::string& JavaObject::ClassName() const {
 
 JavaObject JavaObject::Wrap(std::string className, std::shared_ptr<void> native) {
     JavaObject o;
-    o.ref_ = std::make_shared<detail::JavaInstance>(detail::JavaInstance{std::move(className), std::move(native)});
+    o.ref_ =
+        std::make_shared<detail::JavaInstance>(detail::JavaInstance{std::move(className), std::move(native)});
     return o;
 }
 
@@ -84,11 +85,14 @@ void UnregisterClass(std::string_view className) {
     if (auto it = classes.find(className); it != classes.end()) classes.erase(it);
 }
 
-bool HasClass(std::string_view className) { return State().classes.contains(className); }
+bool HasClass(std::string_view className) {
+    return State().classes.contains(className);
+}
 
 JavaObject NewObject(std::string_view className, std::vector<JavaValue> args) {
     const JavaClassDefinition& d = Find(className);
-    if (!d.constructor) throw JavaException("java class " + std::string(className) + " has no public constructor");
+    if (!d.constructor)
+        throw JavaException("java class " + std::string(className) + " has no public constructor");
     std::shared_ptr<void> native =
         Guard(Member(className, "<init>"), [&] { return d.constructor(JavaArgs(args.data(), args.size())); });
     return JavaObject::Wrap(std::string(className), std::move(native));
@@ -97,7 +101,8 @@ JavaObject NewObject(std::string_view className, std::vector<JavaValue> args) {
 JavaValue CallStatic(std::string_view className, std::string_view method, std::vector<JavaValue> args) {
     const JavaClassDefinition& d = Find(className);
     auto it = d.staticMethods.find(method);
-    if (it == d.staticMethods.end()) throw JavaException("java static method not found: " + Member(className, method));
+    if (it == d.staticMethods.end())
+        throw JavaException("java static method not found: " + Member(className, method));
     // Copied, so a plugin that re-registers its class during the call does not pull the method away.
     auto fn = it->second;
     return Guard(Member(className, method), [&] { return fn(JavaArgs(args.data(), args.size())); });
@@ -106,12 +111,15 @@ JavaValue CallStatic(std::string_view className, std::string_view method, std::v
 JavaValue GetStatic(std::string_view className, std::string_view field) {
     const JavaClassDefinition& d = Find(className);
     auto it = d.staticFields.find(field);
-    if (it == d.staticFields.end()) throw JavaException("java static field not found: " + Member(className, field));
+    if (it == d.staticFields.end())
+        throw JavaException("java static field not found: " + Member(className, field));
     auto fn = it->second;
     return Guard(Member(className, field), [&] { return fn(); });
 }
 
-int OpenClassHandles() { return State().openHandles; }
+int OpenClassHandles() {
+    return State().openHandles;
+}
 
 void Reset() {
     auto& r = State();
@@ -120,7 +128,8 @@ void Reset() {
 }
 
 std::string_view TypeName(const JavaValue& value) {
-    static constexpr std::string_view names[] = {"void", "boolean", "int", "long", "float", "double", "String", "object"};
+    static constexpr std::string_view names[] = {"void",  "boolean", "int",    "long",
+                                                 "float", "double",  "String", "object"};
     return names[value.index()];
 }
 
@@ -129,8 +138,8 @@ std::string_view TypeName(const JavaValue& value) {
 namespace detail {
 void ThrowWrongResult(std::string_view className, std::string_view member, const JavaValue& got,
                       std::string_view expected) {
-    throw JavaException(Member(className, member) + " gave a " + std::string(JavaBridge::TypeName(got)) + ", not a " +
-                        std::string(expected));
+    throw JavaException(Member(className, member) + " gave a " + std::string(JavaBridge::TypeName(got)) +
+                        ", not a " + std::string(expected));
 }
 }  // namespace detail
 

@@ -69,7 +69,8 @@ private:
 };
 
 // A value passed to or returned by a Java call; monostate is "no value" (a void method).
-using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, JavaObject>;
+using JavaValue =
+    std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, JavaObject>;
 using JavaArgs = std::span<const JavaValue>;
 
 // What a plugin registers for one class.
@@ -143,16 +144,36 @@ private:
 // ---- templates ----
 
 namespace detail {
-inline JavaValue ToJava(bool v) { return v; }
-inline JavaValue ToJava(std::int32_t v) { return v; }
-inline JavaValue ToJava(std::int64_t v) { return v; }
-inline JavaValue ToJava(float v) { return v; }
-inline JavaValue ToJava(double v) { return v; }
-inline JavaValue ToJava(std::string_view v) { return std::string(v); }
-inline JavaValue ToJava(const char* v) { return std::string(v); }
-inline JavaValue ToJava(const std::string& v) { return v; }
-inline JavaValue ToJava(const JavaObject& v) { return v; }
-inline JavaValue ToJava(const JavaValue& v) { return v; }
+inline JavaValue ToJava(bool v) {
+    return v;
+}
+inline JavaValue ToJava(std::int32_t v) {
+    return v;
+}
+inline JavaValue ToJava(std::int64_t v) {
+    return v;
+}
+inline JavaValue ToJava(float v) {
+    return v;
+}
+inline JavaValue ToJava(double v) {
+    return v;
+}
+inline JavaValue ToJava(std::string_view v) {
+    return std::string(v);
+}
+inline JavaValue ToJava(const char* v) {
+    return std::string(v);
+}
+inline JavaValue ToJava(const std::string& v) {
+    return v;
+}
+inline JavaValue ToJava(const JavaObject& v) {
+    return v;
+}
+inline JavaValue ToJava(const JavaValue& v) {
+    return v;
+}
 
 template <class... A>
 std::vector<JavaValue> ToJavaArgs(A&&... args) {
@@ -192,8 +213,8 @@ R JavaObject::CallStatic(std::string_view method, A&&... args) const {
 template <class R, class... A>
 R JavaClass::CallStatic(std::string_view method, A&&... args) const {
     CheckOpen();
-    return detail::FromJava<R>(JavaBridge::CallStatic(name_, method, detail::ToJavaArgs(std::forward<A>(args)...)),
-                               name_, method);
+    return detail::FromJava<R>(
+        JavaBridge::CallStatic(name_, method, detail::ToJavaArgs(std::forward<A>(args)...)), name_, method);
 }
 
 template <class R>

@@ -21,9 +21,12 @@ LogState& State() {
 
 std::string_view Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -48,9 +51,15 @@ void Write(LogLevel level, std::string_view text) {
     for (LogSink* sink : sinks) sink->Write(line);
 }
 
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void AddSink(LogSink* sink) {
     auto& s = State();
@@ -87,7 +96,9 @@ LogCapture::~LogCapture() {
     s.console = restoreConsole_;
 }
 
-void LogCapture::Write(const LogLine& line) { lines_.push_back(line); }
+void LogCapture::Write(const LogLine& line) {
+    lines_.push_back(line);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard lock(State().mutex);

@@ -16,7 +16,9 @@ std::vector<Entry>& Entries() {
 }
 }  // namespace
 
-void Add(ResetStage stage, std::function<void()> reset) { Entries().push_back({stage, std::move(reset)}); }
+void Add(ResetStage stage, std::function<void()> reset) {
+    Entries().push_back({stage, std::move(reset)});
+}
 
 void ResetAll() {
     for (const ResetStage stage : {ResetStage::World, ResetStage::Stores}) {

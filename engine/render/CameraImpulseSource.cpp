@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void CameraImpulseSource::GenerateImpulse(Vector3 velocity) { GenerateImpulseAt(transform().position(), velocity); }
+void CameraImpulseSource::GenerateImpulse(Vector3 velocity) {
+    GenerateImpulseAt(transform().position(), velocity);
+}
 
 void CameraImpulseSource::GenerateImpulseAt(Vector3 position, Vector3 velocity) {
     ++count_;

@@ -3,7 +3,9 @@
 namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other), shared_(other.shared_), own_(other.own_ ? std::make_unique<Material>(*other.own_) : nullptr) {}
+    : Component(other),
+      shared_(other.shared_),
+      own_(other.own_ ? std::make_unique<Material>(*other.own_) : nullptr) {}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     shared_ = std::move(material);

@@ -25,6 +25,8 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) StartOne();
 }
 
-void ParticleSystem::OnDisable() { playing_ = false; }
+void ParticleSystem::OnDisable() {
+    playing_ = false;
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 
 class PostProcessVolume : public Component {
 public:
-    std::string profile;  // the look's name, for the renderer and the log
+    std::string profile;   // the look's name, for the renderer and the log
     bool isGlobal = true;  // applies everywhere, not only inside a collider
 
     // 0 (no effect) to 1 (full effect).

@@ -23,7 +23,9 @@ public:
     using Thunk = void (*)(void* handle, const CloneRemap& remap);
 
     // Original part of the tree -> its copy.
-    void Map(const Trackable& original, Trackable& copy) { parts_[original.Life().lock().get()] = {&original, &copy}; }
+    void Map(const Trackable& original, Trackable& copy) {
+        parts_[original.Life().lock().get()] = {&original, &copy};
+    }
     void Track(void* handle, Thunk thunk) { handles_[handle] = thunk; }
     void Untrack(void* handle) { handles_.erase(handle); }
     // Points every recorded handle that refers into the original at the copy.
@@ -60,8 +62,8 @@ public:
     }
     Handle(T& r) : Handle(&r) {}
     template <class U>
-        requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
-    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Handle(const Handle<U>& other)
+        : Handle(other.Get()) {}
 
     Handle(const Handle& o) : ptr_(o.ptr_), life_(o.life_) { Track(); }
     Handle(Handle&& o) noexcept : ptr_(o.ptr_), life_(std::move(o.life_)) {
@@ -111,7 +113,8 @@ private:
         auto [original, copy] = remap.Find(life.get());
         if (!copy) return;
         // The copy has the original's type, so T sits at the same offset from its Trackable part.
-        const auto offset = reinterpret_cast<std::uintptr_t>(h->ptr_) - reinterpret_cast<std::uintptr_t>(original);
+        const auto offset =
+            reinterpret_cast<std::uintptr_t>(h->ptr_) - reinterpret_cast<std::uintptr_t>(original);
         h->ptr_ = reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(copy) + offset);
         h->life_ = copy->Life();
     }

@@ -119,8 +119,12 @@ void Scene::Impl::RunList::Settle() {
 
 // ---- Component ----
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && IsAlive() && object_ && object_->activeInHierarchy();
@@ -139,11 +143,14 @@ void Component::SetEnabled(bool enabled) {
 
 // ---- SceneObject ----
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {
     SetTokenName(name_);
 }
 
-SceneObject::~SceneObject() { components_.clear(); }
+SceneObject::~SceneObject() {
+    components_.clear();
+}
 
 void SceneObject::SetName(std::string name) {
     name_ = std::move(name);
@@ -250,13 +257,17 @@ Transform& Transform::Root() {
     return *t;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
@@ -292,17 +303,27 @@ Scene::~Scene() {
     impl_->Free();
 }
 
-bool Scene::IsLive() const { return impl_->live; }
-std::size_t Scene::ObjectCount() const { return impl_->objects.size(); }
-void Scene::SetScaledNow(double now) { impl_->scaledNow = now; }
-const std::vector<Component*>& Scene::AllComponents() const { return impl_->components; }
+bool Scene::IsLive() const {
+    return impl_->live;
+}
+std::size_t Scene::ObjectCount() const {
+    return impl_->objects.size();
+}
+void Scene::SetScaledNow(double now) {
+    impl_->scaledNow = now;
+}
+const std::vector<Component*>& Scene::AllComponents() const {
+    return impl_->components;
+}
 
 void Scene::SetRoutineHooks(void (*hostEnded)(const Component&), void (*free)()) {
     routineHostEnded = hostEnded;
     beforeFree = free;
 }
 
-void Scene::MarkRoutineHost(Component& host) { host.routineHost_ = true; }
+void Scene::MarkRoutineHost(Component& host) {
+    host.routineHost_ = true;
+}
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto& objects = impl_->objects;
@@ -391,8 +412,9 @@ void Scene::Activate() {
     if (impl.live) return;
     impl.live = true;
     std::vector<Component*> order(impl.components.begin(), impl.components.end());
-    std::stable_sort(order.begin(), order.end(),
-                     [](Component* a, Component* b) { return a->ExecutionPriority() > b->ExecutionPriority(); });
+    std::stable_sort(order.begin(), order.end(), [](Component* a, Component* b) {
+        return a->ExecutionPriority() > b->ExecutionPriority();
+    });
     // Components created while waking are woken by their own creation.
     std::vector<Handle<Component>> handles(order.begin(), order.end());
     for (auto& h : handles)

@@ -113,7 +113,8 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
 // A template: an object tree kept in an inert store, copied into a scene by Instantiate.
 class Prototype {
 public:
-    explicit Prototype(std::string name) : store_("prototype:" + name), root_(&store_.CreateObject(std::move(name))) {}
+    explicit Prototype(std::string name)
+        : store_("prototype:" + name), root_(&store_.CreateObject(std::move(name))) {}
     SceneObject& Root() { return *root_; }
     const SceneObject& Root() const { return *root_; }
     // Builds a template by running `build` on its root object.

@@ -74,7 +74,9 @@ void Register(int buildIndex, std::string name, Builder builder) {
     S().builders[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-bool IsRegistered(int buildIndex) { return S().builders.contains(buildIndex); }
+bool IsRegistered(int buildIndex) {
+    return S().builders.contains(buildIndex);
+}
 
 namespace {
 
@@ -135,7 +137,9 @@ bool LoadNow(int buildIndex) {
     return Replace(buildIndex);
 }
 
-void Load(int buildIndex) { S().pending = buildIndex; }
+void Load(int buildIndex) {
+    S().pending = buildIndex;
+}
 
 void ReloadActive() {
     if (auto* a = Active()) Load(a->buildIndex());
@@ -193,9 +197,13 @@ void AdvanceOperations() {
     s.operations = std::move(waiting);
 }
 
-void SetInFrame(bool inFrame) { S().inFrame = inFrame; }
+void SetInFrame(bool inFrame) {
+    S().inFrame = inFrame;
+}
 
-Scene* Active() { return S().active; }
+Scene* Active() {
+    return S().active;
+}
 
 Scene& ActiveOrDie() {
     assert(S().active && "no active scene");
@@ -230,7 +238,11 @@ SceneObject& Instantiate(const SceneObject& original, Transform* parent) {
     return scene.Instantiate(original, parent);
 }
 
-void Destroy(SceneObject& object, float delaySeconds) { object.scene().Destroy(object, delaySeconds); }
-void Destroy(Component& component) { component.scene().Destroy(component); }
+void Destroy(SceneObject& object, float delaySeconds) {
+    object.scene().Destroy(object, delaySeconds);
+}
+void Destroy(Component& component) {
+    component.scene().Destroy(component);
+}
 
 }  // namespace engine

@@ -137,7 +137,8 @@ private:
     void AddMethod(LifeRef life, T* obj, void (T::*method)(Args...)) {
         auto l = std::make_shared<Listener>();
         l->key = MakeKey(obj, method);
-        l->fn = {std::move(life), [obj, method](Args... args) { (obj->*method)(std::forward<Args>(args)...); }};
+        l->fn = {std::move(life),
+                 [obj, method](Args... args) { (obj->*method)(std::forward<Args>(args)...); }};
         listeners_.push_back(std::move(l));
     }
 

@@ -70,7 +70,8 @@ template <class... Args>
 class OwnedFn<void(Args...)> {
 public:
     OwnedFn() = default;
-    OwnedFn(const Trackable& owner, std::function<void(Args...)> fn) : life_(owner.Life()), fn_(std::move(fn)) {}
+    OwnedFn(const Trackable& owner, std::function<void(Args...)> fn)
+        : life_(owner.Life()), fn_(std::move(fn)) {}
     OwnedFn(LifeRef owner, std::function<void(Args...)> fn) : life_(std::move(owner)), fn_(std::move(fn)) {}
 
     // Made without a function.

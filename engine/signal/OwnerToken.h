@@ -36,5 +36,7 @@ private:
 
 template <>
 struct std::hash<engine::OwnerToken> {
-    std::size_t operator()(const engine::OwnerToken& t) const noexcept { return std::hash<std::uint64_t>{}(t.Id()); }
+    std::size_t operator()(const engine::OwnerToken& t) const noexcept {
+        return std::hash<std::uint64_t>{}(t.Id());
+    }
 };

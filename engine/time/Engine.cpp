@@ -32,8 +32,10 @@ bool IsEngineSlot(FrameSlot slot) {
         case FrameSlot::Routines:
         case FrameSlot::LateUpdate:
         case FrameSlot::EndOfFrame:
-        case FrameSlot::Destruction: return true;
-        default: return false;
+        case FrameSlot::Destruction:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -101,7 +103,9 @@ void StepFrames(int frames, float deltaSeconds) {
     for (int i = 0; i < frames; ++i) Step(deltaSeconds);
 }
 
-void Reset() { ResetRegistry::ResetAll(); }
+void Reset() {
+    ResetRegistry::ResetAll();
+}
 
 namespace {
 // Runs with the world (ResetStage::World), before the other stores. Routine frames go first, because

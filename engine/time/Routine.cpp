@@ -62,7 +62,8 @@ Entry& Current(const char* what) {
     return *e;
 }
 
-void SetWait(WaitKind kind, const char* what, double until = 0, const std::function<bool()>* condition = nullptr) {
+void SetWait(WaitKind kind, const char* what, double until = 0,
+             const std::function<bool()>* condition = nullptr) {
     Entry& e = Current(what);
     e.wait = kind;
     e.until = until;
@@ -116,12 +117,18 @@ struct Clocks {
 bool Ready(const Entry& e, const Clocks& now) {
     if (now.frame <= e.frame) return false;
     switch (e.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledUntil: return now.scaled >= e.until;
-        case WaitKind::RealUntil: return now.real >= e.until;
-        case WaitKind::Until: return (*e.condition)();
-        case WaitKind::While: return !(*e.condition)();
-        case WaitKind::EndOfFrame: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::ScaledUntil:
+            return now.scaled >= e.until;
+        case WaitKind::RealUntil:
+            return now.real >= e.until;
+        case WaitKind::Until:
+            return (*e.condition)();
+        case WaitKind::While:
+            return !(*e.condition)();
+        case WaitKind::EndOfFrame:
+            return false;
     }
     return false;
 }
@@ -149,15 +156,22 @@ bool RoutineHandle::IsRunning() const {
     return false;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<>) const { SetWait(WaitKind::NextFrame, "NextFrame"); }
+void NextFrame::await_suspend(std::coroutine_handle<>) const {
+    SetWait(WaitKind::NextFrame, "NextFrame");
+}
 void WaitForSeconds::await_suspend(std::coroutine_handle<>) const {
     SetWait(WaitKind::ScaledUntil, "WaitForSeconds", Time::time() + static_cast<double>(seconds));
 }
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<>) const {
-    SetWait(WaitKind::RealUntil, "WaitForSecondsRealtime", Time::unscaledTime() + static_cast<double>(seconds));
+    SetWait(WaitKind::RealUntil, "WaitForSecondsRealtime",
+            Time::unscaledTime() + static_cast<double>(seconds));
 }
-void WaitUntil::await_suspend(std::coroutine_handle<>) const { SetWait(WaitKind::Until, "WaitUntil", 0, &condition); }
-void WaitWhile::await_suspend(std::coroutine_handle<>) const { SetWait(WaitKind::While, "WaitWhile", 0, &condition); }
+void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+    SetWait(WaitKind::Until, "WaitUntil", 0, &condition);
+}
+void WaitWhile::await_suspend(std::coroutine_handle<>) const {
+    SetWait(WaitKind::While, "WaitWhile", 0, &condition);
+}
 void WaitForEndOfFrame::await_suspend(std::coroutine_handle<>) const {
     SetWait(WaitKind::EndOfFrame, "WaitForEndOfFrame");
 }
@@ -165,7 +179,8 @@ void WaitForEndOfFrame::await_suspend(std::coroutine_handle<>) const {
 RoutineHandle StartRoutine(Component& host, Routine routine) {
     if (!routine.Valid()) return {};
     if (!host.IsAlive() || !host.gameObject().activeInHierarchy()) {
-        Log::Error("a routine cannot start on \"" + host.gameObject().name() + "\": the object is inactive or destroyed");
+        Log::Error("a routine cannot start on \"" + host.gameObject().name() +
+                   "\": the object is inactive or destroyed");
         return {};
     }
     auto& s = S();

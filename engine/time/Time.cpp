@@ -15,14 +15,30 @@ struct Clock {
 Clock clock;
 }  // namespace
 
-float deltaTime() { return clock.delta; }
-float unscaledDeltaTime() { return clock.unscaledDelta; }
-double time() { return clock.scaled; }
-double unscaledTime() { return clock.real; }
-double realtimeSinceStartup() { return clock.real; }
-std::uint64_t frameCount() { return clock.frames; }
-float timeScale() { return clock.scale; }
-void SetTimeScale(float scale) { clock.scale = std::max(scale, 0.0f); }
+float deltaTime() {
+    return clock.delta;
+}
+float unscaledDeltaTime() {
+    return clock.unscaledDelta;
+}
+double time() {
+    return clock.scaled;
+}
+double unscaledTime() {
+    return clock.real;
+}
+double realtimeSinceStartup() {
+    return clock.real;
+}
+std::uint64_t frameCount() {
+    return clock.frames;
+}
+float timeScale() {
+    return clock.scale;
+}
+void SetTimeScale(float scale) {
+    clock.scale = std::max(scale, 0.0f);
+}
 
 void Advance(float realDelta) {
     realDelta = std::max(realDelta, 0.0f);
@@ -33,6 +49,8 @@ void Advance(float realDelta) {
     ++clock.frames;
 }
 
-void Reset() { clock = Clock{}; }
+void Reset() {
+    clock = Clock{};
+}
 
 }  // namespace engine::Time

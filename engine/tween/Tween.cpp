@@ -68,14 +68,18 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
     return *this;
 }
 
-float Tween::FullLength() const { return delay_ + duration_ * static_cast<float>(loops_ < 0 ? 1 : loops_); }
+float Tween::FullLength() const {
+    return delay_ + duration_ * static_cast<float>(loops_ < 0 ? 1 : loops_);
+}
 
 bool Tween::HasOwner(const Trackable& owner) const {
     auto a = owner_.lock();
     return a && a == owner.Life().lock();
 }
 
-bool Tween::OwnerGone() const { return !engine::IsAlive(owner_); }
+bool Tween::OwnerGone() const {
+    return !engine::IsAlive(owner_);
+}
 
 void Tween::RunCallback(const std::function<void()>& fn) {
     if (!fn) return;
@@ -184,7 +188,9 @@ void Sequence::Add(float at, const TweenPtr& tween) {
     duration_ = Length();
 }
 
-float Sequence::Length() const { return end_; }
+float Sequence::Length() const {
+    return end_;
+}
 
 Sequence& Sequence::Append(const TweenPtr& tween) {
     lastStart_ = end_;
@@ -274,17 +280,19 @@ TweenPtr Make(const Trackable& owner, std::function<T()> g, std::function<void(T
 TweenPtr To(const Trackable& o, std::function<float()> g, std::function<void(float)> s, float end, float d) {
     return Make<float>(o, std::move(g), std::move(s), end, d);
 }
-TweenPtr To(const Trackable& o, std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d) {
+TweenPtr To(const Trackable& o, std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end,
+            float d) {
     return Make<Vector2>(o, std::move(g), std::move(s), end, d);
 }
-TweenPtr To(const Trackable& o, std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) {
+TweenPtr To(const Trackable& o, std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end,
+            float d) {
     return Make<Vector3>(o, std::move(g), std::move(s), end, d);
 }
 TweenPtr To(const Trackable& o, std::function<Color()> g, std::function<void(Color)> s, Color end, float d) {
     return Make<Color>(o, std::move(g), std::move(s), end, d);
 }
-TweenPtr To(const Trackable& o, std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion end,
-            float d) {
+TweenPtr To(const Trackable& o, std::function<Quaternion()> g, std::function<void(Quaternion)> s,
+            Quaternion end, float d) {
     return Make<Quaternion>(o, std::move(g), std::move(s), end, d);
 }
 
@@ -319,8 +327,8 @@ void KillAll(bool complete) {
 }
 
 std::size_t ActiveCount() {
-    return static_cast<std::size_t>(
-        std::count_if(R().running.begin(), R().running.end(), [](const TweenPtr& t) { return t->IsActive(); }));
+    return static_cast<std::size_t>(std::count_if(R().running.begin(), R().running.end(),
+                                                  [](const TweenPtr& t) { return t->IsActive(); }));
 }
 
 void Update(float scaledDelta, float realDelta) {
@@ -337,10 +345,13 @@ void Update(float scaledDelta, float realDelta) {
         if (!TweenRunner::Step(*t, t->realTime() ? realDelta : scaledDelta)) ended = true;
     }
     if (ended)
-        std::erase_if(r.running, [](const TweenPtr& t) { return !t->IsActive() || TweenRunner::InSequence(*t); });
+        std::erase_if(r.running,
+                      [](const TweenPtr& t) { return !t->IsActive() || TweenRunner::InSequence(*t); });
 }
 
-void Reset() { R().running.clear(); }
+void Reset() {
+    R().running.clear();
+}
 
 }  // namespace Tweens
 

@@ -191,14 +191,14 @@ protected:
 private:
     struct Item {
         float at = 0;
-        TweenPtr tween;              // or a callback
+        TweenPtr tween;  // or a callback
         std::function<void()> call;
         bool called = false;
     };
     void Add(float at, const TweenPtr& tween);
     float Length() const;
     std::vector<Item> items_;
-    float last_ = 0;   // timeline position shown so far
+    float last_ = 0;  // timeline position shown so far
     float lastStart_ = 0;
     float end_ = 0;
 };
@@ -206,16 +206,16 @@ using SequencePtr = std::shared_ptr<Sequence>;
 
 // `owner` is what the tween drives or whose callbacks it runs (a component, an object, a sound).
 namespace Tweens {
-TweenPtr To(const Trackable& owner, std::function<float()> getter, std::function<void(float)> setter, float end,
-            float duration);
+TweenPtr To(const Trackable& owner, std::function<float()> getter, std::function<void(float)> setter,
+            float end, float duration);
 TweenPtr To(const Trackable& owner, std::function<Vector2()> getter, std::function<void(Vector2)> setter,
             Vector2 end, float duration);
 TweenPtr To(const Trackable& owner, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
             Vector3 end, float duration);
-TweenPtr To(const Trackable& owner, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
-            float duration);
-TweenPtr To(const Trackable& owner, std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
-            Quaternion end, float duration);
+TweenPtr To(const Trackable& owner, std::function<Color()> getter, std::function<void(Color)> setter,
+            Color end, float duration);
+TweenPtr To(const Trackable& owner, std::function<Quaternion()> getter,
+            std::function<void(Quaternion)> setter, Quaternion end, float duration);
 // Its children keep their own owners; its callbacks belong to its owner.
 SequencePtr NewSequence(const Trackable& owner);
 // Calls `fn` once `delay` seconds have passed, unless `owner` has died.

@@ -11,7 +11,9 @@
 
 namespace engine::ui {
 
-Canvas::Canvas() { EventSystem::RegisterFrameStep(); }
+Canvas::Canvas() {
+    EventSystem::RegisterFrameStep();
+}
 
 Canvas::Canvas(const Canvas& other)
     : Component(other),
@@ -27,14 +29,17 @@ void Canvas::SetScaleFactor(float scale) {
     scaleFactor_ = scale;
 }
 
-bool Canvas::isRootCanvas() const { return transform().Parent() == nullptr; }
+bool Canvas::isRootCanvas() const {
+    return transform().Parent() == nullptr;
+}
 
 Vector2 Canvas::size() const {
     if (!isRootCanvas()) {
         if (auto* rt = gameObject().GetComponent<RectTransform>()) return rt->size();
         return {};
     }
-    return {static_cast<float>(Screen::Width()) / scaleFactor_, static_cast<float>(Screen::Height()) / scaleFactor_};
+    return {static_cast<float>(Screen::Width()) / scaleFactor_,
+            static_cast<float>(Screen::Height()) / scaleFactor_};
 }
 
 void Canvas::Refresh() {
@@ -60,7 +65,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     if (!scene) return out;
     for (Canvas* c : scene->FindObjectsOfType<Canvas>())
         if (c->isRootCanvas() && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

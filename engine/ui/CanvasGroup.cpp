@@ -19,7 +19,9 @@ void ForEachGroup(const SceneObject& object, F&& f) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float a) { alpha_ = a >= 0 ? (a <= 1 ? a : 1.0f) : 0.0f; }
+void CanvasGroup::SetAlpha(float a) {
+    alpha_ = a >= 0 ? (a <= 1 ? a : 1.0f) : 0.0f;
+}
 
 float CanvasGroup::GroupAlpha(const SceneObject& object) {
     float alpha = 1;

@@ -10,8 +10,12 @@ void ContentSizeFitter::FitAxis(RectTransform::Axis axis) {
     rt.SetSizeWithCurrentAnchors(axis, LayoutUtility::GetPreferredSize(rt, axis));
 }
 
-void ContentSizeFitter::SetLayoutHorizontal() { FitAxis(RectTransform::Axis::Horizontal); }
+void ContentSizeFitter::SetLayoutHorizontal() {
+    FitAxis(RectTransform::Axis::Horizontal);
+}
 
-void ContentSizeFitter::SetLayoutVertical() { FitAxis(RectTransform::Axis::Vertical); }
+void ContentSizeFitter::SetLayoutVertical() {
+    FitAxis(RectTransform::Axis::Vertical);
+}
 
 }  // namespace engine::ui

@@ -32,7 +32,8 @@ std::vector<Handle<Component>> HandlersOn(const SceneObject* object) {
 // The first object from `object` up through its ancestors that has a handler of H.
 template <class H>
 SceneObject* HandlerObject(SceneObject* object) {
-    for (SceneObject* o = object; o; o = o->transform().Parent() ? &o->transform().Parent()->gameObject() : nullptr)
+    for (SceneObject* o = object; o;
+         o = o->transform().Parent() ? &o->transform().Parent()->gameObject() : nullptr)
         if (!HandlersOn<H>(o).empty()) return o;
     return nullptr;
 }
@@ -71,7 +72,9 @@ void UIInputFeed::PressPointer(Vector2 position) {
     frame_.pointerPressed = true;
 }
 
-void UIInputFeed::ReleasePointer() { frame_.pointerReleased = true; }
+void UIInputFeed::ReleasePointer() {
+    frame_.pointerReleased = true;
+}
 
 void UIInputFeed::Tap(Vector2 position) {
     PressPointer(position);
@@ -87,7 +90,9 @@ UIInputFrame UIInputFeed::ReadFrame() {
 
 // ---- EventSystem ----
 
-EventSystem::EventSystem() { RegisterFrameStep(); }
+EventSystem::EventSystem() {
+    RegisterFrameStep();
+}
 
 EventSystem::EventSystem(const EventSystem& other)
     : Component(other),
@@ -108,7 +113,9 @@ void EventSystem::OnEnable() {
     Enabled().emplace_back(this);
 }
 
-void EventSystem::OnDisable() { std::erase(Enabled(), Handle<EventSystem>(this)); }
+void EventSystem::OnDisable() {
+    std::erase(Enabled(), Handle<EventSystem>(this));
+}
 
 void EventSystem::SetSelectedGameObject(SceneObject* object) {
     if (selecting_) {
@@ -122,7 +129,8 @@ void EventSystem::SetSelectedGameObject(SceneObject* object) {
     Execute<DeselectHandler, BaseEventData>(selected_.Get(), data,
                                             [](DeselectHandler& h, BaseEventData& d) { h.OnDeselect(d); });
     selected_ = object;
-    Execute<SelectHandler, BaseEventData>(object, data, [](SelectHandler& h, BaseEventData& d) { h.OnSelect(d); });
+    Execute<SelectHandler, BaseEventData>(object, data,
+                                          [](SelectHandler& h, BaseEventData& d) { h.OnSelect(d); });
     selecting_ = false;
 }
 
@@ -224,12 +232,12 @@ void EventSystem::MovePointerTo(Vector2 position) {
     if (!drag) return;
     if (!p.dragging && (position - p.pressPosition).SqrMagnitude() >= dragThreshold * dragThreshold) {
         p.dragging = true;
-        Execute<BeginDragHandler, PointerEventData>(drag, p,
-                                                    [](BeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
+        Execute<BeginDragHandler, PointerEventData>(
+            drag, p, [](BeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
         if (SceneObject* pressed = p.pointerPress.Get(); pressed && pressed != p.pointerDrag.Get()) {
             // Another object took the drag: the press ends without a click.
-            Execute<PointerUpHandler, PointerEventData>(pressed, p,
-                                                        [](PointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
+            Execute<PointerUpHandler, PointerEventData>(
+                pressed, p, [](PointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
             p.pointerPress.Reset();
         }
         p.eligibleForClick = false;
@@ -246,16 +254,17 @@ void EventSystem::Release(Vector2 position) {
     SceneObject* hit = RaycastTop(position);
     p.pointerCurrentRaycast = hit;
     SceneObject* pressed = p.pointerPress.Get();
-    Execute<PointerUpHandler, PointerEventData>(pressed, p,
-                                                [](PointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
-    if (pressed && p.eligibleForClick && HandlerObject<PointerClickHandler>(hit) == pressed && p.pointerPress.Get()) {
+    Execute<PointerUpHandler, PointerEventData>(
+        pressed, p, [](PointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
+    if (pressed && p.eligibleForClick && HandlerObject<PointerClickHandler>(hit) == pressed &&
+        p.pointerPress.Get()) {
         p.clickCount = 1;
         Execute<PointerClickHandler, PointerEventData>(
             pressed, p, [](PointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
     }
     if (p.dragging)
-        Execute<EndDragHandler, PointerEventData>(p.pointerDrag.Get(), p,
-                                                  [](EndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); });
+        Execute<EndDragHandler, PointerEventData>(
+            p.pointerDrag.Get(), p, [](EndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); });
     p.pointerPress.Reset();
     p.rawPointerPress.Reset();
     p.pointerDrag.Reset();
@@ -300,14 +309,18 @@ void EventSystem::ProcessMove(Vector2 navigate, float realDelta) {
     AxisEventData data(this);
     data.moveVector = navigate;
     data.moveDir = dir;
-    Execute<MoveHandler, AxisEventData>(selected_.Get(), data, [](MoveHandler& h, AxisEventData& d) { h.OnMove(d); });
+    Execute<MoveHandler, AxisEventData>(selected_.Get(), data,
+                                        [](MoveHandler& h, AxisEventData& d) { h.OnMove(d); });
 }
 
-void EventSystem::RegisterFrameStep() { Engine::Register(FrameSlot::UiNavigation, &EventSystem::RunFrameStep); }
+void EventSystem::RegisterFrameStep() {
+    Engine::Register(FrameSlot::UiNavigation, &EventSystem::RunFrameStep);
+}
 
 void EventSystem::RunFrameStep() {
     Canvas::ForceUpdateCanvases();
-    if (EventSystem* system = current(); system && system->isActiveAndEnabled()) system->Process(Time::unscaledDeltaTime());
+    if (EventSystem* system = current(); system && system->isActiveAndEnabled())
+        system->Process(Time::unscaledDeltaTime());
 }
 
 }  // namespace engine::ui

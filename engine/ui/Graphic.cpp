@@ -6,9 +6,13 @@
 
 namespace engine::ui {
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform& Graphic::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
 
 bool Graphic::Raycast(Vector2 screenPoint) const {
     if (!raycastTarget || !isActiveAndEnabled() || !canvas()) return false;
@@ -16,6 +20,8 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
     return rectTransform().ContainsWorldPoint(screenPoint);
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = amount >= 0 ? (amount <= 1 ? amount : 1.0f) : 0.0f; }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = amount >= 0 ? (amount <= 1 ? amount : 1.0f) : 0.0f;
+}
 
 }  // namespace engine::ui

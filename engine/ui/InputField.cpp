@@ -35,7 +35,9 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(value);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnSubmit(BaseEventData& data) {
     // While editing, the Return key ends the edit; a submit (which may be the space bar) is not a key
@@ -66,7 +68,9 @@ void InputField::OnDeselect(BaseEventData& data) {
     DeactivateInputField();
 }
 
-void InputField::OnDisable() { focused_ = false; }
+void InputField::OnDisable() {
+    focused_ = false;
+}
 
 void InputField::Changed() {
     ShowText();

@@ -10,9 +10,15 @@ namespace {
 
 using Axis = RectTransform::Axis;
 
-float Along(Vector2 v, Axis axis) { return axis == Axis::Horizontal ? v.x : v.y; }
-int Index(Axis axis) { return axis == Axis::Horizontal ? 0 : 1; }
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+float Along(Vector2 v, Axis axis) {
+    return axis == Axis::Horizontal ? v.x : v.y;
+}
+int Index(Axis axis) {
+    return axis == Axis::Horizontal ? 0 : 1;
+}
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
 
 }  // namespace
 
@@ -28,7 +34,8 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
 }
 
 float LayoutGroup::Inner(Axis axis) const {
-    return Along(rect().size(), axis) - (axis == Axis::Horizontal ? padding.horizontal() : padding.vertical());
+    return Along(rect().size(), axis) -
+           (axis == Axis::Horizontal ? padding.horizontal() : padding.vertical());
 }
 
 float LayoutGroup::StartOffset(Axis axis, float required) const {
@@ -38,7 +45,8 @@ float LayoutGroup::StartOffset(Axis axis, float required) const {
     return start + (Inner(axis) - required) * align;
 }
 
-bool LayoutGroup::Unchanged(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places) const {
+bool LayoutGroup::Unchanged(Axis axis, const std::vector<RectTransform*>& children,
+                            const std::vector<Place>& places) const {
     const auto& applied = applied_[Index(axis)];
     if (applied.size() != children.size()) return false;
     for (std::size_t i = 0; i < children.size(); ++i)
@@ -46,7 +54,8 @@ bool LayoutGroup::Unchanged(Axis axis, const std::vector<RectTransform*>& childr
     return true;
 }
 
-void LayoutGroup::Apply(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places) {
+void LayoutGroup::Apply(Axis axis, const std::vector<RectTransform*>& children,
+                        const std::vector<Place>& places) {
     auto& applied = applied_[Index(axis)];
     applied.clear();
     const auto edge = axis == Axis::Horizontal ? RectTransform::Edge::Left : RectTransform::Edge::Top;
@@ -67,14 +76,16 @@ void LayoutGroup::SetLayout(Axis axis, bool force) {
         return;
     }
     const auto down = Compute(Axis::Vertical, children);
-    if (replace_ || force || !Unchanged(Axis::Vertical, children, down)) Apply(Axis::Vertical, children, down);
+    if (replace_ || force || !Unchanged(Axis::Vertical, children, down))
+        Apply(Axis::Vertical, children, down);
     replace_ = false;
 }
 
 // ---- HorizontalOrVerticalLayoutGroup ----
 
 float HorizontalOrVerticalLayoutGroup::ChildSize(const RectTransform& child, Axis axis) const {
-    return Controls(axis) ? LayoutUtility::GetPreferredSize(child, axis) : LayoutUtility::GetLayoutSize(child, axis);
+    return Controls(axis) ? LayoutUtility::GetPreferredSize(child, axis)
+                          : LayoutUtility::GetLayoutSize(child, axis);
 }
 
 float HorizontalOrVerticalLayoutGroup::PreferredSize(Axis axis) const {
@@ -119,9 +130,12 @@ std::vector<LayoutGroup::Place> HorizontalOrVerticalLayoutGroup::Compute(
 
 int GridLayoutGroup::ColumnCount(int childCount) const {
     switch (constraint) {
-        case Constraint::FixedColumnCount: return std::max(1, constraintCount);
-        case Constraint::FixedRowCount: return std::max(1, CeilDiv(childCount, std::max(1, constraintCount)));
-        case Constraint::Flexible: break;
+        case Constraint::FixedColumnCount:
+            return std::max(1, constraintCount);
+        case Constraint::FixedRowCount:
+            return std::max(1, CeilDiv(childCount, std::max(1, constraintCount)));
+        case Constraint::Flexible:
+            break;
     }
     const float step = cellSize.x + spacing.x;
     if (step <= 0) return std::max(1, childCount);
@@ -134,9 +148,15 @@ float GridLayoutGroup::PreferredSize(Axis axis) const {
     int count = 0;
     if (axis == Axis::Horizontal) {
         switch (constraint) {
-            case Constraint::FixedColumnCount: count = std::max(1, constraintCount); break;
-            case Constraint::FixedRowCount: count = ColumnCount(n); break;
-            case Constraint::Flexible: count = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))); break;
+            case Constraint::FixedColumnCount:
+                count = std::max(1, constraintCount);
+                break;
+            case Constraint::FixedRowCount:
+                count = ColumnCount(n);
+                break;
+            case Constraint::Flexible:
+                count = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+                break;
         }
     } else {
         count = constraint == Constraint::FixedRowCount ? std::max(1, constraintCount)
@@ -147,15 +167,16 @@ float GridLayoutGroup::PreferredSize(Axis axis) const {
     return pad + static_cast<float>(count) * cell + static_cast<float>(std::max(0, count - 1)) * gap;
 }
 
-std::vector<LayoutGroup::Place> GridLayoutGroup::Compute(Axis axis, const std::vector<RectTransform*>& children) const {
+std::vector<LayoutGroup::Place> GridLayoutGroup::Compute(Axis axis,
+                                                         const std::vector<RectTransform*>& children) const {
     std::vector<Place> places;
     const int n = static_cast<int>(children.size());
     if (n == 0) return places;
     const int columns = ColumnCount(n);
     const int count = axis == Axis::Horizontal ? std::min(columns, n) : CeilDiv(n, columns);
     const float cell = Along(cellSize, axis), gap = Along(spacing, axis);
-    const float start =
-        StartOffset(axis, static_cast<float>(count) * cell + static_cast<float>(std::max(0, count - 1)) * gap);
+    const float start = StartOffset(
+        axis, static_cast<float>(count) * cell + static_cast<float>(std::max(0, count - 1)) * gap);
     for (int i = 0; i < n; ++i) {
         const int index = axis == Axis::Horizontal ? i % columns : i / columns;
         places.push_back({start + static_cast<float>(index) * (cell + gap), cell});

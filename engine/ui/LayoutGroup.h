@@ -58,7 +58,8 @@ public:
 
 protected:
     LayoutGroup() = default;
-    LayoutGroup(const LayoutGroup& other) : Component(other), padding(other.padding), childAlignment(other.childAlignment) {}
+    LayoutGroup(const LayoutGroup& other)
+        : Component(other), padding(other.padding), childAlignment(other.childAlignment) {}
 
     struct Place {
         float position;  // from the group's upper-left corner, inwards
@@ -78,7 +79,8 @@ private:
         std::uint64_t child;
         Place place;
     };
-    bool Unchanged(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places) const;
+    bool Unchanged(Axis axis, const std::vector<RectTransform*>& children,
+                   const std::vector<Place>& places) const;
     void Apply(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places);
 
     std::vector<Applied> applied_[2];
@@ -100,8 +102,12 @@ protected:
     std::vector<Place> Compute(Axis axis, const std::vector<RectTransform*>& children) const override;
 
 private:
-    bool Controls(Axis axis) const { return axis == Axis::Horizontal ? childControlWidth : childControlHeight; }
-    bool Expands(Axis axis) const { return axis == Axis::Horizontal ? childForceExpandWidth : childForceExpandHeight; }
+    bool Controls(Axis axis) const {
+        return axis == Axis::Horizontal ? childControlWidth : childControlHeight;
+    }
+    bool Expands(Axis axis) const {
+        return axis == Axis::Horizontal ? childForceExpandWidth : childForceExpandHeight;
+    }
     bool IsMain(Axis axis) const { return (axis == Axis::Vertical) == isVertical_; }
     float ChildSize(const RectTransform& child, Axis axis) const;
 

@@ -9,7 +9,9 @@ namespace {
 
 using Axis = RectTransform::Axis;
 
-float Along(Vector2 v, Axis axis) { return axis == Axis::Horizontal ? v.x : v.y; }
+float Along(Vector2 v, Axis axis) {
+    return axis == Axis::Horizontal ? v.x : v.y;
+}
 
 void Pass(RectTransform& node, Axis axis, bool force) {
     SceneObject& object = node.gameObject();
@@ -47,7 +49,8 @@ float GetPreferredSize(const RectTransform& rect, Axis axis) {
     for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
         if (group->enabled()) return group->PreferredSize(axis);
     for (Text* text : object.GetComponents<Text>())
-        if (text->enabled()) return axis == Axis::Horizontal ? text->preferredWidth() : text->preferredHeight();
+        if (text->enabled())
+            return axis == Axis::Horizontal ? text->preferredWidth() : text->preferredHeight();
     return Along(rect.size(), axis);
 }
 
@@ -62,9 +65,13 @@ float GetLayoutSize(const RectTransform& rect, Axis axis) {
 
 namespace LayoutRebuilder {
 
-void ForceRebuildLayoutImmediate(RectTransform& root) { Both(root, true); }
+void ForceRebuildLayoutImmediate(RectTransform& root) {
+    Both(root, true);
+}
 
-void Rebuild(RectTransform& root) { Both(root, false); }
+void Rebuild(RectTransform& root) {
+    Both(root, false);
+}
 
 }  // namespace LayoutRebuilder
 

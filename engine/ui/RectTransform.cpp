@@ -5,8 +5,12 @@
 namespace engine::ui {
 namespace {
 
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-float& At(Vector2& v, RectTransform::Axis axis) { return axis == RectTransform::Axis::Horizontal ? v.x : v.y; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+float& At(Vector2& v, RectTransform::Axis axis) {
+    return axis == RectTransform::Axis::Horizontal ? v.x : v.y;
+}
 
 }  // namespace
 
@@ -80,7 +84,8 @@ void RectTransform::ForEachFollower(F&& f) const {
         if (auto* rt = child->gameObject().GetComponent<RectTransform>()) {
             f(*rt);
             // A stretched child changes its size with this rectangle, so its own children move too.
-            if (rt->anchorMin_.x != rt->anchorMax_.x || rt->anchorMin_.y != rt->anchorMax_.y) rt->ForEachFollower(f);
+            if (rt->anchorMin_.x != rt->anchorMax_.x || rt->anchorMin_.y != rt->anchorMax_.y)
+                rt->ForEachFollower(f);
         }
     }
 }
@@ -99,9 +104,13 @@ Vector2 RectTransform::anchoredPosition() const {
     return anchored_;
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Mul(sizeDelta_, pivot_);
+}
 
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(sizeDelta_, Vector2::One() - pivot_); }
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Mul(sizeDelta_, Vector2::One() - pivot_);
+}
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     if (min == anchorMin_ && max == anchorMax_) return;
@@ -112,8 +121,12 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     RectChanged();
 }
 
-void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
-void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
+void RectTransform::SetAnchorMin(Vector2 v) {
+    SetAnchors(v, anchorMax_);
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    SetAnchors(anchorMin_, v);
+}
 
 void RectTransform::SetPivot(Vector2 v) {
     if (v == pivot_) return;

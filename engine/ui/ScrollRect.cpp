@@ -18,7 +18,9 @@ UIRect BoxIn(const Transform& space, const RectTransform& rt) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Along(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
@@ -83,7 +85,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
 void ScrollRect::OnDrag(PointerEventData& data) {
     UIRect c, v;
     if (!dragging_ || !isActiveAndEnabled() || !Bounds(c, v)) return;
-    const Vector3 local = viewRect()->transform().InverseTransformPoint({data.position.x, data.position.y, 0});
+    const Vector3 local =
+        viewRect()->transform().InverseTransformPoint({data.position.x, data.position.y, 0});
     float delta[2] = {local.x - dragStartLocal_.x, local.y - dragStartLocal_.y};
     const bool on[2] = {horizontal, vertical};
     for (int axis = 0; axis < 2; ++axis) {
@@ -103,6 +106,8 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     if (after != before) onValueChanged.Invoke(after);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 }  // namespace engine::ui

@@ -28,12 +28,18 @@ bool WorldBox(const Selectable& s, Box& box) {
     return true;
 }
 
-bool Horizontal(Navigation::Mode m) { return m == Navigation::Mode::Horizontal || m == Navigation::Mode::Automatic; }
-bool Vertical(Navigation::Mode m) { return m == Navigation::Mode::Vertical || m == Navigation::Mode::Automatic; }
+bool Horizontal(Navigation::Mode m) {
+    return m == Navigation::Mode::Horizontal || m == Navigation::Mode::Automatic;
+}
+bool Vertical(Navigation::Mode m) {
+    return m == Navigation::Mode::Vertical || m == Navigation::Mode::Automatic;
+}
 
 }  // namespace
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::GroupsAllowInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::GroupsAllowInteraction(gameObject());
+}
 
 bool Selectable::IsSelected() const {
     EventSystem* es = EventSystem::current();
@@ -69,7 +75,8 @@ Selectable* Selectable::FindSelectable(Vector2 direction) const {
         }
     }
     const Navigation::Mode mode = navigation.mode;
-    if (best || !navigation.wrapAround || (mode != Navigation::Mode::Horizontal && mode != Navigation::Mode::Vertical))
+    if (best || !navigation.wrapAround ||
+        (mode != Navigation::Mode::Horizontal && mode != Navigation::Mode::Vertical))
         return best;
     // Wrapping: the control farthest back; of those about as far, the one least off the line.
     float bestBack = 0, bestAcross = 0;
@@ -125,11 +132,20 @@ void Selectable::OnDeselect(BaseEventData&) {}
 
 void Selectable::OnMove(AxisEventData& data) {
     switch (data.moveDir) {
-        case MoveDirection::Left: Navigate(data, FindSelectableOnLeft()); break;
-        case MoveDirection::Right: Navigate(data, FindSelectableOnRight()); break;
-        case MoveDirection::Up: Navigate(data, FindSelectableOnUp()); break;
-        case MoveDirection::Down: Navigate(data, FindSelectableOnDown()); break;
-        case MoveDirection::None: break;
+        case MoveDirection::Left:
+            Navigate(data, FindSelectableOnLeft());
+            break;
+        case MoveDirection::Right:
+            Navigate(data, FindSelectableOnRight());
+            break;
+        case MoveDirection::Up:
+            Navigate(data, FindSelectableOnUp());
+            break;
+        case MoveDirection::Down:
+            Navigate(data, FindSelectableOnDown());
+            break;
+        case MoveDirection::None:
+            break;
     }
 }
 

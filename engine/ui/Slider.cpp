@@ -53,7 +53,9 @@ void Slider::SetNormalizedValue(float t) {
     Set(min_ + (max_ - min_) * std::clamp(t, 0.0f, 1.0f), false);
 }
 
-float Slider::Step() const { return whole_ ? 1.0f : (max_ - min_) * 0.1f; }
+float Slider::Step() const {
+    return whole_ ? 1.0f : (max_ - min_) * 0.1f;
+}
 
 void Slider::SetFromPointer(Vector2 screenPoint) {
     auto* rt = GetComponent<RectTransform>();
@@ -70,11 +72,14 @@ void Slider::OnPointerDown(PointerEventData& data) {
     SetFromPointer(data.position);
 }
 
-void Slider::OnDrag(PointerEventData& data) { SetFromPointer(data.position); }
+void Slider::OnDrag(PointerEventData& data) {
+    SetFromPointer(data.position);
+}
 
 void Slider::OnMove(AxisEventData& data) {
     const bool left = data.moveDir == MoveDirection::Left, right = data.moveDir == MoveDirection::Right;
-    if ((left || right) && IsActive() && IsInteractable() && !(left ? FindSelectableOnLeft() : FindSelectableOnRight())) {
+    if ((left || right) && IsActive() && IsInteractable() &&
+        !(left ? FindSelectableOnLeft() : FindSelectableOnRight())) {
         data.Use();
         Set(value_ + (left ? -Step() : Step()), true);
         return;

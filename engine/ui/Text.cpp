@@ -54,8 +54,12 @@ float Text::WrapWidth() const {
     return rt ? rt->size().x : 0.0f;
 }
 
-float Text::preferredWidth() const { return TextMeasure::Width(text, fontSize); }
+float Text::preferredWidth() const {
+    return TextMeasure::Width(text, fontSize);
+}
 
-float Text::preferredHeight() const { return TextMeasure::Height(text, fontSize, WrapWidth()); }
+float Text::preferredHeight() const {
+    return TextMeasure::Height(text, fontSize, WrapWidth());
+}
 
 }  // namespace engine::ui

@@ -59,8 +59,12 @@ void Toggle::Flip() {
     if (IsActive() && IsInteractable()) Set(!isOn_, true);
 }
 
-void Toggle::OnPointerClick(PointerEventData&) { Flip(); }
+void Toggle::OnPointerClick(PointerEventData&) {
+    Flip();
+}
 
-void Toggle::OnSubmit(BaseEventData&) { Flip(); }
+void Toggle::OnSubmit(BaseEventData&) {
+    Flip();
+}
 
 }  // namespace engine::ui

@@ -40,11 +40,12 @@ public:
     // ---- editor-set listeners ----
     template <class T>
     void AddPersistentListener(T& target, void (T::*method)(Args...)) {
-        AddPersistentListener(target, [method](T& t, Args... args) { (t.*method)(std::forward<Args>(args)...); });
+        AddPersistentListener(target,
+                              [method](T& t, Args... args) { (t.*method)(std::forward<Args>(args)...); });
     }
     // `call` gets the target (the clone's own, in a cloned tree) and the event's arguments.
     template <class T, class F>
-        requires std::is_invocable_v<F&, T&, Args...>
+    requires std::is_invocable_v<F&, T&, Args...>
     void AddPersistentListener(T& target, F call) {
         Handle<T> handle(&target);
         persistent_.push_back([handle, call](Args... args) mutable {

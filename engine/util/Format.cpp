@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -103,8 +103,10 @@ std::string Custom(double v, std::string_view f) {
     const int minInt = firstZero < 0 ? 0 : places - firstZero;
     int required = 0, optional = 0;
     for (char c : fracPart) {
-        if (c == '0') required = optional + required + 1, optional = 0;
-        else if (c == '#') ++optional;
+        if (c == '0')
+            required = optional + required + 1, optional = 0;
+        else if (c == '#')
+            ++optional;
     }
     const int decimals = required + optional;
     std::string s = Fixed(v, decimals);
@@ -120,7 +122,8 @@ std::string Custom(double v, std::string_view f) {
     }
     while (static_cast<int>(fp.size()) > required && !fp.empty() && fp.back() == '0') fp.pop_back();
     if (ip == "0" && minInt == 0) ip.clear();
-    if (static_cast<int>(ip.size()) < minInt) ip = std::string(static_cast<std::size_t>(minInt) - ip.size(), '0') + ip;
+    if (static_cast<int>(ip.size()) < minInt)
+        ip = std::string(static_cast<std::size_t>(minInt) - ip.size(), '0') + ip;
     if (grouping) ip = Group(ip);
     std::string out = ip;
     if (!fp.empty()) {
@@ -134,9 +137,15 @@ std::string Custom(double v, std::string_view f) {
 
 }  // namespace
 
-std::string ToText(float v) { return Shortest(v); }
-std::string ToText(double v) { return Shortest(v); }
-std::string ToText(std::int64_t v) { return std::to_string(v); }
+std::string ToText(float v) {
+    return Shortest(v);
+}
+std::string ToText(double v) {
+    return Shortest(v);
+}
+std::string ToText(std::int64_t v) {
+    return std::to_string(v);
+}
 
 std::string FormatNumber(double v, std::string_view format, bool isInteger) {
     if (format.empty()) return isInteger ? ToText(static_cast<std::int64_t>(v)) : ToText(v);
@@ -146,8 +155,11 @@ std::string FormatNumber(double v, std::string_view format, bool isInteger) {
     const bool standard = std::isalpha(static_cast<unsigned char>(kind)) && ReadPrecision(rest, p, -1);
     if (standard) {
         switch (kind) {
-            case 'F': case 'f': return Fixed(v, p < 0 ? 2 : p);
-            case 'N': case 'n': {
+            case 'F':
+            case 'f':
+                return Fixed(v, p < 0 ? 2 : p);
+            case 'N':
+            case 'n': {
                 std::string s = Fixed(v, p < 0 ? 2 : p);
                 const bool neg = !s.empty() && s[0] == '-';
                 if (neg) s.erase(0, 1);
@@ -155,25 +167,34 @@ std::string FormatNumber(double v, std::string_view format, bool isInteger) {
                 std::string out = Group(s.substr(0, dot)) + (dot == std::string::npos ? "" : s.substr(dot));
                 return neg ? "-" + out : out;
             }
-            case 'D': case 'd': {
+            case 'D':
+            case 'd': {
                 if (!isInteger) break;
                 auto i = static_cast<std::int64_t>(v);
                 std::string digits = std::to_string(i < 0 ? -i : i);
-                if (static_cast<int>(digits.size()) < p) digits = std::string(static_cast<std::size_t>(p) - digits.size(), '0') + digits;
+                if (static_cast<int>(digits.size()) < p)
+                    digits = std::string(static_cast<std::size_t>(p) - digits.size(), '0') + digits;
                 return i < 0 ? "-" + digits : digits;
             }
-            case 'P': case 'p': return Fixed(v * 100.0, p < 0 ? 2 : p) + " %";
-            case 'X': case 'x': {
+            case 'P':
+            case 'p':
+                return Fixed(v * 100.0, p < 0 ? 2 : p) + " %";
+            case 'X':
+            case 'x': {
                 if (!isInteger) break;
                 char buf[32];
                 std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx",
                               static_cast<unsigned long long>(static_cast<std::int64_t>(v)));
                 std::string s = buf;
-                if (static_cast<int>(s.size()) < p) s = std::string(static_cast<std::size_t>(p) - s.size(), '0') + s;
+                if (static_cast<int>(s.size()) < p)
+                    s = std::string(static_cast<std::size_t>(p) - s.size(), '0') + s;
                 return s;
             }
-            case 'G': case 'g': return isInteger ? ToText(static_cast<std::int64_t>(v)) : ToText(v);
-            default: break;
+            case 'G':
+            case 'g':
+                return isInteger ? ToText(static_cast<std::int64_t>(v)) : ToText(v);
+            default:
+                break;
         }
     }
     return Custom(v, format);
@@ -223,7 +244,8 @@ std::string Format(std::string_view pattern, std::span<const FormatArg> args) {
         const std::string_view body = pattern.substr(i + 1, close - i - 1);
         const auto colon = body.find(':');
         std::string_view head = body.substr(0, colon);
-        const std::string_view fmt = colon == std::string_view::npos ? std::string_view{} : body.substr(colon + 1);
+        const std::string_view fmt =
+            colon == std::string_view::npos ? std::string_view{} : body.substr(colon + 1);
         int width = 0;
         if (const auto comma = head.find(','); comma != std::string_view::npos) {
             std::string_view w = head.substr(comma + 1);
@@ -247,8 +269,10 @@ std::string Format(std::string_view pattern, std::span<const FormatArg> args) {
         std::string text = args[index].Write(fmt);
         const auto pad = static_cast<std::size_t>(std::abs(width));
         if (text.size() < pad) {
-            if (width > 0) text = std::string(pad - text.size(), ' ') + text;
-            else text.append(pad - text.size(), ' ');
+            if (width > 0)
+                text = std::string(pad - text.size(), ' ') + text;
+            else
+                text.append(pad - text.size(), ' ');
         }
         out += text;
         i = close + 1;

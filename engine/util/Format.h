@@ -44,7 +44,9 @@ inline std::string Format(std::string_view pattern, std::initializer_list<Format
 std::string ToText(float v);
 std::string ToText(double v);
 std::string ToText(std::int64_t v);
-inline std::string ToText(int v) { return ToText(static_cast<std::int64_t>(v)); }
+inline std::string ToText(int v) {
+    return ToText(static_cast<std::int64_t>(v));
+}
 
 // A number written with a standard or custom numeric format ("0.0", "00", "F2", "#,0").
 std::string FormatNumber(double v, std::string_view format, bool isInteger = false);

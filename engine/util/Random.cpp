@@ -40,8 +40,12 @@ void InitState(int seed) {
     s.s3 = s.s2 * 1812433253u + 1u;
 }
 
-RandomState state() { return G(); }
-void SetState(RandomState state) { G() = state; }
+RandomState state() {
+    return G();
+}
+void SetState(RandomState state) {
+    G() = state;
+}
 
 int Range(int min, int max) {
     if (min == max) return min;
@@ -53,7 +57,9 @@ int Range(int min, int max) {
     return static_cast<int>(min - static_cast<std::int64_t>(Next() % span));
 }
 
-float value() { return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }
+float value() {
+    return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu);
+}
 
 float Range(float min, float max) {
     const float t = value();

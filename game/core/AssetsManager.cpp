@@ -27,7 +27,8 @@ const engine::Trackable& AssetsManager::Store() {
 void AssetsManager::LogLoadFailure(const std::string& path, const std::exception* ex) {
     engine::Log::Error(ex ? ex->what() : "unknown exception while starting an asset load");
     engine::Log::Error(path);
-    engine::Log::Error("check the asset address, and that the asset is registered or present under the assets/ folder");
+    engine::Log::Error(
+        "check the asset address, and that the asset is registered or present under the assets/ folder");
 }
 
 }  // namespace game

@@ -27,8 +27,8 @@ public:
     static std::map<std::type_index, std::map<std::string, engine::Assets::Erased>> assetsCache;
 
     template <class T>
-    static void LoadAssets(const engine::Trackable& owner, const std::string& path, OnAssetsLoaded<T> callback,
-                           bool cache);
+    static void LoadAssets(const engine::Trackable& owner, const std::string& path,
+                           OnAssetsLoaded<T> callback, bool cache);
     static void UnloadCache();
 
 private:
@@ -40,8 +40,8 @@ private:
 };
 
 template <class T>
-void AssetsManager::LoadAssets(const engine::Trackable& owner, const std::string& path, OnAssetsLoaded<T> callback,
-                               bool cache) {
+void AssetsManager::LoadAssets(const engine::Trackable& owner, const std::string& path,
+                               OnAssetsLoaded<T> callback, bool cache) {
     const std::type_index type = typeid(T);
     if (cache) {
         auto it = assetsCache.find(type);

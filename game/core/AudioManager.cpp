@@ -35,14 +35,17 @@ void AudioManager::OnUpdate() {
     for (std::size_t i = 0; i < doneAudios.size(); ++i) doneAudios[i]->Stop();
 }
 
-void AudioManager::Play(AudioObject& audioObject) { audioObject.InvokePlayByManager(GetFreeAudioSource()); }
+void AudioManager::Play(AudioObject& audioObject) {
+    audioObject.InvokePlayByManager(GetFreeAudioSource());
+}
 
-void AudioManager::Play(AudioObject& audioObject, const std::string& audioPath, std::function<void()> callback) {
+void AudioManager::Play(AudioObject& audioObject, const std::string& audioPath,
+                        std::function<void()> callback) {
     AudioObject* target = &audioObject;
     AssetsManager::LoadAssets<engine::AudioClip>(
         audioObject, audioPath,
-        [this, manager = Life(), target, audioPath, callback = std::move(callback)](
-            std::shared_ptr<engine::AudioClip> clip) {
+        [this, manager = Life(), target, audioPath,
+         callback = std::move(callback)](std::shared_ptr<engine::AudioClip> clip) {
             if (!engine::IsAlive(manager)) return;
             // One source per object: a playback still running would keep its source for good.
             if (target->isPlaying || target->IsFading()) target->EndForRestart(*this);

@@ -8,7 +8,9 @@
 
 namespace game {
 
-AudioObject::AudioObject(const AudioObject& other) : engine::Trackable(other) { CopyDescription(other); }
+AudioObject::AudioObject(const AudioObject& other) : engine::Trackable(other) {
+    CopyDescription(other);
+}
 
 AudioObject& AudioObject::operator=(const AudioObject& other) {
     if (this != &other) CopyDescription(other);
@@ -53,7 +55,7 @@ void AudioObject::Play(float delyTime) {
 }
 
 engine::Routine AudioObject::WaitPlay(AudioObject* self, engine::LifeRef life, float delyTime, bool scaled,
-                                     std::uint64_t serial) {
+                                      std::uint64_t serial) {
     GM* gm = GM::ins;
     if (gm && gm->poolManagerForClassList) {
         if (scaled)
@@ -144,7 +146,9 @@ float AudioObject::SettingVolume() const {
                                                             : gm->settingData->SoundVolume());
 }
 
-float AudioObject::EffectiveVolume() const { return runtimeVolume * (volume * SettingVolume()); }
+float AudioObject::EffectiveVolume() const {
+    return runtimeVolume * (volume * SettingVolume());
+}
 
 void AudioObject::OnUpdate() {
     playTimer += pauseOnGamePause ? engine::Time::deltaTime() : engine::Time::unscaledDeltaTime();
@@ -185,8 +189,11 @@ void AudioObject::RefreshPauseState() {
         case GameState::Gaming:
             if (isPlaying) s->UnPause();
             break;
-        case GameState::Pause: s->Pause(); break;
-        default: break;
+        case GameState::Pause:
+            s->Pause();
+            break;
+        default:
+            break;
     }
 }
 

@@ -31,12 +31,12 @@ public:
     ~AudioObject() override;
 
     engine::AudioClipPtr audioClip;
-    std::vector<engine::AudioClipPtr> audioClips;  // when not empty, each start picks one
+    std::vector<engine::AudioClipPtr> audioClips;     // when not empty, each start picks one
     engine::Handle<engine::AudioSource> audioSource;  // lent while sounding
     AudioLoopType loopType = AudioLoopType::NonLoop;
     AudioType audioType = AudioType::Sound;
-    float speed = 1;   // pitch
-    float volume = 1;  // base volume
+    float speed = 1;                // pitch
+    float volume = 1;               // base volume
     bool pauseOnGamePause = false;  // pauses with the game; timers on scaled time (else real)
     float dely = 0;                 // start delay, seconds
     engine::Handle<AudioObjectGroup> audioObjectGroup;

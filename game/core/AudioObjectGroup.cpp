@@ -7,8 +7,9 @@ namespace game {
 bool AudioObjectGroup::CanPlay(AudioObject& audioObject) {
     if (maxPlayCount == 0) maxPlayCount = 1;
     if (mute) return false;
-    const bool member = std::any_of(audioObjects.begin(), audioObjects.end(),
-                                    [&](const engine::Handle<AudioObject>& h) { return h.Get() == &audioObject; });
+    const bool member =
+        std::any_of(audioObjects.begin(), audioObjects.end(),
+                    [&](const engine::Handle<AudioObject>& h) { return h.Get() == &audioObject; });
     if (!member) audioObjects.emplace_back(&audioObject);
     int count = 0;
     for (const auto& h : audioObjects)

@@ -12,8 +12,8 @@ namespace game {
 class AudioObjectGroup final : public engine::Component {
 public:
     std::vector<engine::Handle<AudioObject>> audioObjects;  // members; an asking object joins
-    int maxPlayCount = 1;  // 0 is raised to 1 at the first request
-    bool mute = false;     // refuse every start
+    int maxPlayCount = 1;                                   // 0 is raised to 1 at the first request
+    bool mute = false;                                      // refuse every start
     bool outScreenMute = false;
     bool useStereo = false;
 

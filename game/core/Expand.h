@@ -12,15 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/SpriteRenderer.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Scene.h"
-#include "engine/util/IntVector.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/IntVector.h"
 #include "engine/util/Random.h"
 
 namespace game {
@@ -54,7 +54,8 @@ public:
     // A pick proportional to weight; none (empty id) with an error for an empty list.
     static ItemWeight GetRandom(const std::vector<ItemWeight>& list, bool byStatic);
     template <class T>
-    static T GetRandomByWeight(const std::vector<T>& list, const std::vector<float>& weights, bool bySeedStatic);
+    static T GetRandomByWeight(const std::vector<T>& list, const std::vector<float>& weights,
+                               bool bySeedStatic);
     // An index proportional to weight; -1 with an error for an empty list.
     static int GetRandomByWeight(const std::vector<float>& weight, bool bySeedStatic);
     static int GetRandomByWeight(const std::vector<int>& weight, bool bySeedStatic);
@@ -106,12 +107,16 @@ public:
     static std::string SetColor(const std::string& text, const std::string& colorStr);
     static std::string SetSize(const std::string& org, float size);
     static std::string SetBlod(const std::string& org);
-    static engine::Color SetColorAlpha(engine::Color color, float a) { return {color.r, color.g, color.b, a}; }
+    static engine::Color SetColorAlpha(engine::Color color, float a) {
+        return {color.r, color.g, color.b, a};
+    }
     static engine::Color AddLight(engine::Color color, float value);
 
     // ---- geometry and angles (degrees; clockwise turns) ----
     static engine::Vector2 RotateByAngle(engine::Vector2 ori, float angle);
-    static engine::Vector2 RotateByAngle(engine::Vector3 ori, float angle) { return RotateByAngle(To2D(ori), angle); }
+    static engine::Vector2 RotateByAngle(engine::Vector3 ori, float angle) {
+        return RotateByAngle(To2D(ori), angle);
+    }
     static engine::Vector2 RotateAngle(engine::Vector2 org, float angle) { return RotateByAngle(org, angle); }
     static engine::Vector3 VectorRotate(engine::Vector3 ori, float angle, engine::Vector3 axe);
     static void SetUp(engine::Transform& transform, engine::Vector3 up);
@@ -120,15 +125,21 @@ public:
     static float Angle2PiAngle(float angle) { return angle * kPi / 180; }
     static float PiAngle2Angle(float angle) { return angle / kPi * 180; }
     static engine::Vector2 GetProjection(engine::Vector3 org, engine::Vector3 target);
-    static engine::Vector2 GetProjection(engine::Vector2 org, engine::Vector3 target) { return GetProjection(To3D(org), target); }
+    static engine::Vector2 GetProjection(engine::Vector2 org, engine::Vector3 target) {
+        return GetProjection(To3D(org), target);
+    }
     static float GetProjectionValue(engine::Vector3 org, engine::Vector3 target);
-    static float GetProjectionValue(engine::Vector2 org, engine::Vector3 target) { return GetProjectionValue(To3D(org), target); }
+    static float GetProjectionValue(engine::Vector2 org, engine::Vector3 target) {
+        return GetProjectionValue(To3D(org), target);
+    }
     static engine::Vector3 GetRelativePosition(const engine::Transform& origin, engine::Vector3 position);
     static void LerpLook2D(engine::Transform& transform, engine::Vector2 dir, float t);
     static bool IsDistanceLess(engine::Vector2 first, engine::Vector2 second, float distance);
     static engine::Vector2 To2D(engine::Vector3 v) { return {v.x, v.y}; }
     static engine::Vector3 To3D(engine::Vector2 v) { return {v.x, v.y, 0}; }
-    static engine::Vector3 To3D(engine::Vector2Int v) { return {static_cast<float>(v.x), static_cast<float>(v.y), 0}; }
+    static engine::Vector3 To3D(engine::Vector2Int v) {
+        return {static_cast<float>(v.x), static_cast<float>(v.y), 0};
+    }
     static engine::Vector2 GetObjectCenter(const engine::SceneObject& object);
     static engine::Vector2 GetSpriteRenderCenter(const engine::SpriteRenderer& renderer);
     // Unsigned angle between two 2D vectors in degrees; 0 when either is zero.
@@ -159,8 +170,8 @@ public:
     static void SetAnimProgress(engine::Animator* animator, const std::string& name, float progress);
     // Calls `callback` once the clip's length has passed (real time when `realTime`), hosted on GM,
     // unless `owner` has died by then.
-    static void WaitClicpLength(const engine::Trackable& owner, engine::Animator* animator, const std::string& clip,
-                                std::function<void()> callback, bool realTime);
+    static void WaitClicpLength(const engine::Trackable& owner, engine::Animator* animator,
+                                const std::string& clip, std::function<void()> callback, bool realTime);
     static void Play(std::vector<AudioObject>& list);
     static engine::Collider2D* CopyCollider(engine::SceneObject& go, const engine::Collider2D* collider);
     template <class T>
@@ -174,8 +185,10 @@ public:
     template <class K, class M>
     static void DicAdd(M& dic, const K& key, int value) {
         auto it = dic.find(key);
-        if (it == dic.end()) dic.emplace(key, value);
-        else it->second += value;
+        if (it == dic.end())
+            dic.emplace(key, value);
+        else
+            it->second += value;
     }
     template <class M, class K, class V>
     static void DicSet(M& dic, const K& key, const V& value) {
@@ -191,7 +204,8 @@ public:
     // "a.b.c" to a x 1000000 + b x 1000 + c; missing parts count 0; 0 with an error for a bad part.
     static int StringToNumberVersion(const std::string& version);
     static std::string RelativePath(const std::string& absolutePath, const std::string& relativeTo);
-    static std::shared_ptr<engine::Texture2D> ReSetTextureSize(const engine::Texture2D& texture, int width, int height);
+    static std::shared_ptr<engine::Texture2D> ReSetTextureSize(const engine::Texture2D& texture, int width,
+                                                               int height);
 
     static constexpr float kPi = 3.1415927f;
 
@@ -215,7 +229,8 @@ T* Expand::GetOrCreatUIItem(std::vector<T*>& list, int index) {
     }
     T* first = list.front();
     while (static_cast<long long>(list.size()) <= index) {
-        engine::SceneObject& copy = first->scene().Instantiate(first->gameObject(), first->transform().Parent());
+        engine::SceneObject& copy =
+            first->scene().Instantiate(first->gameObject(), first->transform().Parent());
         list.push_back(copy.GetComponent<T>());
     }
     return list[static_cast<std::size_t>(index)];
@@ -231,7 +246,8 @@ T Expand::GetValueInRange(const std::vector<T>& arr, int index) {
 }
 
 template <class T>
-T Expand::GetRandomByWeight(const std::vector<T>& list, const std::vector<float>& weights, bool bySeedStatic) {
+T Expand::GetRandomByWeight(const std::vector<T>& list, const std::vector<float>& weights,
+                            bool bySeedStatic) {
     const int i = GetRandomByWeight(weights, bySeedStatic);
     if (i < 0 || static_cast<std::size_t>(i) >= list.size()) {
         if (i >= 0) engine::Log::Error("GetRandomByWeight: more weights than elements");

@@ -32,8 +32,12 @@ void Expand::ResetRandom() {
     tempList.clear();
 }
 
-void Expand::Load(bool bySeedStatic) { engine::Random::SetState(bySeedStatic ? staticRandomState : trueRandomState); }
-void Expand::Save(bool bySeedStatic) { (bySeedStatic ? staticRandomState : trueRandomState) = engine::Random::state(); }
+void Expand::Load(bool bySeedStatic) {
+    engine::Random::SetState(bySeedStatic ? staticRandomState : trueRandomState);
+}
+void Expand::Save(bool bySeedStatic) {
+    (bySeedStatic ? staticRandomState : trueRandomState) = engine::Random::state();
+}
 
 int Expand::GetRandom(int min, int max, bool bySeedStatic) {
     Load(bySeedStatic);
@@ -89,7 +93,9 @@ bool Expand::GetProbability(float value, bool bySeedStatic) {
     return GetRandom(0.0f, 1.0f, bySeedStatic) < value;
 }
 
-bool Expand::Probability(float weight, bool bySeedStatic) { return GetRandom(0.0f, 100.0f, bySeedStatic) < weight; }
+bool Expand::Probability(float weight, bool bySeedStatic) {
+    return GetRandom(0.0f, 100.0f, bySeedStatic) < weight;
+}
 
 engine::Vector2 Expand::GetRandomOnCircle(bool bySeedStatic) {
     const float a = GetRandom(0.0f, 360.0f, bySeedStatic) * 3.1415927f / 180.0f;

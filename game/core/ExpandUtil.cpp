@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -105,7 +105,9 @@ bool Expand::IsVector(const JsonData& data) {
     return data.is_array() && data.size() >= 3 && (data[0].is_number_float() || IsInt32(data[0]));
 }
 
-JsonData Expand::ToJsonData(engine::Vector2Int v) { return JsonData::array({v.x, v.y}); }
+JsonData Expand::ToJsonData(engine::Vector2Int v) {
+    return JsonData::array({v.x, v.y});
+}
 
 JsonData Expand::ToJson(engine::Vector2 v) {
     return JsonData::array({static_cast<double>(v.x), static_cast<double>(v.y)});
@@ -128,7 +130,9 @@ std::string Expand::SetSize(const std::string& org, float size) {
     return engine::Format("<size={0}>{1}</size>", {size, org});
 }
 
-std::string Expand::SetBlod(const std::string& org) { return engine::Format("<b>{0}</b>", {org}); }
+std::string Expand::SetBlod(const std::string& org) {
+    return engine::Format("<b>{0}</b>", {org});
+}
 
 engine::Color Expand::AddLight(engine::Color c, float value) {
     const float f = std::pow(2.0f, value);
@@ -167,8 +171,10 @@ float Expand::GetAngleWithSymbol(engine::Vector2 v1, engine::Vector2 v2) {
 
 float Expand::GetAngleIn180(float n) {
     float r = std::fmod(n, 360.0f);
-    if (r > 180) r -= 360;
-    else if (r < -180) r += 360;
+    if (r > 180)
+        r -= 360;
+    else if (r < -180)
+        r += 360;
     return r;
 }
 
@@ -187,7 +193,9 @@ float Expand::GetProjectionValue(engine::Vector3 org, engine::Vector3 target) {
 
 engine::Vector3 Expand::GetRelativePosition(const engine::Transform& origin, engine::Vector3 position) {
     const engine::Vector3 d = position - origin.position();
-    auto axis = [](engine::Vector3 v) { return v.Magnitude() > 0.00001f ? v.Normalized() : engine::Vector3{}; };
+    auto axis = [](engine::Vector3 v) {
+        return v.Magnitude() > 0.00001f ? v.Normalized() : engine::Vector3{};
+    };
     using V = engine::Vector3;
     return {V::Dot(d, axis(origin.right())), V::Dot(d, axis(origin.up())), V::Dot(d, axis(origin.forward()))};
 }
@@ -197,8 +205,10 @@ void Expand::LerpLook2D(engine::Transform& transform, engine::Vector2 dir, float
     if (target < 0) target += 360;
     const float current = transform.eulerAngles().z;
     float diff = std::fmod(target - current, 360.0f);
-    if (diff > 180) diff -= 360;
-    else if (diff < -180) diff += 360;
+    if (diff > 180)
+        diff -= 360;
+    else if (diff < -180)
+        diff += 360;
     transform.Rotate({0, 0, std::clamp(t, 0.0f, 1.0f) * diff});
 }
 
@@ -230,12 +240,18 @@ engine::Vector2 Expand::GetObjectCenter(const engine::SceneObject& object) {
 
 // ---- numbers ----
 
-int Expand::GetFloor(float fl) { return SaturateToInt(std::floor(fl)); }
-int Expand::GetCeil(float fl) { return SaturateToInt(std::ceil(fl)); }
+int Expand::GetFloor(float fl) {
+    return SaturateToInt(std::floor(fl));
+}
+int Expand::GetCeil(float fl) {
+    return SaturateToInt(std::ceil(fl));
+}
 int Expand::Round(float value) {
     return SaturateToInt(value > 0 ? static_cast<double>(value) + 0.5 : static_cast<double>(value) - 0.5);
 }
-bool Expand::IsInt(float value) { return std::fabs(value - std::trunc(value)) < 0.00001f; }
+bool Expand::IsInt(float value) {
+    return std::fabs(value - std::trunc(value)) < 0.00001f;
+}
 bool Expand::Incloud(int mask, int layer) {
     const int bit = ((layer % 32) + 32) % 32;
     return (static_cast<std::uint32_t>(mask) >> bit & 1u) != 0;
@@ -292,8 +308,8 @@ engine::Routine WaitThen(float seconds, bool realTime, engine::OwnedFn<void()> c
 }
 }  // namespace
 
-void Expand::WaitClicpLength(const engine::Trackable& owner, engine::Animator* animator, const std::string& clip,
-                             std::function<void()> callback, bool realTime) {
+void Expand::WaitClicpLength(const engine::Trackable& owner, engine::Animator* animator,
+                             const std::string& clip, std::function<void()> callback, bool realTime) {
     const float length = GetClipLength(animator, clip);
     if (GM* gm = GM::ins) gm->StartRoutine(WaitThen(length, realTime, {owner, std::move(callback)}));
 }
@@ -342,7 +358,8 @@ int Expand::StringToNumberVersion(const std::string& version) {
     std::size_t start = 0;
     for (int i = 0; i < 3 && start <= version.size(); ++i) {
         const std::size_t dot = version.find('.', start);
-        const std::string part = version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string part =
+            version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         std::int64_t v = 0;
         auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
         if (part.empty() || ec != std::errc{} || p != part.data() + part.size()) {
@@ -368,7 +385,8 @@ std::string Expand::RelativePath(const std::string& absolutePath, const std::str
     return path;
 }
 
-std::shared_ptr<engine::Texture2D> Expand::ReSetTextureSize(const engine::Texture2D& texture, int width, int height) {
+std::shared_ptr<engine::Texture2D> Expand::ReSetTextureSize(const engine::Texture2D& texture, int width,
+                                                            int height) {
     return texture.ScaledCopy(width, height);
 }
 

@@ -53,10 +53,13 @@ void GM::GameOver() {
     if (!isGameOver) isGameOver = true;
 }
 
-void GM::QuitGame(bool) { ChangeGameState(GameState::Title); }
+void GM::QuitGame(bool) {
+    ChangeGameState(GameState::Title);
+}
 
 void GM::Restart() {
-    if (engine::Scene* scene = engine::SceneManager::Active()) engine::SceneManager::Load(scene->buildIndex());
+    if (engine::Scene* scene = engine::SceneManager::Active())
+        engine::SceneManager::Load(scene->buildIndex());
 }
 
 void GM::ChangeGameState(GameState state) {
@@ -73,7 +76,8 @@ void GM::ChangeGameState(GameState state) {
         case GameState::Title:
             if (hideInputCanvas) hideInputCanvas->Add(*this);
             break;
-        case GameState::Null: break;
+        case GameState::Null:
+            break;
     }
     currentGameState = state;
     RefreshTimeScale();
@@ -119,7 +123,9 @@ void GM::Update() {
     }
 }
 
-void GM::ShakeCamera(float power, float rate, float time) { StartRoutine(ShakeRoutine(this, power, rate, time)); }
+void GM::ShakeCamera(float power, float rate, float time) {
+    StartRoutine(ShakeRoutine(this, power, rate, time));
+}
 
 engine::Routine GM::ShakeRoutine(GM* gm, float power, float rate, float time) {
     if (!gm->_shakeObj && gm->gameCameraVC) gm->_shakeObj = gm->gameCameraVC->Noise();
@@ -135,15 +141,20 @@ engine::Routine GM::ShakeRoutine(GM* gm, float power, float rate, float time) {
 }
 
 void GM::SetResolution(int res) {
-    const std::int64_t width = static_cast<std::int64_t>(res) * engine::Screen::Width() / engine::Screen::Height();
-    const auto clamped = static_cast<int>(std::clamp<std::int64_t>(width, std::numeric_limits<int>::min(),
-                                                                   std::numeric_limits<int>::max()));
+    const std::int64_t width =
+        static_cast<std::int64_t>(res) * engine::Screen::Width() / engine::Screen::Height();
+    const auto clamped = static_cast<int>(
+        std::clamp<std::int64_t>(width, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     engine::Screen::SetResolution(clamped, res, true);
 }
 
-void GM::SetTargetFrame(int targetFps) { engine::Application::SetTargetFrameRate(targetFps); }
+void GM::SetTargetFrame(int targetFps) {
+    engine::Application::SetTargetFrameRate(targetFps);
+}
 
-engine::RoutineHandle GM::StartRoutine(engine::Routine routine) { return engine::StartRoutine(*this, std::move(routine)); }
+engine::RoutineHandle GM::StartRoutine(engine::Routine routine) {
+    return engine::StartRoutine(*this, std::move(routine));
+}
 
 engine::RuntimePlatform GM::GetPlatformType() {
     if (platform == kNotDetermined) platform = static_cast<int>(engine::RuntimePlatform::Android);

@@ -85,7 +85,7 @@ public:
 
     UsefulAssets usefulAssets;  // (editor) the shared assets
 
-    engine::Handle<engine::CameraRig> gameCameraVC;               // (editor)
+    engine::Handle<engine::CameraRig> gameCameraVC;                 // (editor)
     std::vector<engine::Handle<engine::CameraRig>> virtualCameras;  // (editor) no code reads it
     engine::Handle<engine::ui::Canvas> mainCanvas;                  // (editor) panels are made under it
     engine::Handle<UIManager> uiManager;  // (editor) the panel manager; initialised by the start-up
@@ -101,16 +101,17 @@ public:
     // The world state (the save system's record), loaded or made empty at start-up.
     std::shared_ptr<MapSaveData> sceneSaveData;
 
-    std::shared_ptr<ChannelConfig> channel;  // (editor) the channel settings; absent counts as needing no login
+    std::shared_ptr<ChannelConfig>
+        channel;  // (editor) the channel settings; absent counts as needing no login
     std::shared_ptr<LoginManagerBase> loginManager;  // a LoginManageEditor, created and owned by the start-up
     std::shared_ptr<AntiManager> antiManager;        // made by the anti-addiction factory, owned
     // What the platform services show the player (panels by name, the loading indicator); set by the
     // start-up over the panel manager, absent where there is none.
     std::shared_ptr<IServiceUi> serviceUi;
 
-    std::shared_ptr<AndroidBirge> androidBirge;  // created and owned by the start-up
-    engine::Handle<SceneSetup> sceneSetup;       // (editor) the day/night state
-    engine::Handle<PlayerActor> playerActor;     // (editor) the player
+    std::shared_ptr<AndroidBirge> androidBirge;     // created and owned by the start-up
+    engine::Handle<SceneSetup> sceneSetup;          // (editor) the day/night state
+    engine::Handle<PlayerActor> playerActor;        // (editor) the player
     engine::Handle<EnemyManagerBase> enemyManager;  // (editor) the enemies' manager; may be none
     engine::Handle<FadeInPanelBase> fadeInPanel;    // (editor) the full-screen fade; may be none
     engine::Handle<InputPanelBase> inputPanel;      // (editor) the on-screen controls; may be none

@@ -39,7 +39,6 @@ const engine::RegisteredReset kReset{[] {
     reportedNone = false;
 }};
 
-
 std::string Column() {
     if (!engine::Application::IsPlaying()) return "cn";
     const GM* gm = GM::ins;
@@ -224,7 +223,8 @@ void Mutilang::Init() {
     reportedNone = false;
     const auto rows = nlohmann::ordered_json::parse(asset->text, nullptr, false);
     if (!rows.is_array()) {
-        if (reported != asset) engine::Log::Error("language table: \"" + asset->name + "\" is not a JSON array of rows");
+        if (reported != asset)
+            engine::Log::Error("language table: \"" + asset->name + "\" is not a JSON array of rows");
         reported = asset;
         return;
     }
@@ -247,7 +247,9 @@ void Mutilang::Init() {
     }
 }
 
-bool Mutilang::HaveKey(const std::string& key) { return LangConfigDic && LangConfigDic->count(key) > 0; }
+bool Mutilang::HaveKey(const std::string& key) {
+    return LangConfigDic && LangConfigDic->count(key) > 0;
+}
 
 std::string Mutilang::Get(const std::string& key, const std::vector<engine::FormatArg>& args) {
     if (!LangConfigDic || LangConfigDic->empty()) Init();
@@ -259,7 +261,8 @@ std::string Mutilang::Get(const std::string& key, const std::vector<engine::Form
     }
     const std::string text =
         HasReferences(it->second) ? ExpandReferences(*LangConfigDic, it->first, it->second) : it->second;
-    if (!args.empty()) return engine::Format(text, std::span<const engine::FormatArg>(args.data(), args.size()));
+    if (!args.empty())
+        return engine::Format(text, std::span<const engine::FormatArg>(args.data(), args.size()));
     return text;
 }
 

@@ -28,8 +28,8 @@ public:
     static std::string Get(const std::string& key) { return Get(key, std::vector<engine::FormatArg>{}); }
     static std::string Get(const std::string& key, const std::vector<engine::FormatArg>& args);
     template <class... A>
-        requires(sizeof...(A) > 0 && (std::is_constructible_v<engine::FormatArg, A> && ...))
-    static std::string Get(const std::string& key, A&&... args) {
+    requires(sizeof...(A) > 0 && (std::is_constructible_v<engine::FormatArg, A> && ...)) static std::string
+        Get(const std::string& key, A&&... args) {
         return Get(key, std::vector<engine::FormatArg>{engine::FormatArg(std::forward<A>(args))...});
     }
     static void Init();

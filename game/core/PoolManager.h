@@ -27,7 +27,8 @@ public:
     void Init();
 
     // A clone of `prefab` at the world `position`, a child of `parent` (nullptr: the scene root).
-    engine::SceneObject* Get(const engine::SceneObject* prefab, engine::Transform* parent, engine::Vector3 position);
+    engine::SceneObject* Get(const engine::SceneObject* prefab, engine::Transform* parent,
+                             engine::Vector3 position);
     void Recycle(const engine::SceneObject* prefab, engine::SceneObject* go);
     // Returns `go` after `time` seconds of scaled time; cannot be cancelled.
     void Recycle(const engine::SceneObject* prefab, engine::SceneObject* go, float time);
@@ -62,7 +63,8 @@ private:
     static engine::Routine RecycleLater(PoolManager* self, const engine::SceneObject* prefab,
                                         engine::Handle<engine::SceneObject> go, float time);
     template <class T>
-    static engine::Routine RecycleCompontLater(PoolManager* self, const T* prefab, engine::Handle<T> com, float delay);
+    static engine::Routine RecycleCompontLater(PoolManager* self, const T* prefab, engine::Handle<T> com,
+                                               float delay);
     engine::RoutineHandle StartOnGM(engine::Routine r);
     const engine::WaitForSeconds* Wait(float time);
 };
@@ -96,7 +98,9 @@ void PoolManager::RecycleCompont(const T* prefab, T* com) {
     auto it = poolDicForComponent.find(std::type_index(typeid(T)));
     if (it == poolDicForComponent.end()) {
         engine::Log::Info("存入不存在的物体" + TextOf(prefab));
-        it = poolDicForComponent.emplace(std::type_index(typeid(T)), std::vector<engine::Handle<engine::Component>>{}).first;
+        it = poolDicForComponent
+                 .emplace(std::type_index(typeid(T)), std::vector<engine::Handle<engine::Component>>{})
+                 .first;
     }
     it->second.emplace_back(static_cast<engine::Component*>(com));
     Store(com->gameObject());
@@ -109,7 +113,8 @@ void PoolManager::RecycleCompont(const T* prefab, T* com, float delay) {
 }
 
 template <class T>
-engine::Routine PoolManager::RecycleCompontLater(PoolManager* self, const T* prefab, engine::Handle<T> com, float delay) {
+engine::Routine PoolManager::RecycleCompontLater(PoolManager* self, const T* prefab, engine::Handle<T> com,
+                                                 float delay) {
     if (const engine::WaitForSeconds* w = self->Wait(delay))
         co_await *w;
     else

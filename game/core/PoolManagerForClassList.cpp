@@ -11,7 +11,8 @@ void PoolManagerForClassList::Init() {
 
 const engine::WaitForSeconds& PoolManagerForClassList::GetWaitForSeconds(float time) {
     auto it = waitForSecondsDic.find(time);
-    if (it == waitForSecondsDic.end()) it = waitForSecondsDic.emplace(time, engine::WaitForSeconds{time}).first;
+    if (it == waitForSecondsDic.end())
+        it = waitForSecondsDic.emplace(time, engine::WaitForSeconds{time}).first;
     return it->second;
 }
 

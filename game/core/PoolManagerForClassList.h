@@ -32,9 +32,13 @@ public:
 
     // Arrays of at least `length` (up to four times longer); use the length received.
     RaycastHitArray Get_RaycastHit(int length) { return raycastHitDict.Get(length); }
-    void Recycle_RaycastHit(RaycastHitArray raycastHits) { raycastHitDict.Recycle(std::move(raycastHits), "null pointer"); }
+    void Recycle_RaycastHit(RaycastHitArray raycastHits) {
+        raycastHitDict.Recycle(std::move(raycastHits), "null pointer");
+    }
     ColliderArray Get_Collider(int length) { return colliderDict.Get(length); }
-    void Recycle_Collider(ColliderArray colliders) { colliderDict.Recycle(std::move(colliders), "null pointer"); }
+    void Recycle_Collider(ColliderArray colliders) {
+        colliderDict.Recycle(std::move(colliders), "null pointer");
+    }
     LinePositionArray GetRay_LinePositonsList(int length) { return ray_LinePosDict.Get(length); }
     void RecycleRay_LinePositons(LinePositionArray positionList) {
         ray_LinePosDict.Recycle(std::move(positionList), "存入null pointer");

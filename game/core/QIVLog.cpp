@@ -4,6 +4,8 @@
 
 namespace game {
 
-void QIVLog::Write(const std::string& line) { engine::Log::Info(line); }
+void QIVLog::Write(const std::string& line) {
+    engine::Log::Info(line);
+}
 
 }  // namespace game

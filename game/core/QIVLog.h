@@ -12,15 +12,18 @@
 namespace game {
 
 namespace detail {
-inline void AppendText(std::string& out, std::string_view s) { out += s; }
+inline void AppendText(std::string& out, std::string_view s) {
+    out += s;
+}
 inline void AppendText(std::string& out, const char* s) {
     if (s) out += s;
 }
 inline void AppendText(std::string&, std::nullptr_t) {}
-inline void AppendText(std::string& out, bool b) { out += b ? "True" : "False"; }
+inline void AppendText(std::string& out, bool b) {
+    out += b ? "True" : "False";
+}
 template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-void AppendText(std::string& out, T v) {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) void AppendText(std::string& out, T v) {
     out += fmt::format("{}", v);
 }
 template <class T>
@@ -28,8 +31,7 @@ void AppendText(std::string& out, const std::optional<T>& v) {
     if (v) AppendText(out, *v);
 }
 template <class T>
-    requires(!std::is_same_v<T, char>)
-void AppendText(std::string& out, const T* p) {
+requires(!std::is_same_v<T, char>) void AppendText(std::string& out, const T* p) {
     if (p) AppendText(out, *p);
 }
 

@@ -27,7 +27,9 @@ public:
     static ThreadManager* instance() { return instance_; }
     // Queues `func` for the main thread. Any thread; from another thread, pass the owner's life
     // taken on the main thread while the owner was known to live.
-    static void Do(const engine::Trackable& owner, std::function<void()> func) { Do(owner.Life(), std::move(func)); }
+    static void Do(const engine::Trackable& owner, std::function<void()> func) {
+        Do(owner.Life(), std::move(func));
+    }
     static void Do(engine::LifeRef owner, std::function<void()> func);
     // Callbacks waiting for the next per-frame step. Any thread.
     static std::size_t QueuedCount();

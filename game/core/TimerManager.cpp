@@ -21,10 +21,14 @@ const engine::RegisteredReset kReset{[] { TimerManager::Reset(); }};
 TimerHandler::TimerHandler(float delayTime_, engine::OwnedFn<void()> callBack_, bool unscaledTime_)
     : delayTime(delayTime_), callBack(std::move(callBack_)), unscaledTime(unscaledTime_) {}
 
-TimerHandler::TimerHandler(float delayTime_, engine::OwnedFn<void()> callBack_, bool isLoop_, float loopInterval_,
-                           int loopTimes_, bool unscaledTime_)
-    : delayTime(delayTime_), callBack(std::move(callBack_)), isLoop(isLoop_), loopInterval(loopInterval_),
-      loopTimes(loopTimes_), unscaledTime(unscaledTime_) {
+TimerHandler::TimerHandler(float delayTime_, engine::OwnedFn<void()> callBack_, bool isLoop_,
+                           float loopInterval_, int loopTimes_, bool unscaledTime_)
+    : delayTime(delayTime_),
+      callBack(std::move(callBack_)),
+      isLoop(isLoop_),
+      loopInterval(loopInterval_),
+      loopTimes(loopTimes_),
+      unscaledTime(unscaledTime_) {
     if (loopTimes == 0) engine::Log::Error("循环次数为0？？？考虑是不是填错了");
 }
 
@@ -87,7 +91,9 @@ void TimerManager::ClearTimer(TimerHandler* timerHandler) {
     if (TimerHandlerInfo* info = Find(*timerHandler)) info->isDie = true;
 }
 
-bool TimerManager::TimerExists(const TimerHandler& timerHandler) { return Find(timerHandler) != nullptr; }
+bool TimerManager::TimerExists(const TimerHandler& timerHandler) {
+    return Find(timerHandler) != nullptr;
+}
 
 float TimerManager::GetRemainingTime(const TimerHandler& timerHandler) {
     if (const TimerHandlerInfo* info = Find(timerHandler)) return info->remainingTime;

@@ -19,14 +19,14 @@ public:
     TimerHandler() = default;
     TimerHandler(float delayTime, engine::OwnedFn<void()> callBack, bool unscaledTime);
     // Logs an error when loopTimes is 0 and keeps it.
-    TimerHandler(float delayTime, engine::OwnedFn<void()> callBack, bool isLoop, float loopInterval, int loopTimes,
-                 bool unscaledTime);
+    TimerHandler(float delayTime, engine::OwnedFn<void()> callBack, bool isLoop, float loopInterval,
+                 int loopTimes, bool unscaledTime);
 
     float delayTime = 0;               // seconds from the start to the first call
     engine::OwnedFn<void()> callBack;  // with its owner; may be empty
     bool isLoop = false;
     float loopInterval = 0;  // seconds between repeated calls
-    int loopTimes = 0;       // calls in all of a repeating timer; -1 (or any value below 1) repeats without end
+    int loopTimes = 0;  // calls in all of a repeating timer; -1 (or any value below 1) repeats without end
     bool unscaledTime = false;
 };
 

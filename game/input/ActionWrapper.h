@@ -20,13 +20,17 @@ namespace game::input {
 
 inline engine::InputActionMap* RequireMap(const engine::InputActionAsset& asset, std::string_view name) {
     engine::InputActionMap* map = asset.FindActionMap(name);
-    if (!map) throw std::runtime_error("the action asset \"" + asset.name() + "\" has no map \"" + std::string(name) + "\"");
+    if (!map)
+        throw std::runtime_error("the action asset \"" + asset.name() + "\" has no map \"" +
+                                 std::string(name) + "\"");
     return map;
 }
 
 inline engine::InputAction* RequireAction(const engine::InputActionMap& map, std::string_view name) {
     engine::InputAction* action = map.FindAction(name);
-    if (!action) throw std::runtime_error("the map \"" + map.name() + "\" has no action \"" + std::string(name) + "\"");
+    if (!action)
+        throw std::runtime_error("the map \"" + map.name() + "\" has no action \"" + std::string(name) +
+                                 "\"");
     return action;
 }
 
@@ -34,14 +38,17 @@ inline engine::InputAction* FindAction(const engine::InputActionAsset& asset, st
                                        bool throwIfNotFound) {
     engine::InputAction* action = asset.FindAction(nameOrId);
     if (!action && throwIfNotFound)
-        throw std::runtime_error("the action asset \"" + asset.name() + "\" has no action \"" + std::string(nameOrId) + "\"");
+        throw std::runtime_error("the action asset \"" + asset.name() + "\" has no action \"" +
+                                 std::string(nameOrId) + "\"");
     return action;
 }
 
 inline const engine::InputControlScheme& CachedScheme(const engine::InputActionAsset& asset, int& index,
                                                       std::string_view name) {
     if (index == -1) index = asset.FindControlSchemeIndex(name);
-    if (index < 0) throw std::runtime_error("the action asset \"" + asset.name() + "\" has no control scheme \"" + std::string(name) + "\"");
+    if (index < 0)
+        throw std::runtime_error("the action asset \"" + asset.name() + "\" has no control scheme \"" +
+                                 std::string(name) + "\"");
     return asset.controlSchemes()[index];
 }
 
@@ -64,7 +71,9 @@ public:
     const std::optional<engine::InputBinding>& bindingMask() const { return asset_->bindingMask(); }
     void SetBindingMask(std::optional<engine::InputBinding> mask) { asset_->SetBindingMask(std::move(mask)); }
     const std::optional<std::vector<engine::InputDevice*>>& devices() const { return asset_->devices(); }
-    void SetDevices(std::optional<std::vector<engine::InputDevice*>> devices) { asset_->SetDevices(std::move(devices)); }
+    void SetDevices(std::optional<std::vector<engine::InputDevice*>> devices) {
+        asset_->SetDevices(std::move(devices));
+    }
     const std::vector<engine::InputControlScheme>& controlSchemes() const { return asset_->controlSchemes(); }
     std::vector<engine::InputBinding> bindings() const { return asset_->bindings(); }
     bool Contains(const engine::InputAction* action) const { return asset_->Contains(action); }
@@ -107,7 +116,8 @@ private:
 };
 
 template <class I>
-using Subscriptions = std::vector<std::pair<engine::InputAction*, void (I::*)(const engine::InputAction::CallbackContext&)>>;
+using Subscriptions =
+    std::vector<std::pair<engine::InputAction*, void (I::*)(const engine::InputAction::CallbackContext&)>>;
 
 // A registered callback receiver with its life: a receiver is a component (or another Trackable)
 // implementing the map's interface, and its callbacks go when it dies.
@@ -137,7 +147,8 @@ void ForgetDead(Receivers<I>& registered) {
 
 template <class I>
 typename Receivers<I>::iterator FindReceiver(Receivers<I>& registered, I* instance) {
-    return std::find_if(registered.begin(), registered.end(), [instance](const Receiver<I>& r) { return r.instance == instance; });
+    return std::find_if(registered.begin(), registered.end(),
+                        [instance](const Receiver<I>& r) { return r.instance == instance; });
 }
 
 template <class I>
@@ -146,7 +157,8 @@ void AddCallbacks(Receivers<I>& registered, const Subscriptions<I>& subs, I* ins
     if (!instance || FindReceiver(registered, instance) != registered.end()) return;
     engine::LifeRef life = engine::LifeOf(*instance);
     if (!engine::IsAlive(life)) {
-        engine::Log::Error("an action callback receiver must be a component or another Trackable; it is ignored");
+        engine::Log::Error(
+            "an action callback receiver must be a component or another Trackable; it is ignored");
         return;
     }
     registered.push_back({instance, std::move(life)});

@@ -2,6 +2,8 @@
 
 namespace game {
 
-void DeviceShakeButton::Shake() { engine::Haptics::Play(hapticType); }
+void DeviceShakeButton::Shake() {
+    engine::Haptics::Play(hapticType);
+}
 
 }  // namespace game

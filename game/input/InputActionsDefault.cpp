@@ -11,8 +11,15 @@ namespace game {
 namespace {
 constexpr const char* kAddress = "Input/InputActionsDefault.json";
 // The map's actions, in the order of the action fields that FindUI fills.
-constexpr std::string_view kActions[] = {"Navigate", "Submit", "Cancel", "Point", "Click", "ScrollWheel",
-                                         "MiddleClick", "RightClick", "TrackedDevicePosition",
+constexpr std::string_view kActions[] = {"Navigate",
+                                         "Submit",
+                                         "Cancel",
+                                         "Point",
+                                         "Click",
+                                         "ScrollWheel",
+                                         "MiddleClick",
+                                         "RightClick",
+                                         "TrackedDevicePosition",
                                          "TrackedDeviceOrientation"};
 constexpr input::AssetShape kShape{"InputActionsDefault", "UI", kActions};
 }  // namespace
@@ -22,7 +29,9 @@ std::string InputActionsDefault::Description() {
     return text ? text->text : std::string();
 }
 
-InputActionsDefault::InputActionsDefault() : ActionAssetWrapper(kAddress, kShape) { FindUI(); }
+InputActionsDefault::InputActionsDefault() : ActionAssetWrapper(kAddress, kShape) {
+    FindUI();
+}
 
 InputActionsDefault::InputActionsDefault(std::string_view description) : ActionAssetWrapper(description) {
     FindUI();
@@ -30,9 +39,16 @@ InputActionsDefault::InputActionsDefault(std::string_view description) : ActionA
 
 void InputActionsDefault::FindUI() {
     m_UI = input::RequireMap(*asset_, kShape.map);
-    engine::InputAction** fields[] = {&m_UI_Navigate, &m_UI_Submit, &m_UI_Cancel, &m_UI_Point, &m_UI_Click,
-                                      &m_UI_ScrollWheel, &m_UI_MiddleClick, &m_UI_RightClick,
-                                      &m_UI_TrackedDevicePosition, &m_UI_TrackedDeviceOrientation};
+    engine::InputAction** fields[] = {&m_UI_Navigate,
+                                      &m_UI_Submit,
+                                      &m_UI_Cancel,
+                                      &m_UI_Point,
+                                      &m_UI_Click,
+                                      &m_UI_ScrollWheel,
+                                      &m_UI_MiddleClick,
+                                      &m_UI_RightClick,
+                                      &m_UI_TrackedDevicePosition,
+                                      &m_UI_TrackedDeviceOrientation};
     static_assert(std::extent_v<decltype(fields)> == std::size(kActions));
     for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = input::RequireAction(*m_UI, kActions[i]);
 }

@@ -50,7 +50,9 @@ public:
         engine::InputAction* MiddleClick() const { return m_Wrapper->m_UI_MiddleClick; }
         engine::InputAction* RightClick() const { return m_Wrapper->m_UI_RightClick; }
         engine::InputAction* TrackedDevicePosition() const { return m_Wrapper->m_UI_TrackedDevicePosition; }
-        engine::InputAction* TrackedDeviceOrientation() const { return m_Wrapper->m_UI_TrackedDeviceOrientation; }
+        engine::InputAction* TrackedDeviceOrientation() const {
+            return m_Wrapper->m_UI_TrackedDeviceOrientation;
+        }
         engine::InputActionMap* Get() const { return m_Wrapper->m_UI; }
         operator engine::InputActionMap*() const { return Get(); }  // NOLINT: the view is the map
         void Enable() const { Get()->Enable(); }

@@ -14,10 +14,16 @@ void InputManager::Init() {
     GM::ins->OnUpdate.Add(*GM::ins, this, &InputManager::Update);  // GM owns this manager
 }
 
-float InputManager::GetHorizontal() const { return engine::LegacyInput::GetAxis("Horizontal"); }
-float InputManager::GetVertical() const { return engine::LegacyInput::GetAxis("Vertical"); }
+float InputManager::GetHorizontal() const {
+    return engine::LegacyInput::GetAxis("Horizontal");
+}
+float InputManager::GetVertical() const {
+    return engine::LegacyInput::GetAxis("Vertical");
+}
 
-bool InputManager::AnyKeyDown() const { return engine::LegacyInput::anyKeyDown(); }
+bool InputManager::AnyKeyDown() const {
+    return engine::LegacyInput::anyKeyDown();
+}
 
 bool InputManager::DialogueNext() const {
     return engine::LegacyInput::GetKeyDown(engine::Key::Space) || engine::LegacyInput::GetMouseButtonDown(0);

@@ -20,7 +20,9 @@ std::string InputSystemControls::Description() {
     return text ? text->text : std::string();
 }
 
-InputSystemControls::InputSystemControls() : ActionAssetWrapper(kAddress, kShape) { FindGaming(); }
+InputSystemControls::InputSystemControls() : ActionAssetWrapper(kAddress, kShape) {
+    FindGaming();
+}
 
 InputSystemControls::InputSystemControls(std::string_view description) : ActionAssetWrapper(description) {
     FindGaming();
@@ -44,7 +46,9 @@ void InputSystemControls::Dispose() {
     m_GamingActionsCallbackInterfaces.clear();
 }
 
-const engine::InputControlScheme& InputSystemControls::GamePadScheme() { return Scheme(m_GamePadSchemeIndex, "GamePad"); }
+const engine::InputControlScheme& InputSystemControls::GamePadScheme() {
+    return Scheme(m_GamePadSchemeIndex, "GamePad");
+}
 const engine::InputControlScheme& InputSystemControls::KeyboardScheme() {
     return Scheme(m_KeyboardSchemeIndex, "Keyboard");
 }
@@ -68,7 +72,8 @@ void InputSystemControls::GamingActions::AddCallbacks(IGamingActions* instance) 
 }
 
 void InputSystemControls::GamingActions::RemoveCallbacks(IGamingActions* instance) const {
-    input::RemoveCallbacks(m_Wrapper->m_GamingActionsCallbackInterfaces, GamingSubscriptions(*this), instance);
+    input::RemoveCallbacks(m_Wrapper->m_GamingActionsCallbackInterfaces, GamingSubscriptions(*this),
+                           instance);
 }
 
 void InputSystemControls::GamingActions::SetCallbacks(IGamingActions* instance) const {

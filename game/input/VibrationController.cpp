@@ -11,7 +11,9 @@ void VibrationController::Awake() {
     engine::Haptics::PrepareIOS();
 }
 
-void VibrationController::OnDestroy() { engine::Haptics::ReleaseIOS(); }
+void VibrationController::OnDestroy() {
+    engine::Haptics::ReleaseIOS();
+}
 
 void VibrationController::Impact() {
     if (vibrate) engine::Haptics::Play(engine::HapticType::LightImpact);

@@ -15,7 +15,8 @@ std::string EncodeKey(const std::string& key) {
     out.reserve(key.size());
     for (const char ch : key) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '-') {
             out += ch;
         } else {
             out += '%';
@@ -38,7 +39,9 @@ FileSavingMethod::~FileSavingMethod() {
     if (last.joinable()) last.join();
 }
 
-std::string FileSavingMethod::FileOf(const std::string& key) const { return filePath + EncodeKey(key); }
+std::string FileSavingMethod::FileOf(const std::string& key) const {
+    return filePath + EncodeKey(key);
+}
 
 bool FileSavingMethod::IsWriting() {
     std::lock_guard<std::mutex> hold(lock);
@@ -100,7 +103,9 @@ void FileSavingMethod::Delete(const std::string& file) {
     }
 }
 
-void FileSavingMethod::DeletAll() { DeepCleanupFile(engine::Application::PersistentDataPath() + "/File/"); }
+void FileSavingMethod::DeletAll() {
+    DeepCleanupFile(engine::Application::PersistentDataPath() + "/File/");
+}
 
 void FileSavingMethod::DeepCleanupFile(const std::string& path) {
     if (!engine::Files::DirectoryExists(path)) return;

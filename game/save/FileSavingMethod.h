@@ -48,12 +48,12 @@ private:
     void SaveValue();
     static void DeepCleanupFile(const std::string& path);
 
-    std::mutex lock;                    // guards queue and writing
-    std::condition_variable idle;       // signalled when writing becomes false
-    std::thread saveThread;             // the last writer started; joined before the next one starts
-    bool writing = false;               // the writer in saveThread still runs
+    std::mutex lock;               // guards queue and writing
+    std::condition_variable idle;  // signalled when writing becomes false
+    std::thread saveThread;        // the last writer started; joined before the next one starts
+    bool writing = false;          // the writer in saveThread still runs
     std::deque<SaveValuePara> queue;
-    std::string filePath;               // persistent data path + "/File/"
+    std::string filePath;  // persistent data path + "/File/"
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@ DAYNIGHT_JSON_RECORD(EnemySaveData, isDie, _isDie)
 DAYNIGHT_JSON_RECORD(SceneItemSaveData, isOn)
 DAYNIGHT_JSON_RECORD(MapSaveData, enemySaveDatas, sceneItemSaveData)
 
-void MapSaveData::Save() { SaveManager::SaveObject("MapSaveData", "data", *this); }
+void MapSaveData::Save() {
+    SaveManager::SaveObject("MapSaveData", "data", *this);
+}
 
 }  // namespace game

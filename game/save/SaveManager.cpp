@@ -38,7 +38,8 @@ std::int64_t NextCount() {
 
 std::int64_t StampOf(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::number_integer: return j.get<std::int64_t>();
+        case Json::value_t::number_integer:
+            return j.get<std::int64_t>();
         case Json::value_t::number_unsigned: {
             const auto u = j.get<std::uint64_t>();
             return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
@@ -49,11 +50,14 @@ std::int64_t StampOf(const Json& j) {
             // Truncated to a 32-bit integer, saturating, as the game's JSON helper does.
             const double d = std::trunc(j.get<double>());
             if (std::isnan(d)) return 0;
-            if (d <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-            if (d >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+            if (d <= std::numeric_limits<std::int32_t>::min())
+                return std::numeric_limits<std::int32_t>::min();
+            if (d >= std::numeric_limits<std::int32_t>::max())
+                return std::numeric_limits<std::int32_t>::max();
             return static_cast<std::int32_t>(d);
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -148,8 +152,9 @@ std::vector<std::string> ReadIndex(bool& rebuilt) {
     std::string shown;
     for (std::size_t i = 0; i < unlisted.size() && i < 10; ++i) shown += (i ? ", " : "") + unlisted[i];
     if (unlisted.size() > 10) shown += ", ...";
-    engine::Log::Error(SaveManager::allFileNameStr + ": the index did not list " + std::to_string(unlisted.size()) +
-                       " of the documents that the save holds (" + shown + "); it was rebuilt with them");
+    engine::Log::Error(SaveManager::allFileNameStr + ": the index did not list " +
+                       std::to_string(unlisted.size()) + " of the documents that the save holds (" + shown +
+                       "); it was rebuilt with them");
     return names.Names();
 }
 
@@ -368,7 +373,8 @@ bool SaveManager::LoadRecord(const std::string& file, const std::string& key, Re
     return true;
 }
 
-bool SaveManager::SaveRecord(const std::string& file, const std::string& key, Writer write, const void* object) {
+bool SaveManager::SaveRecord(const std::string& file, const std::string& key, Writer write,
+                             const void* object) {
     // The record goes straight to text; it becomes a JSON value only when something reads it.
     std::string text;
     if (write)
@@ -407,12 +413,14 @@ bool SaveManager::SaveValue(const std::string& file, const std::string& key, Jso
         return true;
     } catch (const engine::IoError& e) {
         if (!outermost) throw;
-        savestate::NoteFailedWrite("cannot save \"" + file + "\"; the change stays unsaved until its next save", e);
+        savestate::NoteFailedWrite(
+            "cannot save \"" + file + "\"; the change stays unsaved until its next save", e);
         return false;
     }
 }
 
-void SaveManager::StoreValue(const std::string& file, const std::string& key, Json* value, std::string* text) {
+void SaveManager::StoreValue(const std::string& file, const std::string& key, Json* value,
+                             std::string* text) {
     auto put = [&](savestate::Document& doc) {
         if (value)
             doc.Set(key, std::move(*value));
@@ -487,11 +495,17 @@ std::pair<std::vector<std::string>, std::map<std::string, Json>> SaveManager::Ex
     return {S().allFileName.Names(), std::move(docs)};
 }
 
-int SaveManager::SetSaveIndexNext(int index) { return index + 1 < saveMethod->backupCount() ? index + 1 : 0; }
+int SaveManager::SetSaveIndexNext(int index) {
+    return index + 1 < saveMethod->backupCount() ? index + 1 : 0;
+}
 
-std::int64_t SaveManager::SaveCount() { return S().saveCount; }
+std::int64_t SaveManager::SaveCount() {
+    return S().saveCount;
+}
 
-std::uint64_t SaveManager::FailedWrites() { return S().failedWrites; }
+std::uint64_t SaveManager::FailedWrites() {
+    return S().failedWrites;
+}
 
 void SaveManager::Reset() {
     S() = savestate::State{};

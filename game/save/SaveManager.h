@@ -6,8 +6,9 @@
 //
 // A write the back-end cannot take (a full disk, a read-only or locked store) is logged and counted,
 // not reported as saved, and the game goes on: a changed document keeps the change in memory and its
-// next write carries it; a new one stays unlisted until its owner saves it again. A read it cannot make (in Init) throws engine::IoError: a store that cannot be read
-// must not pass for an empty one, or defaults would be written over what it holds.
+// next write carries it; a new one stays unlisted until its owner saves it again. A read it cannot make (in
+// Init) throws engine::IoError: a store that cannot be read must not pass for an empty one, or defaults would
+// be written over what it holds.
 //
 // Records: LoadObject/SaveObject map a record's public fields to the members of a JSON object (see
 // "engine/io/JsonFwd.h"). Each LoadObject returns a new object; a member missing from the stored JSON
@@ -55,7 +56,8 @@ public:
     template <class T>
     static bool SaveObject(const std::string& file, const std::string& key, const T& object_Save);
     template <class T>
-    static bool SaveObject(const std::string& file, const std::string& key, const std::shared_ptr<T>& object_Save);
+    static bool SaveObject(const std::string& file, const std::string& key,
+                           const std::shared_ptr<T>& object_Save);
     // Stores the value itself under the pair and writes its document; false as for SaveObject.
     static bool Save(const std::string& file, const std::string& key, Json value);
     // Forgets a document and deletes its copies.
@@ -156,7 +158,8 @@ bool SaveManager::SaveObject(const std::string& file, const std::string& key, co
 }
 
 template <class T>
-bool SaveManager::SaveObject(const std::string& file, const std::string& key, const std::shared_ptr<T>& object_Save) {
+bool SaveManager::SaveObject(const std::string& file, const std::string& key,
+                             const std::shared_ptr<T>& object_Save) {
     if (object_Save) return SaveObject(file, key, *object_Save);
     return SaveRecord(file, key, nullptr, nullptr);
 }

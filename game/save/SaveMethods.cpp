@@ -24,7 +24,9 @@ std::optional<std::string> KeyValueSaveMethod::Load(const std::string& file) {
     return engine::SaveStore::Default().Get(file);
 }
 
-void KeyValueSaveMethod::Delete(const std::string& file) { engine::SaveStore::Default().Delete(file + "0"); }
+void KeyValueSaveMethod::Delete(const std::string& file) {
+    engine::SaveStore::Default().Delete(file + "0");
+}
 
 void KeyValueSaveMethod::DeletAll() {
     std::vector<std::string> names = SaveManager::LoadAllFileName();
@@ -33,9 +35,13 @@ void KeyValueSaveMethod::DeletAll() {
     engine::SaveStore::DeleteDefaultFile();
 }
 
-std::optional<std::vector<std::string>> KeyValueSaveMethod::Keys() { return engine::SaveStore::Default().Keys(); }
+std::optional<std::vector<std::string>> KeyValueSaveMethod::Keys() {
+    return engine::SaveStore::Default().Keys();
+}
 
-std::unique_ptr<ISave::Group> KeyValueSaveMethod::BeginGroup() { return std::make_unique<KeyValueGroup>(); }
+std::unique_ptr<ISave::Group> KeyValueSaveMethod::BeginGroup() {
+    return std::make_unique<KeyValueGroup>();
+}
 
 void PreferencesSaveMethod::Save(const std::string& file, const std::string& value) {
     engine::PlayerPrefs::SetString(file, value);

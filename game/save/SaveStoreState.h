@@ -58,8 +58,8 @@ private:
 struct State {
     NameList allFileName;                                      // every known document, in the order learnt
     std::unordered_map<std::string, Document> allFileMessage;  // documents in memory by name
-    std::unordered_map<std::string, int> saveFileIndexDic;  // the slot the next write of a name goes to
-    std::int64_t saveCount = 0;                             // shared by all documents and the index
+    std::unordered_map<std::string, int> saveFileIndexDic;     // the slot the next write of a name goes to
+    std::int64_t saveCount = 0;                                // shared by all documents and the index
     std::uint64_t failedWrites = 0;
 
     // Inside a transaction of the back-end the index and the changed documents are written once, at

@@ -8,24 +8,34 @@
 namespace game {
 
 DAYNIGHT_JSON_RECORD(SettingData, soundVolume, musicVolume, inputType, isSetLanguage, language, frameLevel,
-                     resolutionLevel, openScreenEfx, bloodEfx, groundEfx, cameraType, canShake, dayNightButton)
+                     resolutionLevel, openScreenEfx, bloodEfx, groundEfx, cameraType, canShake,
+                     dayNightButton)
 
-void SettingData::Save() { SaveManager::SaveObject("Setting", "data", *this); }
+void SettingData::Save() {
+    SaveManager::SaveObject("Setting", "data", *this);
+}
 
 int SettingData::TargetFrameOf(int level) {
     switch (level) {
-        case 0: return 30;
-        case 2: return 144;
-        default: return 60;
+        case 0:
+            return 30;
+        case 2:
+            return 144;
+        default:
+            return 60;
     }
 }
 
 int SettingData::ResolutionOf(int level) {
     switch (level) {
-        case 0: return 480;
-        case 1: return 640;
-        case 2: return 800;
-        default: return 1080;
+        case 0:
+            return 480;
+        case 1:
+            return 640;
+        case 2:
+            return 800;
+        default:
+            return 1080;
     }
 }
 

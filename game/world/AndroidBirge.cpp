@@ -7,7 +7,9 @@
 
 namespace game {
 namespace {
-bool InEditor() { return engine::Application::Platform() == engine::RuntimePlatform::WindowsEditor; }
+bool InEditor() {
+    return engine::Application::Platform() == engine::RuntimePlatform::WindowsEditor;
+}
 }  // namespace
 
 void AndroidBirge::Init() {
@@ -22,7 +24,8 @@ void AndroidBirge::Init() {
         available_ = true;
     } catch (const engine::JavaException& e) {
         if (engine::Application::Platform() == engine::RuntimePlatform::Android) throw;
-        engine::Log::Warning(std::string("brightness plugin unavailable, the brightness reads 60: ") + e.what());
+        engine::Log::Warning(std::string("brightness plugin unavailable, the brightness reads 60: ") +
+                             e.what());
     }
 }
 

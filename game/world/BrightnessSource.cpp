@@ -19,7 +19,8 @@ std::optional<std::string> ReadLine(const fs::path& file) {
     if (!in) return std::nullopt;
     std::string line;
     if (!std::getline(in, line) && line.empty()) return std::nullopt;
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
     return line;
 }
 
@@ -41,7 +42,8 @@ std::optional<T> ReadNumber(const fs::path& file) {
 std::vector<fs::path> Devices(const fs::path& dir) {
     std::vector<fs::path> out;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.push_back(it->path());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        out.push_back(it->path());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -113,7 +115,8 @@ int BacklightBrightness::ScreenBrightness() {
 
 float BacklightBrightness::AmbientLight() {
     if (!lightSensor_) return 0;
-    if (auto lux = ReadNumber<double>(*lightSensor_ / "in_illuminance_input")) return static_cast<float>(*lux);
+    if (auto lux = ReadNumber<double>(*lightSensor_ / "in_illuminance_input"))
+        return static_cast<float>(*lux);
     const auto raw = ReadNumber<double>(*lightSensor_ / "in_illuminance_raw");
     if (!raw) return 0;
     const double scale = ReadNumber<double>(*lightSensor_ / "in_illuminance_scale").value_or(1.0);
@@ -123,8 +126,10 @@ float BacklightBrightness::AmbientLight() {
 
 std::unique_ptr<BrightnessSource> MakeBrightnessSource(BrightnessMode mode, const fs::path& sysRoot) {
     switch (mode) {
-        case BrightnessMode::Script: return std::make_unique<ScriptedBrightness>();
-        case BrightnessMode::Fixed: return std::make_unique<FixedBrightness>();
+        case BrightnessMode::Script:
+            return std::make_unique<ScriptedBrightness>();
+        case BrightnessMode::Fixed:
+            return std::make_unique<FixedBrightness>();
         case BrightnessMode::Auto:
             if (auto backlight = BacklightBrightness::Find(sysRoot)) return backlight;
             return std::make_unique<FixedBrightness>();

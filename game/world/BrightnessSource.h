@@ -68,6 +68,7 @@ private:
 enum class BrightnessMode { Auto, Script, Fixed };
 
 // auto: the backlight where there is one, else fixed; script: a ScriptedBrightness; fixed: 60.
-std::unique_ptr<BrightnessSource> MakeBrightnessSource(BrightnessMode mode, const std::filesystem::path& sysRoot);
+std::unique_ptr<BrightnessSource> MakeBrightnessSource(BrightnessMode mode,
+                                                       const std::filesystem::path& sysRoot);
 
 }  // namespace game

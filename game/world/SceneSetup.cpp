@@ -30,8 +30,8 @@ void SceneSetup::ChangeDay(bool toDay, float time) {
     isDay = toDay;
 
     // Every tween of a switch is owned by what it writes, so a destroyed light or setup ends it.
-    engine::Tweens::To(*this, [this] { return dayValue; }, [this](float v) { SetDayValue(v); }, toDay ? 1.0f : 0.0f,
-                       time)
+    engine::Tweens::To(
+        *this, [this] { return dayValue; }, [this](float v) { SetDayValue(v); }, toDay ? 1.0f : 0.0f, time)
         ->SetUpdate(true);
 
     SetMusicVolumes();
@@ -39,7 +39,8 @@ void SceneSetup::ChangeDay(bool toDay, float time) {
     if (directLight) {
         engine::Transform* sun = &directLight->transform();
         engine::Tweens::To(
-            *directLight, [sun] { return sun->rotation(); }, [sun](engine::Quaternion q) { sun->SetRotation(q); },
+            *directLight, [sun] { return sun->rotation(); },
+            [sun](engine::Quaternion q) { sun->SetRotation(q); },
             engine::Quaternion::Euler(toDay ? dayLightAngle : nightLightAngle), time * 0.5f)
             ->SetUpdate(true);
     }

@@ -6,8 +6,8 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessVolume.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Scene.h"
 #include "game/core/AudioObject.h"
 #include "game/core/DayNightState.h"
 #include "game/core/MultiBool.h"
@@ -23,7 +23,7 @@ public:
     bool isDay = true;  // (editor) the start state; true is day
     // Raised once per switch, a third of the way through it; listeners read isDay.
     VoidNullFunction OnDayChangeEvent;
-    engine::Handle<engine::Light> directLight;             // (editor) the sun; the switch turns it
+    engine::Handle<engine::Light> directLight;              // (editor) the sun; the switch turns it
     engine::Handle<engine::PostProcessVolume> dayVolume;    // (editor) weight = dayValue
     engine::Handle<engine::PostProcessVolume> nightVolume;  // (editor) weight = 1 - dayValue
     engine::Vector3 dayLightAngle;                          // (editor) Euler angles of the sun by day

@@ -23,11 +23,11 @@ public:
     ScreenLightListioner(const ScreenLightListioner& other);
 
     engine::Handle<engine::ui::Text> text;  // (editor) nothing uses it
-    float mindleBrightness = 30;  // derived from the first reading; nothing reads it
+    float mindleBrightness = 30;            // derived from the first reading; nothing reads it
     // The "Gaming" map, made and enabled before the first frame; nothing reads it. Valid while this
     // component lives.
     InputSystemControls::GamingActions inputMap;
-    engine::Handle<SceneSetup> sceneSetup;  // (editor)
+    engine::Handle<SceneSetup> sceneSetup;      // (editor)
     std::int32_t currentScreenBringhtNess = 0;  // this frame's reading
     float lastBringhtness = 0;                  // the previous frame's reading (the baseline)
 

@@ -90,9 +90,12 @@ TEST_F(DemoWorldTest, TheWorldHoldsEveryMechanismWiredToTheTableAndTheSavePoints
         const char* what;
         std::size_t count;
     } counts[] = {
-        {"big door", All<BigDoor>().size()},   {"gate", All<littleDoor>().size()},
-        {"lock", All<CheckItemToggle>().size()}, {"spikes", All<GroundSpike>().size()},
-        {"gear", All<Gear>().size()},          {"turner", All<RotateTowardsDirection>().size()},
+        {"big door", All<BigDoor>().size()},
+        {"gate", All<littleDoor>().size()},
+        {"lock", All<CheckItemToggle>().size()},
+        {"spikes", All<GroundSpike>().size()},
+        {"gear", All<Gear>().size()},
+        {"turner", All<RotateTowardsDirection>().size()},
         {"overlay", All<DialogueOverlay>().size()},
     };
     for (const auto& c : counts) EXPECT_EQ(c.count, 1u) << c.what;

@@ -108,12 +108,13 @@ TEST_F(InputScriptTest, ByteOrderMarkAndSizeLimits) {
 
 TEST_F(InputScriptTest, LinesApplyInTimeOrderWhenTheirTimeIsDue) {
     std::string error;
-    auto script = InputScript::Parse("at 0.5 release keyboard/j   # out of order is fine\r\n"
-                                     "\tat 0.25 press keyboard/j\n"
-                                     "at 0.25 stick gamepad/leftStick 0.7 -0.2\n"
-                                     "at 0.5 value gamepad/rightTrigger 0.75\n"
-                                     "at 0.5 press GAMEPAD/dpad/Up\n",
-                                     error);
+    auto script = InputScript::Parse(
+        "at 0.5 release keyboard/j   # out of order is fine\r\n"
+        "\tat 0.25 press keyboard/j\n"
+        "at 0.25 stick gamepad/leftStick 0.7 -0.2\n"
+        "at 0.5 value gamepad/rightTrigger 0.75\n"
+        "at 0.5 press GAMEPAD/dpad/Up\n",
+        error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->size(), 5u);
     InputControl& j = Keyboard::current()->key(Key::J);
@@ -135,15 +136,16 @@ TEST_F(InputScriptTest, LinesApplyInTimeOrderWhenTheirTimeIsDue) {
 
 TEST_F(InputScriptTest, AnotherModuleAddsALineKind) {
     int seen = -1;
-    InputScript::RegisterVerb("level", [&seen](const std::vector<std::string>& args, std::string& error)
-                                           -> std::optional<InputScript::Action> {
-        if (args.size() != 1) {
-            error = "needs one number";
-            return std::nullopt;
-        }
-        const int n = std::stoi(args[0]);
-        return [&seen, n] { seen = n; };
-    });
+    InputScript::RegisterVerb("level",
+                              [&seen](const std::vector<std::string>& args,
+                                      std::string& error) -> std::optional<InputScript::Action> {
+                                  if (args.size() != 1) {
+                                      error = "needs one number";
+                                      return std::nullopt;
+                                  }
+                                  const int n = std::stoi(args[0]);
+                                  return [&seen, n] { seen = n; };
+                              });
     std::string error;
     EXPECT_FALSE(InputScript::Parse("at 1 level", error));
     EXPECT_EQ(error, "line 1: level: needs one number in \"at 1 level\"");

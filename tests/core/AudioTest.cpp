@@ -257,7 +257,8 @@ TEST_F(AudioTest, LoadAndPlayByAddress) {
     target.Stop();
     EXPECT_EQ(manager().freeAudios.size(), manager().SourceCount()) << "every source is back";
     std::shared_ptr<AudioObject> made;
-    manager().GetAudioObjectByPath(*this, "Sfx/Coin", [&](std::shared_ptr<AudioObject> o) { made = std::move(o); });
+    manager().GetAudioObjectByPath(*this, "Sfx/Coin",
+                                   [&](std::shared_ptr<AudioObject> o) { made = std::move(o); });
     Frame();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->audioClip->name, "Coin");

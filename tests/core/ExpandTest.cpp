@@ -257,10 +257,13 @@ TEST_F(ExpandTest, ClipLengthsAndTheirWaits) {
     EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 1);
 
     int scaled = 0, real = 0;
-    Expand::WaitClicpLength(*this, &animator, "Attack", [&] { ++scaled; }, false);
-    Expand::WaitClicpLength(*this, &animator, "Attack", [&] { ++real; }, true);
+    Expand::WaitClicpLength(
+        *this, &animator, "Attack", [&] { ++scaled; }, false);
+    Expand::WaitClicpLength(
+        *this, &animator, "Attack", [&] { ++real; }, true);
     auto gone = std::make_unique<Trackable>();
-    Expand::WaitClicpLength(*gone, &animator, "Attack", [&] { ++real; }, true);
+    Expand::WaitClicpLength(
+        *gone, &animator, "Attack", [&] { ++real; }, true);
     gone.reset();
     gm->ChangeGameState(GameState::Pause);
     Frames(33);

@@ -47,7 +47,8 @@ TEST(MultiBoolTest, LogsRemoveEvenOfANonHolder) {
     flag.Remove(pause);
     flag.Add(pause);
     flag.Add(pause);
-    EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"MUTIBOOL REMOVEPause", "MUTIBOOL ADDPause"}));
+    EXPECT_EQ(log.Texts(LogLevel::Info),
+              (std::vector<std::string>{"MUTIBOOL REMOVEPause", "MUTIBOOL ADDPause"}));
 }
 
 TEST(QIVLogTest, JoinsItemsAfterTheTagSkippingNulls) {

@@ -27,7 +27,9 @@ protected:
         ])");
     }
     void TearDown() override { Mutilang::ClearCache(); }
-    void Table(const std::string& json) { gm->usefulAssets.langAsset = std::make_shared<TextAsset>("lang", json); }
+    void Table(const std::string& json) {
+        gm->usefulAssets.langAsset = std::make_shared<TextAsset>("lang", json);
+    }
 };
 
 TEST_F(MutilangTest, LooksUpAndExpandsBracketedNames) {
@@ -36,8 +38,8 @@ TEST_F(MutilangTest, LooksUpAndExpandsBracketedNames) {
         const char* key;
         const char* text;
     };
-    for (const Case& c : {Case{"a", "攻击力量"}, Case{"xy", "XY"}, Case{"both", "HP HP"}, Case{"dup", "first"},
-                          Case{"open", "abc"}, Case{"empty", "z"}})
+    for (const Case& c : {Case{"a", "攻击力量"}, Case{"xy", "XY"}, Case{"both", "HP HP"},
+                          Case{"dup", "first"}, Case{"open", "abc"}, Case{"empty", "z"}})
         EXPECT_EQ(Mutilang::Get(c.key), c.text) << c.key;
     EXPECT_EQ(Mutilang::Get(""), "");
     EXPECT_TRUE(Mutilang::HaveKey("a"));

@@ -37,9 +37,12 @@ protected:
         holder = &scene().CreateObject("Holder");
     }
     PoolManager& pools() { return *gm->poolManager; }
-    std::shared_ptr<Prototype> effect = Prototype::Make("HitEffect", [](SceneObject& o) { o.AddComponent<Shot>(); });
-    std::shared_ptr<Prototype> bulletA = Prototype::Make("BulletA", [](SceneObject& o) { o.AddComponent<Shot>().kind = 1; });
-    std::shared_ptr<Prototype> bulletB = Prototype::Make("BulletB", [](SceneObject& o) { o.AddComponent<Shot>().kind = 2; });
+    std::shared_ptr<Prototype> effect =
+        Prototype::Make("HitEffect", [](SceneObject& o) { o.AddComponent<Shot>(); });
+    std::shared_ptr<Prototype> bulletA =
+        Prototype::Make("BulletA", [](SceneObject& o) { o.AddComponent<Shot>().kind = 1; });
+    std::shared_ptr<Prototype> bulletB =
+        Prototype::Make("BulletB", [](SceneObject& o) { o.AddComponent<Shot>().kind = 2; });
     SceneObject* holder = nullptr;
 };
 

@@ -16,7 +16,8 @@ TEST_F(StartupTest, FirstRunOfTheDemoLevelStartsPlay) {
     app::RegisterScenes();
     ASSERT_TRUE(SceneManager::LoadNow(app::kMainSceneIndex));
     ASSERT_NE(game::GM::ins, nullptr);
-    EXPECT_EQ(game::GM::ins->currentGameState, game::GameState::Title) << "play starts before the first frame";
+    EXPECT_EQ(game::GM::ins->currentGameState, game::GameState::Title)
+        << "play starts before the first frame";
     Frame();
     EXPECT_EQ(game::GM::ins->currentGameState, game::GameState::Gaming);
     const auto awake = log.IndexOf("gm awake");

@@ -32,7 +32,8 @@ using namespace game;
 namespace {
 
 std::string Text(RandomState s) {
-    return std::to_string(s.s0) + "," + std::to_string(s.s1) + "," + std::to_string(s.s2) + "," + std::to_string(s.s3);
+    return std::to_string(s.s0) + "," + std::to_string(s.s1) + "," + std::to_string(s.s2) + "," +
+           std::to_string(s.s3);
 }
 
 // Every process-wide store, each changed from its start state; one reset puts them all back.
@@ -45,13 +46,17 @@ TEST(StoreResetTest, OneResetReachesEveryProcessWideStore) {
     static TimerHandler timer(10, {}, false);
     float tweened = 0;
     const std::vector<Store> stores = {
-        {"timer table", [] { TimerManager::StartTimer(timer); }, [] { return std::to_string(TimerManager::Count()); }},
+        {"timer table", [] { TimerManager::StartTimer(timer); },
+         [] { return std::to_string(TimerManager::Count()); }},
         {"language table",
          [] {
              Mutilang::LangConfigDic = std::make_unique<std::map<std::string, std::string>>();
              Mutilang::ignoreError = true;
          },
-         [] { return std::to_string(Mutilang::LangConfigDic != nullptr) + std::to_string(Mutilang::ignoreError); }},
+         [] {
+             return std::to_string(Mutilang::LangConfigDic != nullptr) +
+                    std::to_string(Mutilang::ignoreError);
+         }},
         {"asset cache", [] { AssetsManager::assetsCache[typeid(int)]["a"] = nullptr; },
          [] { return std::to_string(AssetsManager::assetsCache.size()); }},
         {"random streams", [] { Expand::GetRandom(0, 10, true), Expand::GetRandom(0, 10, false); },
@@ -68,12 +73,18 @@ TEST(StoreResetTest, OneResetReachesEveryProcessWideStore) {
          }},
         {"save manager", [] { SaveManager::dataCrash = [] {}; },
          [] { return std::to_string(static_cast<bool>(SaveManager::dataCrash)); }},
-        {"preferences", [] { PlayerPrefs::SetInt("k", 1); }, [] { return std::to_string(PlayerPrefs::GetInt("k")); }},
-        {"tweens", [&] { Tweens::To(timer, [&] { return tweened; }, [&](float v) { tweened = v; }, 1.0f, 1); },
+        {"preferences", [] { PlayerPrefs::SetInt("k", 1); },
+         [] { return std::to_string(PlayerPrefs::GetInt("k")); }},
+        {"tweens",
+         [&] {
+             Tweens::To(
+                 timer, [&] { return tweened; }, [&](float v) { tweened = v; }, 1.0f, 1);
+         },
          [] { return std::to_string(Tweens::ActiveCount()); }},
         {"asset registry", [] { Assets::Register("a", std::make_shared<int>(1)); },
          [] { return std::to_string(Assets::Find<int>("a") != nullptr); }},
-        {"screen", [] { Screen::SetResolution(10, 10, false); }, [] { return std::to_string(Screen::Width()); }},
+        {"screen", [] { Screen::SetResolution(10, 10, false); },
+         [] { return std::to_string(Screen::Width()); }},
         {"application", [] { Application::SetTargetFrameRate(30); },
          [] { return std::to_string(Application::TargetFrameRate()); }},
         {"haptics", [] { Haptics::Play(HapticType::Selection); },
@@ -81,15 +92,24 @@ TEST(StoreResetTest, OneResetReachesEveryProcessWideStore) {
         {"java classes", [] { JavaBridge::RegisterClass("a.B", {}); },
          [] { return std::to_string(JavaBridge::HasClass("a.B")); }},
         {"input devices", [] { InputSystem::SetDevicePresent(*InputSystem::devices().front(), false); },
-         [] { return std::to_string(InputSystem::FindDevice(InputSystem::devices().front()->layout()) != nullptr); }},
-        {"gui", [] { Gui::Label({0, 0, 1, 1}, "a"); }, [] { return std::to_string(Gui::Commands().size()); }},
+         [] {
+             return std::to_string(InputSystem::FindDevice(InputSystem::devices().front()->layout()) !=
+                                   nullptr);
+         }},
+        {"gui",
+         [] {
+             Gui::Label({0, 0, 1, 1}, "a");
+         },
+         [] { return std::to_string(Gui::Commands().size()); }},
         {"scene and clocks",
          [] {
              SceneManager::Register(9998, "Reset", [](Scene&) {});
              SceneManager::LoadNow(9998);
              Engine::Step(0.5f);
          },
-         [] { return std::to_string(Time::frameCount()) + std::to_string(SceneManager::Active() != nullptr); }},
+         [] {
+             return std::to_string(Time::frameCount()) + std::to_string(SceneManager::Active() != nullptr);
+         }},
     };
 
     ResetRegistry::ResetAll();

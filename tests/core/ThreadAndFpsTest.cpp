@@ -23,7 +23,9 @@ protected:
         ThreadManager::showPanel = [this](const std::string& panel, const std::string& arg) {
             rec.Add(panel + ":" + arg);
         };
-        ThreadManager::sendEvent = [this](const std::string& a, const std::string&) { rec.Add("event:" + a); };
+        ThreadManager::sendEvent = [this](const std::string& a, const std::string&) {
+            rec.Add("event:" + a);
+        };
     }
     ThreadManager* dispatcher = nullptr;
 };
@@ -100,8 +102,10 @@ TEST_F(ThreadManagerTest, WorkFromAnotherThreadRunsOnTheMainThreadInOrder) {
            std::chrono::steady_clock::now() < deadline)
         Frame();
     const bool finished = done.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
-    if (finished) worker.join();
-    else worker.detach();
+    if (finished)
+        worker.join();
+    else
+        worker.detach();
     ASSERT_TRUE(finished) << "the worker did not finish in time";
     Frame();
     const std::vector<int>& ran = shared->ran;

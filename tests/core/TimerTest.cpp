@@ -101,11 +101,12 @@ TEST_F(TimerTest, QueriesOnUnknownHandlersSayWhatIsWrong) {
     EXPECT_EQ(TimerManager::GetRemainingLoopTimes(none), 0);
     EXPECT_EQ(TimerManager::GetRemainingLoopTimes(zeroLoops), 0);
     EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{"循环次数为0？？？考虑是不是填错了", "TimerHandler 还没启动，无法获取剩余时间！",
-                                        "TimerHandler 还没启动，无法查看计时器的 暂停状态！",
-                                        "TimerHandler 还没启动，无法查看计时器 是否 完成执行！",
-                                        "TimerHandler 还没启动，无法 继续运行 计时器！", "TimerHandler 不是循环计时器！",
-                                        "TimerHandler 还没启动，无法 查看 计时器的 剩余循环次数！！"}));
+              (std::vector<std::string>{
+                  "循环次数为0？？？考虑是不是填错了", "TimerHandler 还没启动，无法获取剩余时间！",
+                  "TimerHandler 还没启动，无法查看计时器的 暂停状态！",
+                  "TimerHandler 还没启动，无法查看计时器 是否 完成执行！",
+                  "TimerHandler 还没启动，无法 继续运行 计时器！", "TimerHandler 不是循环计时器！",
+                  "TimerHandler 还没启动，无法 查看 计时器的 剩余循环次数！！"}));
 }
 
 TEST_F(TimerTest, CallbacksMayStartTimersAndHandlersMayDie) {
@@ -141,7 +142,8 @@ TEST_F(TimerTest, CallbacksMayStartTimersAndHandlersMayDie) {
     EXPECT_TRUE(TimerManager::TimerIsFinished(twice));
 
     int calls = 0;
-    auto doomed = std::make_unique<TimerHandler>(0.1f, engine::OwnedFn<void()>{*this, [&] { ++calls; }}, false);
+    auto doomed =
+        std::make_unique<TimerHandler>(0.1f, engine::OwnedFn<void()>{*this, [&] { ++calls; }}, false);
     TimerManager::StartTimer(*doomed);
     const std::size_t before = TimerManager::Count();
     doomed.reset();

@@ -133,13 +133,20 @@ TEST_F(GamingMapTest, EachActionReadsThroughTheRealPath) {
         Vector2 value;  // Move's vector, or the button's value in x
     };
     const Case cases[] = {
-        {"keyboard/w", gaming.Move(), {0, 1}},           {"keyboard/s", gaming.Move(), {0, -1}},
-        {"keyboard/a", gaming.Move(), {-1, 0}},          {"keyboard/d", gaming.Move(), {1, 0}},
-        {"keyboard/upArrow", gaming.Move(), {0, 1}},     {"keyboard/leftArrow", gaming.Move(), {-1, 0}},
-        {"gamepad/dpad/down", gaming.Move(), {0, -1}},   {"keyboard/j", gaming.Attack(), {-1, 0}},
-        {"gamepad/buttonWest", gaming.Attack(), {-1, 0}}, {"keyboard/k", gaming.Rush(), {1, 0}},
-        {"gamepad/buttonSouth", gaming.Rush(), {1, 0}},  {"keyboard/space", gaming.ChangeDay(), {1, 0}},
-        {"keyboard/e", gaming.Interactive(), {1, 0}},    {"gamepad/buttonEast", gaming.Interactive(), {1, 0}},
+        {"keyboard/w", gaming.Move(), {0, 1}},
+        {"keyboard/s", gaming.Move(), {0, -1}},
+        {"keyboard/a", gaming.Move(), {-1, 0}},
+        {"keyboard/d", gaming.Move(), {1, 0}},
+        {"keyboard/upArrow", gaming.Move(), {0, 1}},
+        {"keyboard/leftArrow", gaming.Move(), {-1, 0}},
+        {"gamepad/dpad/down", gaming.Move(), {0, -1}},
+        {"keyboard/j", gaming.Attack(), {-1, 0}},
+        {"gamepad/buttonWest", gaming.Attack(), {-1, 0}},
+        {"keyboard/k", gaming.Rush(), {1, 0}},
+        {"gamepad/buttonSouth", gaming.Rush(), {1, 0}},
+        {"keyboard/space", gaming.ChangeDay(), {1, 0}},
+        {"keyboard/e", gaming.Interactive(), {1, 0}},
+        {"gamepad/buttonEast", gaming.Interactive(), {1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -181,8 +188,11 @@ TEST_F(GamingMapTest, KeyDiagonalsAreNormalisedAndTheSticksHaveADeadZone) {
         Vector2 expected;
     };
     const float half = (0.5f - 0.2f) / (0.925f - 0.2f);
-    const Case cases[] = {{{0.19f, 0}, {0, 0}},  {{0.1f, 0.1f}, {0, 0}}, {{0, -0.5f}, {0, -half}},
-                          {{0.96f, 0}, {1, 0}}, {{-0.6f, 0.8f}, {-0.6f, 0.8f}}};
+    const Case cases[] = {{{0.19f, 0}, {0, 0}},
+                          {{0.1f, 0.1f}, {0, 0}},
+                          {{0, -0.5f}, {0, -half}},
+                          {{0.96f, 0}, {1, 0}},
+                          {{-0.6f, 0.8f}, {-0.6f, 0.8f}}};
     for (InputControl* stick : {&pad().leftStick(), &pad().rightStick()}) {
         for (const Case& c : cases) {
             stick->SetVector2(c.stick);
@@ -224,7 +234,8 @@ TEST_F(GamingMapTest, APlayerInputOnTheAssetReportsTheSchemeOfTheDeviceUsed) {
         if (change == InputUserChange::ControlSchemeChanged) seen.push_back(user->controlScheme()->name);
     });
     InputSystemControls own;
-    LoadScene([&](Scene& s) { s.CreateObject("PlayerInput").AddComponent<PlayerInput>().actions = own.asset(); });
+    LoadScene(
+        [&](Scene& s) { s.CreateObject("PlayerInput").AddComponent<PlayerInput>().actions = own.asset(); });
     seen.clear();
     kb().key(Key::A).Press();
     Frame();
@@ -248,7 +259,9 @@ public:
 
 private:
     void Note(const char* what, const CallbackContext& c) {
-        calls.push_back(std::string(what) + (c.started() ? " started" : c.performed() ? " performed" : " canceled"));
+        calls.push_back(std::string(what) + (c.started()     ? " started"
+                                             : c.performed() ? " performed"
+                                                             : " canceled"));
     }
 };
 

@@ -63,7 +63,8 @@ TEST_F(LegacyShimTest, DialogueNextOnTheFrameSpaceOrTheLeftButtonGoesDown) {
 
 TEST_F(LegacyShimTest, VibrationImpactsOnlyWhenSwitchedOn) {
     VibrationController* vibration = nullptr;
-    LoadScene([&](Scene& s) { vibration = &s.CreateObject("Vibration").AddComponent<VibrationController>(); });
+    LoadScene(
+        [&](Scene& s) { vibration = &s.CreateObject("Vibration").AddComponent<VibrationController>(); });
     EXPECT_EQ(VibrationController::instance(), vibration);
     vibration->Impact();
     EXPECT_TRUE(Haptics::Played().empty());
@@ -87,8 +88,8 @@ TEST_F(LegacyShimTest, AShakeButtonPlaysItsKindWhenPressed) {
     plain->OnPointerDown(press);
     heavy->OnPointerDown(press);
     heavy->Shake();
-    EXPECT_EQ(Haptics::Played(),
-              (std::vector<HapticType>{HapticType::Selection, HapticType::HeavyImpact, HapticType::HeavyImpact}));
+    EXPECT_EQ(Haptics::Played(), (std::vector<HapticType>{HapticType::Selection, HapticType::HeavyImpact,
+                                                          HapticType::HeavyImpact}));
     EXPECT_EQ(static_cast<int>(HapticType::HeavyImpact), 6);
 }
 

@@ -25,10 +25,14 @@ TEST_F(UIMapTest, TheDescriptionHoldsTheTablesOfTheMap) {
     };
     using T = InputActionType;
     const ActionRow actions[] = {
-        {"Navigate", "Vector2", T::PassThrough, false},   {"Submit", "Button", T::Button, false},
-        {"Cancel", "Button", T::Button, false},           {"Point", "Vector2", T::PassThrough, true},
-        {"Click", "Button", T::PassThrough, true},        {"ScrollWheel", "Vector2", T::PassThrough, false},
-        {"MiddleClick", "Button", T::PassThrough, false}, {"RightClick", "Button", T::PassThrough, false},
+        {"Navigate", "Vector2", T::PassThrough, false},
+        {"Submit", "Button", T::Button, false},
+        {"Cancel", "Button", T::Button, false},
+        {"Point", "Vector2", T::PassThrough, true},
+        {"Click", "Button", T::PassThrough, true},
+        {"ScrollWheel", "Vector2", T::PassThrough, false},
+        {"MiddleClick", "Button", T::PassThrough, false},
+        {"RightClick", "Button", T::PassThrough, false},
         {"TrackedDevicePosition", "Vector3", T::PassThrough, false},
         {"TrackedDeviceOrientation", "Quaternion", T::PassThrough, false},
     };
@@ -152,9 +156,9 @@ TEST_F(UIMapTest, KeyboardGamepadMouseAndTouchNavigateSubmitAndCancel) {
         InputAction* action;
     };
     const Case presses[] = {
-        {"keyboard/enter", ui.Submit()},        {"keyboard/space", ui.Submit()},
-        {"gamepad/buttonSouth", ui.Submit()},   {"keyboard/escape", ui.Cancel()},
-        {"gamepad/buttonEast", ui.Cancel()},    {"mouse/leftButton", ui.Click()},
+        {"keyboard/enter", ui.Submit()},          {"keyboard/space", ui.Submit()},
+        {"gamepad/buttonSouth", ui.Submit()},     {"keyboard/escape", ui.Cancel()},
+        {"gamepad/buttonEast", ui.Cancel()},      {"mouse/leftButton", ui.Click()},
         {"touchscreen/touch0/press", ui.Click()}, {"pen/tip", ui.Click()},
         {"mouse/middleButton", ui.MiddleClick()}, {"mouse/rightButton", ui.RightClick()},
     };
@@ -173,8 +177,10 @@ TEST_F(UIMapTest, KeyboardGamepadMouseAndTouchNavigateSubmitAndCancel) {
     };
     const float d = std::sqrt(0.5f);
     const Move moves[] = {
-        {"gamepad/leftStick", {0.9f, 0.7f}, {d, d}}, {"gamepad/rightStick", {0, -0.6f}, {0, -1}},
-        {"gamepad/leftStick", {0.3f, 0}, {0, 0}},    {"gamepad/dpad", {-1, 0}, {-1, 0}},
+        {"gamepad/leftStick", {0.9f, 0.7f}, {d, d}},
+        {"gamepad/rightStick", {0, -0.6f}, {0, -1}},
+        {"gamepad/leftStick", {0.3f, 0}, {0, 0}},
+        {"gamepad/dpad", {-1, 0}, {-1, 0}},
     };
     for (const Move& m : moves) {
         InputSystem::FindControl(m.control)->SetVector2(m.input);
@@ -206,7 +212,7 @@ TEST_F(UIMapTest, EachCompositePartFollowsItsOwnGroup) {
         bool moves;
     };
     const Case cases[] = {
-        {"Gamepad", "gamepad/rightStick/up", true},  {"Gamepad", "keyboard/upArrow", false},
+        {"Gamepad", "gamepad/rightStick/up", true},   {"Gamepad", "keyboard/upArrow", false},
         {"Keyboard&Mouse", "keyboard/upArrow", true}, {"Keyboard&Mouse", "gamepad/rightStick/up", false},
         {"Touch", "gamepad/dpad/up", false},
     };
@@ -214,7 +220,8 @@ TEST_F(UIMapTest, EachCompositePartFollowsItsOwnGroup) {
         controls.SetBindingMask(InputBinding::MaskByGroup(c.mask));
         InputSystem::FindControl(c.control)->Press();
         Frame();
-        EXPECT_EQ(ui.Navigate()->ReadValue<Vector2>(), c.moves ? Vector2(0, 1) : Vector2(0, 0)) << c.mask << " " << c.control;
+        EXPECT_EQ(ui.Navigate()->ReadValue<Vector2>(), c.moves ? Vector2(0, 1) : Vector2(0, 0))
+            << c.mask << " " << c.control;
         InputSystem::FindControl(c.control)->Release();
         Frame();
     }
@@ -229,13 +236,14 @@ TEST_F(UIMapTest, AMissingDescriptionFileIsLoggedAndTheTenActionsStayUnbound) {
     Assets::SetRoot(dataDir);
     log.Clear();
     InputActionsDefault bare;
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + dataDir + "/Input/InputActionsDefault.json\" is missing"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "\"" + dataDir + "/Input/InputActionsDefault.json\" is missing"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "the \"UI\" actions have no bindings"));
     std::vector<std::string> names;
     for (const InputAction* action : bare) names.push_back(action->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Navigate", "Submit", "Cancel", "Point", "Click", "ScrollWheel",
-                                                "MiddleClick", "RightClick", "TrackedDevicePosition",
-                                                "TrackedDeviceOrientation"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Navigate", "Submit", "Cancel", "Point", "Click",
+                                               "ScrollWheel", "MiddleClick", "RightClick",
+                                               "TrackedDevicePosition", "TrackedDeviceOrientation"}));
     EXPECT_TRUE(bare.bindings().empty());
     Assets::Reset();
 }

@@ -41,8 +41,8 @@ TEST_F(BagBaseTest, StackingItemsFillTheirLastCellOthersMakeANewCellPerAddition)
 
 TEST_F(BagBaseTest, AnAdditionIsSavedAndAnnouncedAnUnknownIdChangesNothing) {
     testsupport::Recorder& calls = rec;
-    Bag().OnChangeEvent.Add(*this,
-        [&] { calls.Add("change " + SaveManager::Load("Item", "Bag")["itemList"].dump()); });
+    Bag().OnChangeEvent.Add(
+        *this, [&] { calls.Add("change " + SaveManager::Load("Item", "Bag")["itemList"].dump()); });
     Bag().OnAddItemEvent.Add(*this, [&](const BagItemConfig& row, std::int32_t count) {
         calls.Add("add " + row.id + " " + std::to_string(count));
     });

@@ -52,8 +52,8 @@ TEST_F(RecordsTest, ApplySettingSavesAndAsksForTheLevelsFrameRateAndResolution) 
     gm->OnSettingChange.Add(*this, [&] { ++raised; });
     const struct {
         int frameLevel, fps, resolutionLevel, height;
-    } cases[] = {{0, 30, 0, 480}, {1, 60, 1, 640}, {2, 144, 2, 800}, {7, 60, 3, 1080}, {-1, 60, 4, 1080},
-                 {3, 60, -1, 1080}};
+    } cases[] = {{0, 30, 0, 480},  {1, 60, 1, 640},   {2, 144, 2, 800},
+                 {7, 60, 3, 1080}, {-1, 60, 4, 1080}, {3, 60, -1, 1080}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frameLevel);
         auto s = std::make_shared<SettingData>();
@@ -65,7 +65,8 @@ TEST_F(RecordsTest, ApplySettingSavesAndAsksForTheLevelsFrameRateAndResolution) 
         EXPECT_EQ(engine::Application::TargetFrameRate(), c.fps);
         EXPECT_EQ(engine::Screen::LastRequested().height, c.height);
         EXPECT_TRUE(engine::Screen::LastRequested().fullScreen);
-        EXPECT_EQ(SaveManager::LoadObject<SettingData>("Setting", "data")->resolutionLevel, c.resolutionLevel);
+        EXPECT_EQ(SaveManager::LoadObject<SettingData>("Setting", "data")->resolutionLevel,
+                  c.resolutionLevel);
     }
 }
 
@@ -120,7 +121,8 @@ TEST_F(RecordsTest, StartUpMakesDefaultSettingsOnceAndAWorldStateOfLivingEnemies
     // switches off.
     EXPECT_FALSE(GM::ins->sceneSaveData->enemySaveDatas.empty());
     for (const auto& [id, record] : GM::ins->sceneSaveData->enemySaveDatas) EXPECT_FALSE(record.isDie) << id;
-    for (const auto& [id, record] : GM::ins->sceneSaveData->sceneItemSaveData) EXPECT_FALSE(record.isOn) << id;
+    for (const auto& [id, record] : GM::ins->sceneSaveData->sceneItemSaveData)
+        EXPECT_FALSE(record.isOn) << id;
     auto stored = SaveManager::LoadObject<SettingData>("Setting", "data");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->language, "cn");

@@ -35,10 +35,11 @@ TEST_F(SaveExportTest, ExportOfANeverWrittenSaveIsTheEmptyObject) {
 TEST_F(SaveExportTest, ExportAndImportRoundTripWithFreshStamps) {
     Fill();
     const Json exported = SaveManager::ExportData();
-    EXPECT_EQ(exported.dump(), Parse(R"({"Setting":{"data":{"language":"en","soundVolume":0.25},"saveCount":2},)"
-                                     R"("Item":{"Bag":{"itemList":[{"itemId":"火种","count":1}]},"saveCount":5,)"
-                                     R"("SystemSave":{"isNew":false}}})")
-                                   .dump());
+    EXPECT_EQ(exported.dump(),
+              Parse(R"({"Setting":{"data":{"language":"en","soundVolume":0.25},"saveCount":2},)"
+                    R"("Item":{"Bag":{"itemList":[{"itemId":"火种","count":1}]},"saveCount":5,)"
+                    R"("SystemSave":{"isNew":false}}})")
+                  .dump());
     const std::int64_t before = SaveManager::SaveCount();
     SaveManager::Save("Extra", "k", 1);  // gone after the import
 

@@ -52,7 +52,9 @@ protected:
         game::SaveManager::saveMethod = m;
         return *m;
     }
-    static nlohmann::ordered_json Parse(const std::string& text) { return nlohmann::ordered_json::parse(text); }
+    static nlohmann::ordered_json Parse(const std::string& text) {
+        return nlohmann::ordered_json::parse(text);
+    }
 };
 
 }  // namespace savetest

@@ -66,18 +66,18 @@ TEST_F(SaveManagerTest, FirstWriteListsTheDocumentThenStampsEachCopyFromOneCount
 TEST_F(SaveManagerTest, NewestReadableCopyWinsAndTheNextWriteGoesToTheFollowingSlot) {
     struct Case {
         std::vector<std::optional<std::string>> slots;
-        int value;         // the value loaded, or -1 for none
-        int nextSlot;      // where the next write goes
-        bool oldFile;      // usingOldFile raised
-        bool crash;        // dataCrash raised
+        int value;     // the value loaded, or -1 for none
+        int nextSlot;  // where the next write goes
+        bool oldFile;  // usingOldFile raised
+        bool crash;    // dataCrash raised
     };
     const std::vector<Case> cases = {
         {{Doc(10, 0), Doc(11, 1), Doc(9, 2)}, 1, 2, false, false},
         {{Doc(5, 0), Doc(5, 1), std::nullopt}, 1, 2, false, false},  // equal stamps: the later slot
-        {{Doc(7, 0), "{\"v\":1,", Doc(3, 2)}, 0, 1, true, false},     // the newest is damaged text
-        {{Doc(4, 0), "[1,2]", std::nullopt}, 0, 1, true, false},      // not an object: unreadable
+        {{Doc(7, 0), "{\"v\":1,", Doc(3, 2)}, 0, 1, true, false},    // the newest is damaged text
+        {{Doc(4, 0), "[1,2]", std::nullopt}, 0, 1, true, false},     // not an object: unreadable
         {{"garbage", std::nullopt, "{"}, -1, 0, false, true},
-        {{"null", std::nullopt, ""}, -1, 0, false, false},            // null and empty: no candidate
+        {{"null", std::nullopt, ""}, -1, 0, false, false},                 // null and empty: no candidate
         {{R"({"v":3})", std::nullopt, std::nullopt}, 3, 1, false, false},  // no stamp counts as 0
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -132,7 +132,10 @@ TEST_F(SaveManagerTest, AnIndexThatCannotBeReadIsRebuiltFromTheDocumentsTheBackE
     } cases[] = {
         {"five bytes cut off", [](std::string& i) { i.resize(i.size() - 5); }, true, {"A", "B", "C"}},
         {"gone", [](std::string& i) { i.clear(); }, true, {"A", "B", "C"}},
-        {"older than its documents", [](std::string& i) { i = R"({"C":null,"saveCount":1})"; }, true, {"C", "A", "B"}},
+        {"older than its documents",
+         [](std::string& i) { i = R"({"C":null,"saveCount":1})"; },
+         true,
+         {"C", "A", "B"}},
         {"cut, on a back-end that cannot list", [](std::string& i) { i.resize(i.size() - 5); }, false, {}},
     };
     for (const auto& c : cases) {
@@ -177,14 +180,16 @@ TEST_F(SaveManagerTest, OlderIndexCopyIsCompletedAndReplacesTheDamagedNewest) {
 TEST_F(SaveManagerTest, AMemberOfTheWrongKindTakesItsDefaultAndTheRestOfTheRecordIsKept) {
     auto& m = UseMemory(1);
     m.texts["AllFileName0"] = Index(1, R"("Item":null,)");
-    m.texts["Item0"] = R"({"Bag":{"itemId":5,"count":3},"Bags":[{"itemId":"a","count":"x"},7,{"itemId":"b"}],)"
-                       R"("Other":[1],"saveCount":2})";
+    m.texts["Item0"] =
+        R"({"Bag":{"itemId":5,"count":3},"Bags":[{"itemId":"a","count":"x"},7,{"itemId":"b"}],)"
+        R"("Other":[1],"saveCount":2})";
     SaveManager::Init();
     auto cell = SaveManager::LoadObject<Cell>("Item", "Bag");
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->itemId, "");
     EXPECT_EQ(cell->count, 3);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(存档损坏 Item  Bag  {"itemId":5,"count":3}  member "itemId": )"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, R"(存档损坏 Item  Bag  {"itemId":5,"count":3}  member "itemId": )"));
 
     auto cells = SaveManager::LoadObject<std::vector<Cell>>("Item", "Bags");
     ASSERT_TRUE(cells);
@@ -272,7 +277,8 @@ TEST_F(SaveManagerTest, AWriteTheStoreCannotTakeIsLoggedNotReportedAsSavedAndThe
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot save \"Item\""));
     EXPECT_TRUE(log.Contains(LogLevel::Error, engine::SaveStore::DefaultFilePath()));
     EXPECT_EQ(SaveManager::Load("Item", "Bag"), 2) << "memory keeps the change";
-    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"Item"})) << "nothing unstored is listed";
+    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"Item"}))
+        << "nothing unstored is listed";
 
     disk.full = false;
     ASSERT_TRUE(SaveManager::Save("Item", "Other", 3));
@@ -296,7 +302,8 @@ TEST_F(SaveManagerTest, AStoreThatCannotBeReadStopsInitInsteadOfPassingForAnEmpt
             SaveManager::Init();
             ADD_FAILURE() << "Init passed over a store it could not read";
         } catch (const engine::IoError& e) {
-            EXPECT_NE(std::string(e.what()).find(engine::SaveStore::DefaultFilePath()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(engine::SaveStore::DefaultFilePath()), std::string::npos)
+                << e.what();
         }
         engine::SaveStore::Reset();
     }

@@ -5,9 +5,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "game/services/LoginManagerBase.h"
 #include "game/services/PayManager.h"
 #include "game/services/PayMangerBase.h"
-#include "game/services/LoginManagerBase.h"
 #include "tests/services/ServicesFixture.h"
 
 using namespace game;

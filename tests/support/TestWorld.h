@@ -52,5 +52,4 @@ protected:
     std::string dataDir;
 };
 
-
 }  // namespace testsupport

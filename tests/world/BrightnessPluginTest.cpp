@@ -21,8 +21,8 @@ class FakeSys {
 public:
     FakeSys() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                ("daynight-sys-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        root_ = fs::temp_directory_path() / ("daynight-sys-" + std::to_string(::getpid()) + "-" +
+                                             info->test_suite_name() + "-" + info->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -70,7 +70,8 @@ TEST_F(BrightnessPluginTest, BacklightIsScaledTo255AndFollowsTheFile) {
     auto source = BacklightBrightness::Find(sys.root());
     EXPECT_EQ(source->ScreenBrightness(), 27);
     sys.Backlight("intel_backlight", "raw", "300", "937");
-    EXPECT_EQ(source->ScreenBrightness(), 82) << "the brightness keys change the file; every reading reads it";
+    EXPECT_EQ(source->ScreenBrightness(), 82)
+        << "the brightness keys change the file; every reading reads it";
 
     fs::remove(sys.root() / "class/backlight/intel_backlight/brightness");
     EXPECT_EQ(source->ScreenBrightness(), 82);

@@ -23,7 +23,9 @@ namespace {
 const Vector3 kDayAngle{50, -30, 0};
 const Vector3 kNightAngle{-20, 150, 0};
 
-float AngleTo(const Transform& t, Vector3 euler) { return Quaternion::Angle(t.rotation(), Quaternion::Euler(euler)); }
+float AngleTo(const Transform& t, Vector3 euler) {
+    return Quaternion::Angle(t.rotation(), Quaternion::Euler(euler));
+}
 
 // A manager, the day/night state with its lights and volumes, and (optionally) the listener, read
 // through a scripted brightness plugin.
@@ -222,12 +224,11 @@ TEST_F(DayNightTest, ListenerFollowsTheDirectionOfEachChange) {
         const char* event;  // raised at the switch's third, or "" for none
     };
     const Step steps[] = {
-        {100, ""},       // equal: nothing
-        {101, ""},       // brighter while day: refused
-        {100, "night"},  // a fall of 1 is enough
-        {40, ""},        // darker while night: refused
-        {40, ""},
-        {41, "day"},     // a rise of 1 is enough
+        {100, ""},                    // equal: nothing
+        {101, ""},                    // brighter while day: refused
+        {100, "night"},               // a fall of 1 is enough
+        {40, ""},                     // darker while night: refused
+        {40, ""},       {41, "day"},  // a rise of 1 is enough
     };
     for (const Step& s : steps) {
         rec.Clear();
@@ -246,7 +247,8 @@ TEST_F(DayNightTest, ListenerFollowsTheDirectionOfEachChange) {
 }
 
 TEST_F(DayNightTest, FirstReadingIsTheBaselineAndSetsTheMiddle) {
-    for (auto [first, middle] : {std::pair{0, 3.0f}, {-4, 3.0f}, {5, 30.0f}, {1, 30.0f}, {6, 4.0f}, {200, 198.0f}}) {
+    for (auto [first, middle] :
+         {std::pair{0, 3.0f}, {-4, 3.0f}, {5, 30.0f}, {1, 30.0f}, {6, 4.0f}, {200, 198.0f}}) {
         rec.Clear();
         Build(true, true, first);
         Frames(3);

@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetRegistry.h"
+#include "engine/input/InputDevice.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
-#include "engine/input/InputDevice.h"
 #include "game/actors/EnemyManagerBase.h"
 #include "game/actors/PlayerActor.h"
 #include "game/actors/PlayerController.h"

@@ -41,7 +41,8 @@ protected:
                              {"Run", 0.25f, true, {{0.5f, "Step"}}}};
         c->layers = {{"Base Layer", {{"Idle", "Idle"}, {"Attack", "Attack"}, {"Run", "Run"}}},
                      {"Face", {{"Still"}, {"Blink", "Attack"}}, "Blink"}};
-        c->parameters = {{"Runing", Type::Bool}, {"Speed", Type::Float, 1.5f}, {"Armed", Type::Bool, 0, true}};
+        c->parameters = {
+            {"Runing", Type::Bool}, {"Speed", Type::Float, 1.5f}, {"Armed", Type::Bool, 0, true}};
         return c;
     }
 

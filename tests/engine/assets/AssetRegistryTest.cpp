@@ -28,7 +28,8 @@ TEST_F(AssetRegistryTest, LoadsCompleteOnALaterFrameOrAfterTheirFrames) {
     Assets::LoadAsync<AudioClip>(*this, "Sfx/Hit", record);
     Assets::LoadAsync<AudioClip>(*this, "Sfx/Slow", record);
     Assets::LoadAsync<AudioClip>(*this, "Sfx/Missing", record);
-    Assets::LoadAsync<TextAsset>(*this, "Sfx/Hit", [&](std::shared_ptr<TextAsset> t) { got.push_back(t ? "text" : "no text"); });
+    Assets::LoadAsync<TextAsset>(
+        *this, "Sfx/Hit", [&](std::shared_ptr<TextAsset> t) { got.push_back(t ? "text" : "no text"); });
     EXPECT_TRUE(got.empty());
     Frame();
     EXPECT_EQ(got, (std::vector<std::string>{"Hit", "none", "no text"})) << "by address and type";

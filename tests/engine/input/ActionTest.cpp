@@ -50,9 +50,15 @@ protected:
         hold = asset->FindAction("Hold");
         ASSERT_TRUE(move && fire && look && hold);
         for (InputAction* a : asset->Actions()) {
-            a->started.Add(*this, [this, a](const InputAction::CallbackContext& c) { rec.Add(a->name() + " started " + Value(c)); });
-            a->performed.Add(*this, [this, a](const InputAction::CallbackContext& c) { rec.Add(a->name() + " performed " + Value(c)); });
-            a->canceled.Add(*this, [this, a](const InputAction::CallbackContext& c) { rec.Add(a->name() + " canceled " + Value(c)); });
+            a->started.Add(*this, [this, a](const InputAction::CallbackContext& c) {
+                rec.Add(a->name() + " started " + Value(c));
+            });
+            a->performed.Add(*this, [this, a](const InputAction::CallbackContext& c) {
+                rec.Add(a->name() + " performed " + Value(c));
+            });
+            a->canceled.Add(*this, [this, a](const InputAction::CallbackContext& c) {
+                rec.Add(a->name() + " canceled " + Value(c));
+            });
         }
     }
     static std::string Value(const InputAction::CallbackContext& c) {
@@ -77,7 +83,8 @@ TEST_F(ActionTest, DescriptionsThatCannotBeBuiltSayWhy) {
         {"{", "is not JSON"},
         {"[]", "is not a JSON object"},
         {R"j({"maps": [{"actions": []}]})j", "a map has no \"name\""},
-        {R"j({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Hold"}]}]})j", "unknown action type \"Hold\""},
+        {R"j({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Hold"}]}]})j",
+         "unknown action type \"Hold\""},
         {R"j({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Button"}], "bindings": [{"path": "<Keyboard>/a", "action": "B"}]}]})j",
          "binding 1 of map \"M\" names no action of the map: \"B\""},
         {R"j({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Button"}], "bindings": [{"name": "up", "path": "<Keyboard>/a", "action": "A", "isPartOfComposite": true}]}]})j",
@@ -94,7 +101,8 @@ TEST_F(ActionTest, DescriptionsThatCannotBeBuiltSayWhy) {
             InputActionAsset::FromJson(c.json);
             ADD_FAILURE() << "built: " << c.json;
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.json << "\n  said: " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
+                << c.json << "\n  said: " << e.what();
         }
     }
     // An unknown control is only a warning: the binding stays and reads nothing.
@@ -139,8 +147,9 @@ TEST_F(ActionTest, ValueActionPhasesAndTheMostActuatedBinding) {
     kb().key(Key::W).Release();
     Frame();
     EXPECT_EQ(move->phase(), InputActionPhase::Waiting);
-    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"Move started 0.43,0.00", "Move performed 0.43,0.00",
-                                                       "Move performed 0.00,1.00", "Move canceled 0.00,0.00"}));
+    EXPECT_EQ(rec.Events(),
+              (std::vector<std::string>{"Move started 0.43,0.00", "Move performed 0.43,0.00",
+                                        "Move performed 0.00,1.00", "Move canceled 0.00,0.00"}));
 }
 
 TEST_F(ActionTest, CompositeNormalisesDiagonalsAndOppositesCancel) {
@@ -151,7 +160,7 @@ TEST_F(ActionTest, CompositeNormalisesDiagonalsAndOppositesCancel) {
     };
     const float d = std::sqrt(0.5f);
     const Case cases[] = {
-        {{Key::W, Key::D}, {d, d}}, {{Key::S, Key::A}, {-d, -d}}, {{Key::W, Key::S}, {0, 0}},
+        {{Key::W, Key::D}, {d, d}},         {{Key::S, Key::A}, {-d, -d}}, {{Key::W, Key::S}, {0, 0}},
         {{Key::W, Key::S, Key::D}, {1, 0}}, {{Key::A}, {-1, 0}},
     };
     for (const Case& c : cases) {
@@ -172,7 +181,8 @@ TEST_F(ActionTest, StickDeadZoneRescalesBetweenItsBounds) {
     struct Case {
         float in, out;
     };
-    for (const Case c : {Case{0.1f, 0}, Case{0.125f, 0}, Case{0.525f, 0.5f}, Case{0.925f, 1}, Case{1.0f, 1}}) {
+    for (const Case c :
+         {Case{0.1f, 0}, Case{0.125f, 0}, Case{0.525f, 0.5f}, Case{0.925f, 1}, Case{1.0f, 1}}) {
         ControlValue v;
         v.v[1] = -c.in;
         EXPECT_NEAR(p.Apply(v).v[1], -c.out, 1e-5f) << c.in;
@@ -200,7 +210,7 @@ TEST_F(ActionTest, ButtonActionPressesAtThePressPointAndInvertKeepsThePress) {
     EXPECT_TRUE(fire->WasReleasedThisFrame());
     EXPECT_EQ(fire->phase(), InputActionPhase::Waiting);
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"Fire started -0.30,0.00", "Fire performed -0.80,0.00",
-                                                       "Fire canceled 0.00,0.00"}));
+                                                      "Fire canceled 0.00,0.00"}));
 }
 
 TEST_F(ActionTest, PassThroughPerformsOnEveryChangeAndCancelsOnDisable) {
@@ -215,8 +225,9 @@ TEST_F(ActionTest, PassThroughPerformsOnEveryChangeAndCancelsOnDisable) {
     Frame();
     look->Disable();
     EXPECT_EQ(look->phase(), InputActionPhase::Disabled);
-    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"Look performed 10.00,20.00", "Look performed 0.00,0.00",
-                                                       "Look performed 5.00,0.00", "Look canceled 0.00,0.00"}));
+    EXPECT_EQ(rec.Events(),
+              (std::vector<std::string>{"Look performed 10.00,20.00", "Look performed 0.00,0.00",
+                                        "Look performed 5.00,0.00", "Look canceled 0.00,0.00"}));
 }
 
 TEST_F(ActionTest, InitialStateCheckReportsAHeldControlAndWithoutItTheControlWaitsForAChange) {

@@ -64,7 +64,8 @@ TEST_F(DeviceTest, PathsAliasesAndAbsentDevices) {
     touch.press().Press();
     touch.position().SetVector2({100, 200});
     Frame();
-    EXPECT_TRUE(touch.TryGetControl("touch0/press")->wasPressedThisFrame()) << "the screen's press is touch 0";
+    EXPECT_TRUE(touch.TryGetControl("touch0/press")->wasPressedThisFrame())
+        << "the screen's press is touch 0";
     EXPECT_EQ(touch.TryGetControl("touch0/position")->ReadVector2(), Vector2(100, 200));
     EXPECT_FALSE(touch.position().isPressed()) << "a position is never a press";
 

@@ -23,10 +23,11 @@ constexpr const char* kAsset = R"j({
 class PlayerInputTest : public EngineTest {
 protected:
     PlayerInputTest() {
-        InputUser::onChange().Add(*this, [this](InputUser* user, InputUserChange change, InputDevice* device) {
-            if (change == InputUserChange::ControlSchemeChanged)
-                rec.Add(user->controlScheme()->name + " by " + (device ? device->layout() : "none"));
-        });
+        InputUser::onChange().Add(
+            *this, [this](InputUser* user, InputUserChange change, InputDevice* device) {
+                if (change == InputUserChange::ControlSchemeChanged)
+                    rec.Add(user->controlScheme()->name + " by " + (device ? device->layout() : "none"));
+            });
     }
     ~PlayerInputTest() override { InputUser::onChange().Clear(); }
 

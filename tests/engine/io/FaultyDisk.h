@@ -1,8 +1,8 @@
 #pragma once
 // A disk that fails on demand, for the SQLite files opened while it lives: made the default VFS, it
 // opens files through the real one and then fails every write as full or every read, or opens them
-// for reading only, as a full disk, a failing disk or a write-protected file does. Files still open when it goes
-// write as usual again. One at a time.
+// for reading only, as a full disk, a failing disk or a write-protected file does. Files still open when it
+// goes write as usual again. One at a time.
 
 #include <sqlite3.h>
 

@@ -62,14 +62,16 @@ TEST_F(FilesTest, TreeDeletionRemovesNestedFoldersButNeverFollowsLinks) {
 
 TEST_F(FilesTest, TemporaryFilesOfAKilledAtomicWriteAreTheOnlyOnesDeleted) {
     const char* leftovers[] = {"Preferences.json.tmp4242-0", "backup.json.tmp1-17"};
-    const char* kept[] = {"Preferences.json", "notes.tmp", "a.tmp12", "b.tmp-3", "c.tmp1-", "d.tmp1-2x", ".tmp1-2"};
+    const char* kept[] = {"Preferences.json", "notes.tmp", "a.tmp12", "b.tmp-3",
+                          "c.tmp1-",          "d.tmp1-2x", ".tmp1-2"};
     for (const char* name : leftovers) Files::WriteAllText(dataDir + "/" + name, "half");
     for (const char* name : kept) Files::WriteAllText(dataDir + "/" + name, "mine");
     Files::CreateDirectories(dataDir + "/File");
     Files::WriteAllText(dataDir + "/File/x.tmp1-2", "below");
     std::vector<std::string> removed = Files::DeleteTemporaryFiles(dataDir);
     std::sort(removed.begin(), removed.end());
-    EXPECT_EQ(removed, (std::vector<std::string>{dataDir + "/" + leftovers[0], dataDir + "/" + leftovers[1]}));
+    EXPECT_EQ(removed,
+              (std::vector<std::string>{dataDir + "/" + leftovers[0], dataDir + "/" + leftovers[1]}));
     for (const char* name : kept) EXPECT_TRUE(Files::FileExists(dataDir + "/" + name)) << name;
     EXPECT_TRUE(Files::FileExists(dataDir + "/File/x.tmp1-2"));
 }

@@ -104,7 +104,8 @@ TEST(JsonRecordTest, WrongKindsAreClearErrors) {
             FromText(c.text);
             ADD_FAILURE() << "accepted " << c.text;
         } catch (const RecordError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << c.text << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos)
+                << c.text << ": " << e.what();
         }
     }
 }
@@ -179,8 +180,8 @@ TEST(JsonRecordTest, ParseBuildsWhatTheLibraryBuildsForObjectsOfAnySize) {
     std::string large = "{";
     for (int i = 0; i < 300; ++i) large += "\"k" + std::to_string(i % 250) + "\":" + std::to_string(i) + ",";
     large += R"("nested":{"b":1,"a":[{"x":1,"x":2}],"b":3}})";
-    const char* texts[] = {R"({"b":1,"a":2,"b":3})", R"([{"z":null},{"y":[true,-1,2.5e3,"s"]}])", "7", "\"t\"",
-                           "{}", "[]"};
+    const char* texts[] = {
+        R"({"b":1,"a":2,"b":3})", R"([{"z":null},{"y":[true,-1,2.5e3,"s"]}])", "7", "\"t\"", "{}", "[]"};
     std::vector<std::string> all(std::begin(texts), std::end(texts));
     all.push_back(large);
     for (const std::string& text : all) {

@@ -104,11 +104,13 @@ TEST_F(KeyValueStoreTest, FilesThatCannotServeAreClearErrorsNamingThem) {
         {"a broken link", [](const std::string& p) { fs::create_symlink(p + ".gone/x", Files::PathOf(p)); },
          "is a link to a file that does not exist"},
         {"in a missing folder", [](const std::string&) {}, "cannot open the save store"},
-        {"write-protected", [](const std::string& p) { KeyValueStore{p}.Set("k", "v"); }, "is read-only", true},
+        {"write-protected", [](const std::string& p) { KeyValueStore{p}.Set("k", "v"); }, "is read-only",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file = std::string(c.what) == "in a missing folder" ? dataDir + "/none/kv.db" : path;
+        const std::string file =
+            std::string(c.what) == "in a missing folder" ? dataDir + "/none/kv.db" : path;
         fs::remove_all(Files::PathOf(path));
         c.make(file);
         testsupport::FaultyDisk disk;
@@ -143,7 +145,8 @@ TEST_F(KeyValueStoreTest, AFullDiskOrAForeignLockFailsTheWriteAndKeepsTheStoreWh
     // Another program in the middle of a write keeps the file locked.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO kv VALUES ('theirs', 'x')", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO kv VALUES ('theirs', 'x')", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     try {
         store.Set("kept", "new");
@@ -189,16 +192,26 @@ TEST_F(KeyValueStoreTest, DamageFoundAtOpenOrByAReadOrWriteCarriesTheReadableEnt
     const std::string path = dataDir + "/kv.db";
     const struct {
         const char* what;
-        char pageType;   // the kind of page damaged; 0 for the schema after the file header
-        int victim;      // the entry on the damaged page, or -1
+        char pageType;  // the kind of page damaged; 0 for the schema after the file header
+        int victim;     // the entry on the damaged page, or -1
         void (*use)(KeyValueStore& store);
         std::vector<int> lost;
     } cases[] = {
-        {"a table page, found by a read", 0x0D, 17,
-         [](KeyValueStore& s) { EXPECT_EQ(s.Get("key-17"), std::nullopt); }, {17}},
-        {"a table page, found by a write", 0x0D, 17, [](KeyValueStore& s) { s.Set("key-17", "rewritten"); }, {}},
-        {"an index page, found by a read", 0x0A, 3,
-         [](KeyValueStore& s) { EXPECT_EQ(s.Get("key-3"), ValueOf(3)); }, {}},
+        {"a table page, found by a read",
+         0x0D,
+         17,
+         [](KeyValueStore& s) { EXPECT_EQ(s.Get("key-17"), std::nullopt); },
+         {17}},
+        {"a table page, found by a write",
+         0x0D,
+         17,
+         [](KeyValueStore& s) { s.Set("key-17", "rewritten"); },
+         {}},
+        {"an index page, found by a read",
+         0x0A,
+         3,
+         [](KeyValueStore& s) { EXPECT_EQ(s.Get("key-3"), ValueOf(3)); },
+         {}},
         {"the schema, found at open", 0, -1, [](KeyValueStore&) {}, {}},
     };
     std::vector<std::pair<std::string, std::string>> asides;  // every set-aside copy and what it must hold
@@ -213,7 +226,8 @@ TEST_F(KeyValueStoreTest, DamageFoundAtOpenOrByAReadOrWriteCarriesTheReadableEnt
         std::size_t from = 100, to = kPage;  // the schema: page 1 after the header
         if (c.pageType != 0) {
             // In a table page the key stands right before its value.
-            const std::string marker = "key-" + std::to_string(c.victim) + (c.pageType == 0x0D ? "value-" : "");
+            const std::string marker =
+                "key-" + std::to_string(c.victim) + (c.pageType == 0x0D ? "value-" : "");
             const std::size_t page = PageOf(damaged, c.pageType, marker);
             ASSERT_NE(page, 0u);
             from = page * kPage;
@@ -262,7 +276,8 @@ TEST_F(KeyValueStoreTest, DamageFoundInAGroupFailsTheGroupAndTheStoreIsReplacedA
               bytes.begin() + static_cast<std::ptrdiff_t>((page + 1) * kPage), '\0');
     PutBytes(path, bytes);
     // Leftovers of a replacement that a kill cut short go at open; earlier set-aside copies stay.
-    for (const char* left : {".rebuilding", ".rebuilding-journal", ".damaged.partial"}) PutBytes(path + left, "x");
+    for (const char* left : {".rebuilding", ".rebuilding-journal", ".damaged.partial"})
+        PutBytes(path + left, "x");
     PutBytes(path + ".damaged", "an earlier copy");
 
     KeyValueStore store(path);

@@ -27,7 +27,8 @@ TEST_F(RenderTest, WeightsAndFillsStayWithinZeroAndOne) {
     auto& bar = s.CreateObject("Bar").AddComponent<BarImage>();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (auto [in, out] : {std::pair{0.25f, 0.25f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {nan, 0.0f}, {inf, 1.0f}, {1.0f, 1.0f}}) {
+    for (auto [in, out] :
+         {std::pair{0.25f, 0.25f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {nan, 0.0f}, {inf, 1.0f}, {1.0f, 1.0f}}) {
         volume.SetWeight(in);
         bar.SetFillAmount(in);
         EXPECT_EQ(volume.weight(), out) << in;

@@ -15,9 +15,9 @@ struct Weapon : Component {
 };
 
 struct Holder : Component {
-    Handle<Weapon> weapon;              // inside the tree
-    Handle<Transform> muzzle;           // inside the tree
-    Handle<SceneObject> outside;        // outside the tree
+    Handle<Weapon> weapon;               // inside the tree
+    Handle<Transform> muzzle;            // inside the tree
+    Handle<SceneObject> outside;         // outside the tree
     std::vector<Handle<Weapon>> spares;  // inside containers too
     int awakeCount = 0;
     bool weaponSetAtAwake = false;

@@ -22,12 +22,13 @@ TEST_F(SceneTest, LoadWakesHighestPriorityFirstThenRunsTheFrameOrder) {
         AddProbe(s.CreateObject("gm"), rec, "gm", 1000);
         AddProbe(s.CreateObject("b"), rec, "b");
     });
-    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"gm.Awake", "gm.OnEnable", "a.Awake", "a.OnEnable", "b.Awake",
-                                                       "b.OnEnable"}));
+    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"gm.Awake", "gm.OnEnable", "a.Awake", "a.OnEnable",
+                                                      "b.Awake", "b.OnEnable"}));
     rec.Clear();
     Frame();
-    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"gm.Start", "a.Start", "b.Start", "a.Update", "gm.Update",
-                                                       "b.Update", "a.LateUpdate", "gm.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(rec.Events(),
+              (std::vector<std::string>{"gm.Start", "a.Start", "b.Start", "a.Update", "gm.Update", "b.Update",
+                                        "a.LateUpdate", "gm.LateUpdate", "b.LateUpdate"}));
 }
 
 // Updates that call their base class's versions, directly and through a derived class.
@@ -160,8 +161,8 @@ TEST_F(SceneTest, DestroyDuringUpdateIsVisibleAtOnceAndFreedAtFrameEnd) {
     rec.Clear();
     const std::size_t before = s.ObjectCount();
     Frame();
-    EXPECT_THAT(rec.Events(), ElementsAre("child.Update", "killer.Update", "child.OnDisable", "child.OnDestroy",
-                                          "killer.LateUpdate"));
+    EXPECT_THAT(rec.Events(), ElementsAre("child.Update", "killer.Update", "child.OnDisable",
+                                          "child.OnDestroy", "killer.LateUpdate"));
     Frame();
     EXPECT_EQ(rec.Events().back(), "killer.LateUpdate") << "a destroyed object gets no further callbacks";
     EXPECT_EQ(s.ObjectCount(), before - 2);

@@ -62,13 +62,15 @@ TEST_F(EventTest, RaiseWalksASnapshotAndDropsDestroyedListeners) {
     ListenerId late = 0;
     ev.Add(*this, [&](int) { late = ev.Add(*this, [&](int v) { rec.Add("late" + std::to_string(v)); }); });
     ev.Raise(1);
-    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"a1", "b1"})) << "added during the raise: not called this time";
+    EXPECT_EQ(rec.Events(), (std::vector<std::string>{"a1", "b1"}))
+        << "added during the raise: not called this time";
     rec.Clear();
     ev.Raise(2);
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"b2", "late2"}));
     EXPECT_NE(late, 0u);
     scene().Destroy(b.gameObject());
-    EXPECT_EQ(ev.ListenerCount(), 3u) << "b's method and b's lambda are dropped; the test's three lambdas stay";
+    EXPECT_EQ(ev.ListenerCount(), 3u)
+        << "b's method and b's lambda are dropped; the test's three lambdas stay";
 }
 
 struct IValue {

@@ -103,7 +103,7 @@ TEST_F(FirstUseTest, TheFrameRunsItsSlotsInOrderWhateverWasUsedFirst) {
 
     Frame();
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"input", "start", "update", "routine", "tween", "asset",
-                                                       "audio", "late update", "end of frame", "destroy"}));
+                                                      "audio", "late update", "end of frame", "destroy"}));
 }
 
 }  // namespace

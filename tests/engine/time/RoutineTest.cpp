@@ -146,7 +146,9 @@ Routine Child(Recorder* r, int n) {
     r->Add("child done" + std::to_string(n));
 }
 
-Routine Instant() { co_return; }
+Routine Instant() {
+    co_return;
+}
 
 Routine Parent(Recorder* r) {
     co_await Child(r, 1);
@@ -164,7 +166,8 @@ TEST_F(RoutineTest, ChildRoutinesRunInlineAndLongInstantChainsDoNotOverflow) {
     Frames(16);
     EXPECT_THAT(rec.Events(), ElementsAre("child1", "child done1", "between", "child2"));
     Frames(16);
-    EXPECT_THAT(rec.Events(), ElementsAre("child1", "child done1", "between", "child2", "child done2", "end"));
+    EXPECT_THAT(rec.Events(),
+                ElementsAre("child1", "child done1", "between", "child2", "child done2", "end"));
 }
 
 TEST_F(RoutineTest, ConditionAndEndOfFrameWaits) {
@@ -199,7 +202,11 @@ Routine HoldsItsHost(const Component* host, Recorder* rec) {
 
 TEST_F(RoutineTest, EndedRoutinesLetGoOfTheirFramesBeforeTheirHostsAreFreed) {
     const std::vector<std::pair<std::string, void (*)(Component&)>> teardowns = {
-        {"host destroyed", [](Component& host) { Destroy(host.gameObject()); Engine::Step(kFrame); }},
+        {"host destroyed",
+         [](Component& host) {
+             Destroy(host.gameObject());
+             Engine::Step(kFrame);
+         }},
         {"host destroyed with a delay",
          [](Component& host) {
              Destroy(host.gameObject(), kFrame);
@@ -211,7 +218,11 @@ TEST_F(RoutineTest, EndedRoutinesLetGoOfTheirFramesBeforeTheirHostsAreFreed) {
              Destroy(host.gameObject());
              Engine::Step(kFrame);
          }},
-        {"scene load asked for", [](Component&) { SceneManager::ReloadActive(); Engine::Step(kFrame); }},
+        {"scene load asked for",
+         [](Component&) {
+             SceneManager::ReloadActive();
+             Engine::Step(kFrame);
+         }},
         {"scene load between frames",
          [](Component& host) { SceneManager::LoadNow(host.scene().buildIndex()); }},
         {"engine reset", [](Component&) { Engine::Reset(); }},

@@ -16,7 +16,8 @@ protected:
     void SetUp() override { LoadScene(); }
     // Of `value`, owned by the test unless another owner is given.
     TweenPtr FloatTo(float end, float duration, const Trackable* owner = nullptr) {
-        return Tweens::To(owner ? *owner : *this, [this] { return value; }, [this](float v) { value = v; }, end, duration);
+        return Tweens::To(
+            owner ? *owner : *this, [this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
     float value = 0;
 };
@@ -53,7 +54,8 @@ TEST_F(TweenTest, ClocksDelayAndZeroLength) {
     auto scaled = FloatTo(1, 0.5f);
     scaled->SetEase(Ease::Linear);
     float real = 0;
-    auto realTween = Tweens::To(*this, [&] { return real; }, [&](float v) { real = v; }, 1.0f, 0.5f);
+    auto realTween = Tweens::To(
+        *this, [&] { return real; }, [&](float v) { real = v; }, 1.0f, 0.5f);
     realTween->SetEase(Ease::Linear).SetUpdate(true).SetDelay(0.25f);
     Frames(16);  // 0.25 s real
     EXPECT_EQ(value, 0) << "scaled time stands still";
@@ -63,7 +65,8 @@ TEST_F(TweenTest, ClocksDelayAndZeroLength) {
     Time::SetTimeScale(1);
 
     bool done = false;
-    auto zero = Tweens::To(*this, [] { return 0.0f; }, [](float) {}, 1.0f, 0);
+    auto zero = Tweens::To(
+        *this, [] { return 0.0f; }, [](float) {}, 1.0f, 0);
     zero->OnComplete([&] { done = true; });
     EXPECT_FALSE(done) << "never inside the call";
     Frame();
@@ -80,7 +83,8 @@ TEST_F(TweenTest, MadeDuringAFrameCountsOnlyTheFramesAfterIt) {
         const auto make = [&] {
             made = true;
             Tweens::DelayedCall(*this, 0.25f, [&] { ++calls; });
-            Tweens::To(*this, [&] { return tweened; }, [&](float v) { tweened = v; }, 1.0f, 0.25f)
+            Tweens::To(
+                *this, [&] { return tweened; }, [&](float v) { tweened = v; }, 1.0f, 0.25f)
                 ->SetEase(Ease::Linear);
         };
         if (duringFrame) {
@@ -107,7 +111,8 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncremental) {
         int loops;
         float end;
     };
-    for (const Case c : {Case{LoopType::Restart, 2, 4}, Case{LoopType::Yoyo, 2, 0}, Case{LoopType::Incremental, 3, 12}}) {
+    for (const Case c :
+         {Case{LoopType::Restart, 2, 4}, Case{LoopType::Yoyo, 2, 0}, Case{LoopType::Incremental, 3, 12}}) {
         value = 0;
         int completes = 0;
         auto t = FloatTo(4, 0.25f);
@@ -190,7 +195,8 @@ TEST_F(TweenTest, SequencePlacesTweensIntervalsAndCallbacks) {
     auto s = Tweens::NewSequence(*this);
     auto first = FloatTo(1, 0.25f);
     first->SetEase(Ease::Linear).OnComplete([&] { r.Add("first@" + std::to_string(Time::frameCount())); });
-    auto second = Tweens::To(*this, [&] { return b; }, [&](float v) { b = v; }, 2.0f, 0.25f);
+    auto second = Tweens::To(
+        *this, [&] { return b; }, [&](float v) { b = v; }, 2.0f, 0.25f);
     second->SetEase(Ease::Linear);
     s->AppendCallback([&] { r.Add("start@" + std::to_string(Time::frameCount())); })
         .Append(first)
@@ -214,7 +220,8 @@ TEST_F(TweenTest, SequenceJoinsAndLoops) {
     auto s = Tweens::NewSequence(*this);
     auto a = FloatTo(1, 0.25f);
     a->SetEase(Ease::Linear);
-    auto joined = Tweens::To(*this, [&] { return b; }, [&](float v) { b = v; }, 4.0f, 0.5f);
+    auto joined = Tweens::To(
+        *this, [&] { return b; }, [&](float v) { b = v; }, 4.0f, 0.5f);
     joined->SetEase(Ease::Linear);
     s->Append(a).Join(joined).AppendCallback([&] { ++calls; });
     s->SetLoops(2);
@@ -239,7 +246,8 @@ TEST_F(TweenTest, SequenceJoinsAndLoops) {
 TEST_F(TweenTest, DelayedCallOnEitherClock) {
     int scaled = 0, real = 0;
     Tweens::DelayedCall(*this, 0.5f, [&] { ++scaled; });
-    Tweens::DelayedCall(*this, 0.5f, [&] { ++real; }, true);
+    Tweens::DelayedCall(
+        *this, 0.5f, [&] { ++real; }, true);
     Time::SetTimeScale(0);
     Frames(32);
     EXPECT_EQ(scaled, 0);
@@ -253,9 +261,14 @@ TEST_F(TweenTest, VectorColourAndRotationTweens) {
     Vector3 p{};
     Color c = Color::Black();
     Quaternion q{};
-    Tweens::To(*this, [&] { return p; }, [&](Vector3 v) { p = v; }, Vector3{2, 4, 6}, 0.5f)->SetEase(Ease::Linear);
-    Tweens::To(*this, [&] { return c; }, [&](Color v) { c = v; }, Color::White(), 0.5f)->SetEase(Ease::Linear);
-    Tweens::To(*this, [&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 90, 0), 0.5f);
+    Tweens::To(
+        *this, [&] { return p; }, [&](Vector3 v) { p = v; }, Vector3{2, 4, 6}, 0.5f)
+        ->SetEase(Ease::Linear);
+    Tweens::To(
+        *this, [&] { return c; }, [&](Color v) { c = v; }, Color::White(), 0.5f)
+        ->SetEase(Ease::Linear);
+    Tweens::To(
+        *this, [&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 90, 0), 0.5f);
     Frames(16);
     EXPECT_FLOAT_EQ(p.y, 2);
     EXPECT_FLOAT_EQ(c.g, 0.5f);

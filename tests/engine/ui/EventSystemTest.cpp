@@ -82,7 +82,8 @@ TEST_F(EventSystemTest, PressesPassThroughWhatDoesNotCatchThem) {
     EXPECT_TRUE(Take().empty()) << "a raycast target without handlers takes the press";
     coverImage.raycastTarget = false;
     Tap(kCentre);
-    EXPECT_EQ(Take(), Events{"button clicked"}) << "through a graphic that is no raycast target, onto the label, up to the button";
+    EXPECT_EQ(Take(), Events{"button clicked"})
+        << "through a graphic that is no raycast target, onto the label, up to the button";
     coverImage.raycastTarget = true;
     auto& group = cover.gameObject().AddComponent<CanvasGroup>();
     group.blocksRaycasts = false;
@@ -151,7 +152,9 @@ TEST_F(EventSystemTest, NavigationFollowsLinksAndPositions) {
         t[i] = &Widget<Button>("t" + std::to_string(i), {-200.0f + 200.0f * static_cast<float>(i), 100});
         b[i] = &Widget<Button>("b" + std::to_string(i), {-200.0f + 200.0f * static_cast<float>(i), -100});
     }
-    auto at = [&](Button* expected, const char* what) { EXPECT_EQ(Selected(), &expected->gameObject()) << what; };
+    auto at = [&](Button* expected, const char* what) {
+        EXPECT_EQ(Selected(), &expected->gameObject()) << what;
+    };
     events->SetSelectedGameObject(&t[0]->gameObject());
     Move({1, 0});
     at(t[1], "right");
@@ -199,7 +202,8 @@ TEST_F(EventSystemTest, NavigationFollowsLinksAndPositions) {
 
 TEST_F(EventSystemTest, AHeldDirectionRepeatsOnRealTime) {
     Button* row[6];
-    for (int i = 0; i < 6; ++i) row[i] = &Widget<Button>("r" + std::to_string(i), {-500.0f + 200.0f * static_cast<float>(i), 0});
+    for (int i = 0; i < 6; ++i)
+        row[i] = &Widget<Button>("r" + std::to_string(i), {-500.0f + 200.0f * static_cast<float>(i), 0});
     auto index = [&] {
         for (int i = 0; i < 6; ++i)
             if (Selected() == &row[i]->gameObject()) return i;
@@ -230,8 +234,12 @@ TEST_F(EventSystemTest, SubmitAndCancelGoToTheSelection) {
     auto& toggle = Widget<Toggle>("toggle", {0, 0});
     toggle.onValueChanged.AddListener(*this, [this](bool on) { rec.Add(on ? "on" : "off"); });
     auto& trigger = Rect("trigger", {300, 0}).gameObject().AddComponent<EventTrigger>();
-    trigger.Add(EventTriggerType::Cancel).AddListener(*this, [this](BaseEventData&) { rec.Add("cancelled"); });
-    trigger.Add(EventTriggerType::Submit).AddListener(*this, [this](BaseEventData&) { rec.Add("submitted"); });
+    trigger.Add(EventTriggerType::Cancel).AddListener(*this, [this](BaseEventData&) {
+        rec.Add("cancelled");
+    });
+    trigger.Add(EventTriggerType::Submit).AddListener(*this, [this](BaseEventData&) {
+        rec.Add("submitted");
+    });
 
     auto submitAndCancel = [&](SceneObject& o) {
         events->SetSelectedGameObject(&o);
@@ -279,7 +287,9 @@ TEST_F(EventSystemTest, TypingIntoAnInputField) {
     EXPECT_TRUE(input.isFocused()) << "moves and submits stay in the field while editing";
     EXPECT_EQ(Selected(), &input.gameObject());
 
-    type("\xff" "d");
+    type(
+        "\xff"
+        "d");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not UTF-8"));
     type("\nz");
     EXPECT_FALSE(input.isFocused());
@@ -310,7 +320,8 @@ TEST_F(EventSystemTest, DraggingAListScrollsItWithinBoundsAndCancelsTheClick) {
     entryRect.SetAnchors({0.5f, 1}, {0.5f, 1});
     entryRect.SetPivot({0.5f, 1});
     entryRect.SetAnchoredPosition({});
-    scroll.onValueChanged.AddListener(*this, [this](Vector2 p) { rec.Add("scrolled to " + std::to_string(p.y)); });
+    scroll.onValueChanged.AddListener(*this,
+                                      [this](Vector2 p) { rec.Add("scrolled to " + std::to_string(p.y)); });
     ASSERT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1) << "the content's top at the view's top";
 
     auto drag = [&](Vector2 from, Vector2 by) {
@@ -337,8 +348,12 @@ TEST_F(EventSystemTest, DraggingAListScrollsItWithinBoundsAndCancelsTheClick) {
 
     // A trigger that takes drags keeps them from the list.
     auto& trigger = entry.gameObject().AddComponent<EventTrigger>();
-    trigger.Add(EventTriggerType::BeginDrag).AddListener(*this, [this](BaseEventData&) { rec.Add("begin drag"); });
-    trigger.Add(EventTriggerType::EndDrag).AddListener(*this, [this](BaseEventData&) { rec.Add("end drag"); });
+    trigger.Add(EventTriggerType::BeginDrag).AddListener(*this, [this](BaseEventData&) {
+        rec.Add("begin drag");
+    });
+    trigger.Add(EventTriggerType::EndDrag).AddListener(*this, [this](BaseEventData&) {
+        rec.Add("end drag");
+    });
     drag(onEntry, {0, 100});
     EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
     EXPECT_EQ(Take(), (Events{"begin drag", "end drag"}));

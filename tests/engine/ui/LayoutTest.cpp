@@ -32,18 +32,21 @@ TEST(TextMeasureTest, FixedWidthsLinesAndWrapping) {
         {"a你b", 10, 0, 20, 12},
         {"ab\nabcd\r", 10, 0, 20, 24},
         {"", 10, 0, 0, 0},
-        {"abcdefgh", 10, 20, 40, 24},   // four to a line
-        {"abcd", 10, 20, 20, 12},       // fits exactly
-        {"你好吗", 10, 25, 30, 24},     // two, then one
-        {"你", 40, 10, 40, 48},         // wider than the room: a line of its own
-        {"\xff", 10, 0, 10, 12},        // a byte that is not UTF-8 measures as one wide code point
-        {"\xC0\xAF", 10, 0, 20, 12},    // an overlong form: two such bytes
-        {"\xE4\xBD", 10, 0, 20, 12},    // a sequence cut short
-        {"\xF0\x9F\x98\x80" "a", 10, 0, 15, 12},  // four bytes, one code point
+        {"abcdefgh", 10, 20, 40, 24},  // four to a line
+        {"abcd", 10, 20, 20, 12},      // fits exactly
+        {"你好吗", 10, 25, 30, 24},    // two, then one
+        {"你", 40, 10, 40, 48},        // wider than the room: a line of its own
+        {"\xff", 10, 0, 10, 12},       // a byte that is not UTF-8 measures as one wide code point
+        {"\xC0\xAF", 10, 0, 20, 12},   // an overlong form: two such bytes
+        {"\xE4\xBD", 10, 0, 20, 12},   // a sequence cut short
+        {"\xF0\x9F\x98\x80"
+         "a",
+         10, 0, 15, 12},  // four bytes, one code point
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(TextMeasure::Width(c.text, c.fontSize), c.width) << c.text;
-        EXPECT_FLOAT_EQ(TextMeasure::Height(c.text, c.fontSize, c.wrap), c.height) << c.text << " wrapped at " << c.wrap;
+        EXPECT_FLOAT_EQ(TextMeasure::Height(c.text, c.fontSize, c.wrap), c.height)
+            << c.text << " wrapped at " << c.wrap;
     }
 }
 
@@ -63,8 +66,9 @@ TEST_F(LayoutTest, VerticalGroupPlacesActiveChildrenWithPaddingSpacingAndAlignme
         float cX;
     };
     // Inner room: x -140..140, y 230..-230; the block is 50 + 5 + 60 + 5 + 40 = 160 high.
-    for (const Case k : {Case{TextAnchor::UpperLeft, -140, 230, -140}, Case{TextAnchor::MiddleCenter, -50, 80, -40},
-                         Case{TextAnchor::LowerRight, 40, -70, 60}}) {
+    for (const Case k :
+         {Case{TextAnchor::UpperLeft, -140, 230, -140}, Case{TextAnchor::MiddleCenter, -50, 80, -40},
+          Case{TextAnchor::LowerRight, 40, -70, 60}}) {
         group.childAlignment = k.alignment;
         LayoutRebuilder::ForceRebuildLayoutImmediate(list);
         const int which = static_cast<int>(k.alignment);
@@ -114,9 +118,11 @@ TEST_F(LayoutTest, GridFillsRowsFromTheUpperLeftAndAFitterTakesItsHeight) {
     grid.spacing = {10, 10};
     grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = 3;
-    content.gameObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    content.gameObject().AddComponent<ContentSizeFitter>().verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 7; ++i) cells.push_back(&Rect("cell" + std::to_string(i), {}, {1, 1}, &content.transform()));
+    for (int i = 0; i < 7; ++i)
+        cells.push_back(&Rect("cell" + std::to_string(i), {}, {1, 1}, &content.transform()));
 
     Frame();  // the frame step lays the canvas out
     EXPECT_FLOAT_EQ(content.size().y, 3 * 100 + 2 * 10);
@@ -131,8 +137,10 @@ TEST_F(LayoutTest, GridFillsRowsFromTheUpperLeftAndAFitterTakesItsHeight) {
         float width;
         int columns;
     };
-    for (const Case c : {Case{GridLayoutGroup::Constraint::Flexible, 0, 350, 3}, Case{GridLayoutGroup::Constraint::Flexible, 0, 429, 3},
-                         Case{GridLayoutGroup::Constraint::Flexible, 0, 430, 4}, Case{GridLayoutGroup::Constraint::Flexible, 0, 50, 1},
+    for (const Case c : {Case{GridLayoutGroup::Constraint::Flexible, 0, 350, 3},
+                         Case{GridLayoutGroup::Constraint::Flexible, 0, 429, 3},
+                         Case{GridLayoutGroup::Constraint::Flexible, 0, 430, 4},
+                         Case{GridLayoutGroup::Constraint::Flexible, 0, 50, 1},
                          Case{GridLayoutGroup::Constraint::FixedRowCount, 2, 350, 4}}) {
         grid.constraint = c.constraint;
         grid.constraintCount = c.count;

@@ -22,7 +22,16 @@ TEST_F(RectTransformTest, RectFollowsAnchorsPivotAndParent) {
     };
     // The parent is 400 x 200 with its pivot at its centre.
     const Case cases[] = {
-        {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {100, 50}, {100, 50}, {10, 20}, {-40, -5}, {60, 45}},
+        {"centred",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {10, 20},
+         {100, 50},
+         {100, 50},
+         {10, 20},
+         {-40, -5},
+         {60, 45}},
         {"stretched", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}, {380, 190}, {0, 0}, {10, 5}, {-10, -5}},
         {"top left", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 50}, {50, 50}, {-195, 95}, {5, -55}, {55, -5}},
         {"right edge", {1, 0}, {1, 1}, {1, .5f}, {0, 0}, {30, 0}, {30, 200}, {200, 0}, {-30, 0}, {0, 0}},
@@ -81,7 +90,8 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
     b.SetPivot({0, 0});
     ExpectNear(item.anchoredPosition(), {-600, -40}, "a change of the parent keeps the anchored position");
     const Vector3 moved = item.transform().position();
-    ExpectNear({moved.x, moved.y}, {960 - 300 + 100, 540 - 40 + 100}, "so the item moves with the parent's rectangle");
+    ExpectNear({moved.x, moved.y}, {960 - 300 + 100, 540 - 40 + 100},
+               "so the item moves with the parent's rectangle");
 }
 
 TEST_F(RectTransformTest, CanvasUnitsAreScreenPixelsOverTheScaleFactor) {
@@ -96,10 +106,12 @@ TEST_F(RectTransformTest, CanvasUnitsAreScreenPixelsOverTheScaleFactor) {
         float scale;
         Vector2 canvasSize;
     };
-    for (const Case c : {Case{1920, 1080, 1, {1920, 1080}}, Case{1920, 1080, 2, {960, 540}}, Case{2400, 1080, 1, {2400, 1080}}}) {
+    for (const Case c : {Case{1920, 1080, 1, {1920, 1080}}, Case{1920, 1080, 2, {960, 540}},
+                         Case{2400, 1080, 1, {2400, 1080}}}) {
         Screen::SetResolution(c.width, c.height, false);
         canvas->SetScaleFactor(c.scale);
-        const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + " at " + std::to_string(c.scale);
+        const std::string what =
+            std::to_string(c.width) + " x " + std::to_string(c.height) + " at " + std::to_string(c.scale);
         ExpectNear(full.size(), c.canvasSize, what);
         const auto corners = full.GetWorldCorners();
         ExpectNear({corners[0].x, corners[0].y}, {0, 0}, what + ": lower left in pixels");

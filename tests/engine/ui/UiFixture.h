@@ -39,7 +39,8 @@ protected:
     }
     // A widget with an image to catch the pointer.
     template <class W>
-    W& Widget(const std::string& name, Vector2 position = {}, Vector2 size = {100, 100}, Transform* parent = nullptr) {
+    W& Widget(const std::string& name, Vector2 position = {}, Vector2 size = {100, 100},
+              Transform* parent = nullptr) {
         RectTransform& rt = Rect(name, position, size, parent);
         rt.gameObject().AddComponent<Image>();
         return rt.gameObject().AddComponent<W>();

@@ -60,8 +60,9 @@ TEST_F(WidgetTest, SliderClampsAndRoundsIntoItsBounds) {
         float set, value, normalized;
     };
     const Case cases[] = {
-        {0, 1, false, 2, 1, 1},         {0, 1, false, 0.25f, 0.25f, 0.25f}, {0, 10, true, 3.4f, 3, 0.3f},
-        {0, 10, true, 3.5f, 4, 0.4f},   {0, 10, true, -1, 0, 0},             {5, 5, false, 7, 5, 0},
+        {0, 1, false, 2, 1, 1},         {0, 1, false, 0.25f, 0.25f, 0.25f},
+        {0, 10, true, 3.4f, 3, 0.3f},   {0, 10, true, 3.5f, 4, 0.4f},
+        {0, 10, true, -1, 0, 0},        {5, 5, false, 7, 5, 0},
         {0, 2.5f, true, 2.6f, 2, 0.8f}, {0, 1, false, NAN, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
@@ -169,12 +170,15 @@ TEST_F(WidgetTest, ClonedWidgetsCopyTheirDataAndPointIntoTheCopy) {
         slider.SetValue(7);
         slider.onValueChanged.AddPersistentListener(counter, &Counter::Value);
         auto& trigger = make("trigger", {200, -60}).AddComponent<EventTrigger>();
-        trigger.Add(EventTriggerType::Submit).AddPersistentListener(counter, [](Counter& c, BaseEventData&) { c.Hit(); });
+        trigger.Add(EventTriggerType::Submit).AddPersistentListener(counter, [](Counter& c, BaseEventData&) {
+            c.Hit();
+        });
         auto& group = root.AddComponent<ToggleGroup>();
         auto& toggle = make("toggle", {400, -10}).AddComponent<Toggle>();
         toggle.SetGroup(&group);
         toggle.SetIsOn(true);
-        root.AddComponent<Button>().onClick.AddListener(root, [] { FAIL() << "listeners added by code stay behind"; });
+        root.AddComponent<Button>().onClick.AddListener(
+            root, [] { FAIL() << "listeners added by code stay behind"; });
     });
 
     SceneObject& copy = scene().Instantiate(panel->Root(), &canvas->transform());
