@@ -89,7 +89,7 @@ inline constexpr const char* kItemTable = R"([
 ])";
 
 // What the scene gives one enemy.
-struct EnemySpec {
+struct EnemyBlueprint {
     std::string name = "Enemy";
     engine::Vector3 at{};  // its feet
     bool boss = false;
@@ -188,32 +188,32 @@ protected:
 
     // An enemy as the scene gives it: a mover on the hit layer, an agent, values, the actor, its
     // controller, a tree owner with a blackboard, a model with an animator, and a health bar.
-    game::EnemyActor& MakeEnemy(engine::Scene& s, const EnemySpec& spec) {
-        engine::SceneObject& o = s.CreateObject(spec.name);
+    game::EnemyActor& MakeEnemy(engine::Scene& s, const EnemyBlueprint& blueprint) {
+        engine::SceneObject& o = s.CreateObject(blueprint.name);
         o.SetLayer(kHitLayer);
-        o.transform().SetPosition(spec.at + engine::Vector3{0, 1, 0});
+        o.transform().SetPosition(blueprint.at + engine::Vector3{0, 1, 0});
         auto& mover = o.AddComponent<engine::CharacterController>();
         auto& agent = o.AddComponent<engine::NavMeshAgent>();
         auto& value = o.AddComponent<game::ActorValue>();
         value.group = game::Group::Enemy;
-        value.maxHealth = spec.maxHealth;
-        value.moveSpeed = spec.moveSpeed;
+        value.maxHealth = blueprint.maxHealth;
+        value.moveSpeed = blueprint.moveSpeed;
         auto& blackboard = o.AddComponent<engine::Blackboard>();
         blackboard.AddVariable("selfActor", nullptr);
         blackboard.AddVariable("initPosition", engine::Vector3{});
         auto& owner = o.AddComponent<engine::BehaviourTreeOwner>();
         auto& enemy = o.AddComponent<game::EnemyActor>();
         enemy.actorValue = &value;
-        enemy.isBoss = spec.boss;
-        enemy.lookAtVelocity = spec.lookAtVelocity;
-        enemy.dayDropConfigs = spec.day;
-        enemy.nightDropConfigs = spec.night;
+        enemy.isBoss = blueprint.boss;
+        enemy.lookAtVelocity = blueprint.lookAtVelocity;
+        enemy.dayDropConfigs = blueprint.day;
+        enemy.nightDropConfigs = blueprint.night;
         auto& controller = o.AddComponent<game::EnemyController>();
         controller.characterController = &mover;
         controller.aiPath = &agent;
         controller.behaviorTree = &owner;
-        controller.behaviorTreeDay = spec.dayTree;
-        controller.behaviorTreeNight = spec.nightTree;
+        controller.behaviorTreeDay = blueprint.dayTree;
+        controller.behaviorTreeNight = blueprint.nightTree;
         enemy.actorController = &controller;
 
         engine::SceneObject& model = s.CreateObject("Model", &o.transform());

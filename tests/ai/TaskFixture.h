@@ -45,10 +45,10 @@ protected:
         EXPECT_NE(tree, nullptr) << json;
         enemytest::Mark::Log().clear();
         Run([&](engine::Scene& s) {
-            enemytest::EnemySpec spec;
-            spec.at = at;
-            spec.dayTree = tree;
-            game::EnemyActor& enemy = MakeEnemy(s, spec);
+            enemytest::EnemyBlueprint blueprint;
+            blueprint.at = at;
+            blueprint.dayTree = tree;
+            game::EnemyActor& enemy = MakeEnemy(s, blueprint);
             Board(enemy).AddVariable<engine::SceneObject*>("player", &player->gameObject());
             if (extra) extra(s, enemy);
         });
