@@ -49,6 +49,7 @@
 #include "game/ui/UIActionInputModule.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectFrame.h"
+#include "game/ui/WidgetLayout.h"
 #include "game/world/SceneSetup.h"
 #include "game/world/ScreenLightListioner.h"
 
@@ -317,31 +318,9 @@ constexpr const char* kManagerActions = R"({"name": "UIManager", "maps": [{"name
                  {"path": "<Gamepad>/rightTrigger", "action": "TabRight"},
                  {"path": "<Gamepad>/start", "action": "Pause"}]}]})";
 
-RectTransform& Stretched(SceneObject& o) {
-    RectTransform& rt = RectTransform::Of(o);
-    rt.SetAnchors({0, 0}, {1, 1});
-    rt.SetSizeDelta({});
-    rt.SetAnchoredPosition({});
-    return rt;
-}
-
-RectTransform& Box(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-    RectTransform& rt = RectTransform::Of(o);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-}
-
-engine::ui::Text& Label(SceneObject& parent, const std::string& name, std::string text, float fontSize) {
-    auto& label = Stretched(parent.scene().CreateObject(name, &parent.transform()))
-                      .gameObject()
-                      .AddComponent<engine::ui::Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.raycastTarget = false;
-    return label;
-}
+using game::widgets::Box;
+using game::widgets::Label;
+using game::widgets::Stretched;
 
 // "TextTipPanel": a dark strip low on the screen with the message; it lets presses through.
 void BuildTextTipPanel(SceneObject& root) {

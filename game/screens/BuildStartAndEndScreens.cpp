@@ -12,6 +12,7 @@
 #include "game/screens/EndStory.h"
 #include "game/screens/StartAndEndScreens.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WidgetLayout.h"
 
 namespace game {
 
@@ -21,29 +22,12 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::ui::RectTransform;
 
-RectTransform& Stretched(SceneObject& o) {
-    RectTransform& rt = RectTransform::Of(o);
-    rt.SetAnchors({0, 0}, {1, 1});
-    rt.SetSizeDelta({});
-    rt.SetAnchoredPosition({});
-    return rt;
-}
-
-RectTransform& Box(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-    RectTransform& rt = RectTransform::Of(o);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-}
+using widgets::Box;
+using widgets::Label;
+using widgets::Stretched;
 
 engine::ui::Text& Label(SceneObject& parent, const std::string& name, float fontSize) {
-    auto& label = Stretched(parent.scene().CreateObject(name, &parent.transform()))
-                      .gameObject()
-                      .AddComponent<engine::ui::Text>();
-    label.fontSize = fontSize;
-    label.raycastTarget = false;
-    return label;
+    return widgets::Label(parent, name, "", fontSize);
 }
 
 ButtonEx& Button(SceneObject& parent, const std::string& name, engine::Color color) {

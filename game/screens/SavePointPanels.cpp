@@ -13,6 +13,7 @@
 #include "game/screens/BuildEquipPanel.h"
 #include "game/screens/SaveBuildPanel.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WidgetLayout.h"
 
 namespace game {
 
@@ -22,31 +23,9 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::ui::RectTransform;
 
-RectTransform& Stretched(SceneObject& o) {
-    RectTransform& rt = RectTransform::Of(o);
-    rt.SetAnchors({0, 0}, {1, 1});
-    rt.SetSizeDelta({});
-    rt.SetAnchoredPosition({});
-    return rt;
-}
-
-RectTransform& Box(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size) {
-    SceneObject& o = parent.scene().CreateObject(name, &parent.transform());
-    RectTransform& rt = RectTransform::Of(o);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-}
-
-engine::ui::Text& Label(SceneObject& parent, const std::string& name, std::string text, float fontSize) {
-    auto& label = Stretched(parent.scene().CreateObject(name, &parent.transform()))
-                      .gameObject()
-                      .AddComponent<engine::ui::Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.raycastTarget = false;
-    return label;
-}
+using widgets::Box;
+using widgets::Label;
+using widgets::Stretched;
 
 engine::ui::Image& Picture(SceneObject& parent, const std::string& name, Vector2 position, Vector2 size,
                            engine::Color color = {1, 1, 1, 1}) {
