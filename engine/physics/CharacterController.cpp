@@ -23,12 +23,29 @@ constexpr int kMaxSubSteps = 256;
 struct Solid {
     Shape shape;
     Vector3 min, max;
+    bool mover;  // another character mover: an upright capsule, see SidewaysPush
 };
 
 bool BoundsMeet(const Shape& s, const Solid& solid) {
     const Vector3 lo = s.Min(), hi = s.Max();
     return lo.x <= solid.max.x && solid.min.x <= hi.x && lo.y <= solid.max.y && solid.min.y <= hi.y &&
            lo.z <= solid.max.z && solid.min.z <= hi.z;
+}
+
+// Out of another mover, sideways only: one mover never stands on another nor is lifted by it, so an
+// enemy that drops or rises onto the player pushes it aside rather than carrying it. Coinciding axes
+// part along `fallback`.
+Vector3 SidewaysPush(const Shape& me, const Solid& other, Vector3 fallback) {
+    const Vector3 lo = me.Min(), hi = me.Max();
+    if (hi.y <= other.min.y || other.max.y <= lo.y) return {};
+    const float r1 = (hi.x - lo.x) * 0.5f, r2 = (other.max.x - other.min.x) * 0.5f;
+    Vector3 d{(lo.x + hi.x - other.min.x - other.max.x) * 0.5f, 0,
+              (lo.z + hi.z - other.min.z - other.max.z) * 0.5f};
+    const float dist = d.Magnitude();
+    const float overlap = r1 + r2 - dist;
+    if (overlap <= 0) return {};
+    if (dist < 1e-6f) return fallback * overlap;
+    return d * (overlap / dist);
 }
 
 bool Finite(Vector3 v) {
@@ -74,12 +91,14 @@ void CharacterController::Move(Vector3 motion) {
     std::vector<Solid> solids;
     for (const Collider* c : detail::PhysicsWorld::Get().Colliders()) {
         if (c->isTrigger || c->transform().IsChildOf(own)) continue;
-        Solid s{c->WorldShape(), {}, {}};
+        Solid s{c->WorldShape(), {}, {}, dynamic_cast<const CharacterController*>(c) != nullptr};
         s.min = s.shape.Min();
         s.max = s.shape.Max();
         solids.push_back(s);
     }
 
+    Vector3 apart{-motion.x, 0, -motion.z};
+    apart = apart.SqrMagnitude() > 0 ? apart.Normalized() : Vector3{1, 0, 0};
     // Pushes the capsule out of the ground and of every solid it overlaps.
     auto settle = [&](Vector3& pos) {
         for (int pass = 0; pass < kPasses; ++pass) {
@@ -87,7 +106,7 @@ void CharacterController::Move(Vector3 motion) {
             for (const Solid& s : solids) {
                 const Shape me = capsule.At(pos);
                 if (!BoundsMeet(me, s)) continue;
-                const Vector3 push = Separation(me, s.shape);
+                const Vector3 push = s.mover ? SidewaysPush(me, s, apart) : Separation(me, s.shape);
                 if (push.SqrMagnitude() > 0) {
                     pos += push;
                     pushed = true;
@@ -118,7 +137,7 @@ void CharacterController::Move(Vector3 motion) {
     if (!grounded_) {
         const Shape probe = capsule.At(pos - Vector3::Up() * kGroundSkin);
         for (const Solid& s : solids) {
-            if (!BoundsMeet(probe, s)) continue;
+            if (s.mover || !BoundsMeet(probe, s)) continue;
             const Vector3 push = Separation(probe, s.shape);
             if (push.SqrMagnitude() > 0 && push.y >= kGroundNormalY * push.Magnitude()) {
                 grounded_ = true;

@@ -1,8 +1,9 @@
 #pragma once
 // The character mover: an upright capsule collider (whatever the object's rotation) that moves its
 // object and slides along what blocks it: the ground plane y = 0 and every enabled solid collider
-// that is not on its own object or below it (boxes, spheres, capsules, other movers). Triggers never
-// block it; they see it as a solid collider. Disabled, it neither moves nor blocks.
+// that is not on its own object or below it (boxes, spheres, capsules, other movers). Other movers
+// block it sideways only: it never stands on one, and one that rises or drops onto it pushes it aside.
+// Triggers never block it; they see it as a solid collider. Disabled, it neither moves nor blocks.
 // Moves are made from per-frame code on the main thread; a move during a physics step asserts.
 
 #include <cstdint>

@@ -104,6 +104,31 @@ TEST_F(MoverTest, StandsOnSolidBoxesAndFallsOffTheirEdge) {
     }
 }
 
+TEST_F(MoverTest, AnotherMoverPushesItAsideButNeverCarriesIt) {
+    // An enemy that drops straight onto a standing player, then rises through it.
+    CharacterController& player = Mover("Player", {0, 1, 0});
+    Walk(player, {});
+    CharacterController& flyer = Mover("Flyer", {0, 1.5f, 0});
+    Frames(2);
+    const Vector3 p = player.transform().position();
+    EXPECT_NEAR(p.y, 1, 1e-4) << "pushed aside, not onto the flyer";
+    EXPECT_NEAR(std::hypot(p.x, p.z), 1, 1e-3) << "by the two radii";
+    for (int i = 0; i < 60; ++i) {
+        flyer.transform().SetPosition(player.transform().position() + Vector3{0, 0.2f * i, 0});
+        Frames(1);
+        ASSERT_NEAR(player.transform().position().y, 1, 1e-4) << "frame " << i;
+    }
+
+    // Walking into another mover stops at the touch, level, whatever the heights.
+    LoadScene();
+    CharacterController& walker = Mover("Walker", {0, 1, 0});
+    Walk(walker, {2, 0, 0});
+    Mover("Standing", {3, 1.6f, 0});
+    Frames(120);
+    EXPECT_NEAR(walker.transform().position().x, 2, 1e-3);
+    EXPECT_NEAR(walker.transform().position().y, 1, 1e-4);
+}
+
 TEST_F(MoverTest, ADoorBlocksAndSlidesTheMoverUntilItOpens) {
     for (float speed : {8.0f, 400.0f}) {  // the fast one crosses the door's thickness many times a frame
         SCOPED_TRACE(speed);
