@@ -142,10 +142,11 @@ engine::SphereCollider& AreaShape(engine::SceneObject& o, float radius) {
     return sphere;
 }
 
-// The area of a melee swing, a child of the enemy.
+// The area of a melee swing, a child of the enemy centred on it: the models turn by mirroring, which
+// an area in front of the enemy would not follow. Its radius reaches a player standing at the distance
+// where the tree starts the swing.
 game::AttackObject& Claw(engine::Scene& scene, game::EnemyActor& enemy, float radius, float delay) {
     engine::SceneObject& o = scene.CreateObject("Claw", &enemy.transform());
-    o.transform().SetLocalPosition({0, 1, 0.6f});
     auto& area = o.AddComponent<game::AttackObject>();
     area.attackRangeSphere = &AreaShape(o, radius);
     area.attackDelay = delay;
@@ -215,10 +216,10 @@ game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind,
 
     switch (kind) {
         case EnemyKind::Melee:
-            blackboard.AddVariable<game::AttackObject*>("attackArea", &Claw(scene, enemy, 1.0f, 0.15f));
+            blackboard.AddVariable<game::AttackObject*>("attackArea", &Claw(scene, enemy, 1.5f, 0.15f));
             break;
         case EnemyKind::Boss:
-            blackboard.AddVariable<game::AttackObject*>("attackArea", &Claw(scene, enemy, 1.6f, 0.2f));
+            blackboard.AddVariable<game::AttackObject*>("attackArea", &Claw(scene, enemy, 1.8f, 0.2f));
             break;
         case EnemyKind::Gunner: {
             engine::SceneObject& g = scene.CreateObject("Gun", &o.transform());
@@ -264,10 +265,13 @@ void BuildDemoEnemies(engine::Scene& scene, game::GM& gm) {
     Templates(gm);
     auto& manager = scene.CreateObject("EnemyManager").AddComponent<game::EnemyManager>();
     gm.enemyManager = &manager;
-    BuildEnemy(scene, gm, EnemyKind::Melee, "Wolf", {6, 0, 5});
-    BuildEnemy(scene, gm, EnemyKind::Melee, "Wolf", {-6, 0, 8});
-    BuildEnemy(scene, gm, EnemyKind::Gunner, "Archer", {-10, 0, 14});
-    BuildEnemy(scene, gm, EnemyKind::Sky, "Harpy", {2, 0, 20});
+    // East of the start, every enemy stands beyond its night hunting distance and wandering radius
+    // from both save points and from the world's path west, so a player reborn at a save point is
+    // not set upon at once.
+    BuildEnemy(scene, gm, EnemyKind::Melee, "Wolf", {0, 0, 17});
+    BuildEnemy(scene, gm, EnemyKind::Melee, "Wolf", {18, 0, -8});
+    BuildEnemy(scene, gm, EnemyKind::Gunner, "Archer", {8, 0, 22});
+    BuildEnemy(scene, gm, EnemyKind::Sky, "Harpy", {20, 0, 14});
     BuildEnemy(scene, gm, EnemyKind::Boss, "Guardian", {14, 0, 26});
     BuildNavigation(scene);
 }

@@ -32,13 +32,23 @@
 
 namespace app {
 
+namespace {
+std::optional<int> fixedSeed;
+}  // namespace
+
+void GameStartup::SetRandomSeed(std::optional<int> seed) {
+    fixedSeed = seed;
+}
+
 // The creation step of the manager, in its fixed order. Steps 1 ("gm awake") and 2 (GM::ins) are
 // the manager's own; each later step is one line here, numbered as the sequence numbers it.
 void GameStartup::Awake(game::GM& gm) {
-    // 3. the random streams, from the clock
-    game::Expand::SetRandomSeed(static_cast<int>(game::Expand::ToTimeStamp(engine::DateTime::Now())));
-    game::Expand::SetRandomSeed2TrueRandom(
-        static_cast<int>(game::Expand::ToTimeStamp(engine::DateTime::Now())));
+    // 3. the random streams, from the clock unless the run fixed the seed
+    const auto seed = [] {
+        return fixedSeed ? *fixedSeed : static_cast<int>(game::Expand::ToTimeStamp(engine::DateTime::Now()));
+    };
+    game::Expand::SetRandomSeed(seed());
+    game::Expand::SetRandomSeed2TrueRandom(seed());
     // 4. the pools of arrays and waits, then audio
     gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
     gm.poolManagerForClassList->Init();

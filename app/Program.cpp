@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/DemoLevel.h"
+#include "app/GameStartup.h"
 #include "app/InputScript.h"
 #include "app/UIScriptVerbs.h"
 #include "engine/io/DataFolderLock.h"
@@ -125,7 +126,10 @@ std::string Usage() {
            "                  fixed), script (the input script's lines, 60 until the first), fixed (60)\n"
            "  --input FILE    feed the virtual devices from a timed input script (see README.md)\n"
            "  --scene NAME    the scene to start in:\n" +
-           SceneList() + "  --help          show this text\n";
+           SceneList() +
+           "  --seed N        seed the game's random numbers with N, so that a scripted run repeats\n"
+           "                  exactly (default: from the clock)\n"
+           "  --help          show this text\n";
 }
 
 std::string DefaultDataDir() {
@@ -203,6 +207,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.scene = *v;
+        } else if (a == "--seed") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            int seed = 0;
+            if (!ParseNumber(*v, seed)) {
+                error = "--seed needs a whole number, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.seed = seed;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -309,6 +322,7 @@ int Run(const Options& options) {
     const bool followScript = options.brightness == game::BrightnessMode::Auto && scriptSetsBrightness;
     game::AndroidLocal::Register({followScript ? game::BrightnessMode::Script : options.brightness});
     RegisterScenes();
+    GameStartup::SetRandomSeed(options.seed);
     const SceneInfo* first = options.scene.empty() ? &kScenes.front() : FindScene(options.scene);
     if (!first) return stop("cannot start: there is no scene named \"" + options.scene + "\"");
     // A save that cannot be read or written at start-up ends the run before play: going on would

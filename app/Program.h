@@ -14,8 +14,9 @@ struct Options {
     double fps = 60;
     std::string dataDir;
     game::BrightnessMode brightness = game::BrightnessMode::Auto;
-    std::string inputFile;  // the input script, or empty
-    std::string scene;      // the scene to start in, by name; empty: the launch scene
+    std::string inputFile;    // the input script, or empty
+    std::string scene;        // the scene to start in, by name; empty: the launch scene
+    std::optional<int> seed;  // of the game's random numbers; none: from the clock
     bool help = false;
 };
 

@@ -1,14 +1,14 @@
-# A short playthrough in the real program: a new game fights the nearest wolf at night (its night table
-# always drops something), sleeps at "初始之地", takes materials from the developer command line, crafts a
-# bone sword at the save point, then pauses, moves the music slider and resumes.
+# A short playthrough in the real program: a new game walks north and fights the wolf there at night
+# (its night table always drops something), walks back and sleeps at "初始之地", takes materials from
+# the developer command line, crafts a bone sword at the save point, then pauses, moves the music
+# slider and resumes. The seed is fixed so that the run repeats exactly.
 include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-set(script "at 0.1 brightness 20\nat 0.2 press keyboard/d\nat 0.2 press keyboard/w\n")
-string(APPEND script "at 0.9 release keyboard/w\nat 1.0 release keyboard/d\n")
-foreach(i RANGE 0 20)  # J every 0.3 s: the wolf runs into the combo
-  math(EXPR tenths "12 + 3 * ${i}")
+set(script "at 0.1 brightness 20\nat 0.2 press keyboard/w\nat 2 release keyboard/w\n")
+foreach(i RANGE 0 19)  # J every 0.3 s: the wolf runs into the combo
+  math(EXPR tenths "20 + 3 * ${i}")
   math(EXPR whole "${tenths} / 10")
   math(EXPR frac "${tenths} % 10")
   string(APPEND script "at ${whole}.${frac} press keyboard/j\nat ${whole}.${frac}5 release keyboard/j\n")
@@ -16,37 +16,37 @@ endforeach()
 set(panel SaveBuildPanel/contentForTween)
 set(craft BuildEquipPanel/contentForTween)
 string(APPEND script "\
-at 9 press keyboard/a
-at 9.4 release keyboard/a
-at 9.6 press keyboard/e
-at 9.65 release keyboard/e
-at 10.5 click ${panel}/buttonParent/sleepButton
-at 13 click ${panel}/closeButton
-at 14 click MainUI/PausePanel
-at 14.5 type PausePanel/cheatInput 资源
-at 15 click PausePanel/cheatButton
-at 16 press keyboard/e
-at 16.05 release keyboard/e
-at 16.5 click ${panel}/buttonParent/buildEquipButton
-at 17 click ${craft}/typeGroup/wuqiButton
-at 17.5 click ${craft}/equipListGroup/list/骨刀
-at 18 click ${craft}/equipCreatGroup/creatButton
+at 8.2 press keyboard/s
+at 9.45 release keyboard/s
+at 10.2 press keyboard/e
+at 10.25 release keyboard/e
+at 11.1 click ${panel}/buttonParent/sleepButton
+at 13.6 click ${panel}/closeButton
+at 14.6 click MainUI/PausePanel
+at 15.1 type PausePanel/cheatInput 资源
+at 15.6 click PausePanel/cheatButton
+at 16.6 press keyboard/e
+at 16.65 release keyboard/e
+at 17.1 click ${panel}/buttonParent/buildEquipButton
+at 17.6 click ${craft}/typeGroup/wuqiButton
+at 18.1 click ${craft}/equipListGroup/list/骨刀
+at 18.6 click ${craft}/equipCreatGroup/creatButton
 ")
-foreach(t 18.5 19.0 19.5 20.0 20.5)  # Escape backs out of the crafting page and the save point's panel
+foreach(t 19.1 19.6 20.1 20.6 21.1)  # Escape backs out of the crafting page and the save point's panel
   string(APPEND script "at ${t} press keyboard/escape\nat ${t}1 release keyboard/escape\n")
 endforeach()
 string(APPEND script "\
-at 21.5 click MainUI/PausePanel
-at 22 click PausePanel/musicSlider
-at 22.5 click PausePanel/buttonParent/continueButton
+at 22.1 click MainUI/PausePanel
+at 22.6 click PausePanel/musicSlider
+at 23.1 click PausePanel/buttonParent/continueButton
 ")
 file(WRITE ${WORK_DIR}/play.txt "${script}")
-run_daynight_ok(out --scene Main --frames 1440 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/play.txt)
+run_daynight_ok(out --scene Main --seed 1 --frames 1500 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/play.txt)
 
 expect_in("${out}" "PausePanel: 资源")
 expect_in("${out}" "say: 好耶新装备!")
 # Slept back to full health, the wolf back alive; the bone sword took three of the hundred bones.
-expect_in("${out}" " hp=120/120 pos=0.1,")
+expect_in("${out}" " hp=120/120 pos=0.0,0.9,1.6 ")
 expect_in("${out}" " savepoint=初始之地 panels=MainUI enemies=5/5 kills=1")
 expect_in("${out}" ",骨刀:1 equip=")
 # The wolf's loot came on top of the hundred: a bone or a moonstone.
