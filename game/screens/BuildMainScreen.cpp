@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GM.h"
+#include "game/screens/BagPanel.h"
+#include "game/screens/EquipPanel.h"
 #include "game/screens/FadeInPanel.h"
 #include "game/screens/InputPanel.h"
 #include "game/screens/JoyRenderer.h"
@@ -122,13 +124,17 @@ void BuildMainUI(engine::SceneObject& root) {
     dayNight.gameObject().SetActive(false);  // until the settings ask for it
     hud.dayNightButton = &dayNight.gameObject();
 
+    // Each button is named after its panel's class; the equipment panel's template has a name of its own.
     const struct {
+        const char* button;
         const char* panel;
         const char* label;
-    } opens[] = {{"PausePanel", "暂停"}, {"BagPanel", "背包"}, {"EquipPanel", "装备"}};
+    } opens[] = {{"PausePanel", "PausePanel", "暂停"},
+                 {"BagPanel", BagPanel::kPanelName, "背包"},
+                 {"EquipPanel", EquipPanel::kPanelName, "装备"}};
     float y = -200;
     for (const auto& open : opens) {
-        ButtonEx& button = Button(at, open.panel, {1, 1}, {-40, y}, {140, 100}, open.label);
+        ButtonEx& button = Button(at, open.button, {1, 1}, {-40, y}, {140, 100}, open.label);
         const std::string panel = open.panel;
         button.onClick.AddPersistentListener(hud, [panel](MainUI& ui) { ui.ShowUIPanel(panel); });
         y -= 120;

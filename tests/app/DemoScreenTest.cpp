@@ -120,4 +120,18 @@ TEST_F(DemoScreenTest, TheDayNightButtonShowsWithItsSettingAndSwitchesDayAndNigh
     EXPECT_FALSE(hud->dayNightButton->activeSelf());
 }
 
+TEST_F(DemoScreenTest, EachOpenButtonOfTheDisplayOpensItsPanel) {
+    const struct {
+        const char* button;
+        const char* panel;
+    } cases[] = {{"PausePanel", "PausePanel"}, {"BagPanel", "BagPanel"}, {"EquipPanel", "EqiupPanel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Run(std::string("at 0 click MainUI/") + c.button + "\n", 1);
+        const std::vector<std::string> open = UIManager::instance()->OpenPanelNames();
+        EXPECT_EQ(open, (std::vector<std::string>{"MainUI", c.panel}));
+        Run("at 0 press keyboard/escape\nat 0.05 release keyboard/escape\n", 1);
+    }
+}
+
 }  // namespace
