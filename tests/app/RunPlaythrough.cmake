@@ -1,7 +1,7 @@
 # A short playthrough in the real program: a new game walks north and fights the wolf there at night
 # (its night table always drops something), walks back and sleeps at "初始之地", takes materials from
-# the developer command line, crafts a bone sword at the save point, then pauses, moves the music
-# slider and resumes. The seed is fixed so that the run repeats exactly.
+# the developer command line, crafts a bone sword at the save point, looks into the bag, wears the
+# sword, then pauses, moves the music slider and resumes. The seed is fixed: the run repeats exactly.
 include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -35,20 +35,31 @@ at 18.6 click ${craft}/equipCreatGroup/creatButton
 foreach(t 19.1 19.6 20.1 20.6 21.1)  # Escape backs out of the crafting page and the save point's panel
   string(APPEND script "at ${t} press keyboard/escape\nat ${t}1 release keyboard/escape\n")
 endforeach()
+# The bag lists the materials; the equipment panel puts the new sword into the weapon slot, where the
+# bag's weapons are listed in the bag's order: the wooden sword, then the bone sword.
+set(equip EqiupPanel/contentForTween)
 string(APPEND script "\
-at 22.1 click MainUI/PausePanel
-at 22.6 click PausePanel/musicSlider
-at 23.1 click PausePanel/buttonParent/continueButton
+at 21.6 click MainUI/BagPanel
+at 22.1 click BagPanel/leftTrans/itemGrid/itemIcons0
+at 22.6 click BagPanel/closeButton
+at 23.1 click MainUI/EquipPanel
+at 23.6 click ${equip}/buttonParent/currentEquipIcons0
+at 24.1 click ${equip}/equipListTrans/rows/equipUiItems1
+at 25 press keyboard/escape
+at 25.05 release keyboard/escape
+at 25.6 click MainUI/PausePanel
+at 26.1 click PausePanel/musicSlider
+at 26.6 click PausePanel/buttonParent/continueButton
 ")
 file(WRITE ${WORK_DIR}/play.txt "${script}")
-run_daynight_ok(out --scene Main --seed 1 --frames 1500 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/play.txt)
+run_daynight_ok(out --scene Main --seed 1 --frames 1680 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/play.txt)
 
 expect_in("${out}" "PausePanel: 资源")
 expect_in("${out}" "say: 好耶新装备!")
 # Slept back to full health, the wolf back alive; the bone sword took three of the hundred bones.
 expect_in("${out}" " hp=120/120 pos=0.0,0.9,1.6 ")
 expect_in("${out}" " savepoint=初始之地 panels=MainUI enemies=5/5 kills=1")
-expect_in("${out}" ",骨刀:1 equip=")
+expect_in("${out}" ",骨刀:1 equip=武器槽:骨刀,盔甲槽:旧卫衣,")
 # The wolf's loot came on top of the hundred: a bone or a moonstone.
 if(NOT out MATCHES "兽骨:98,[^ ]*月光石:100[, ]" AND NOT out MATCHES "月光石:101[, ]")
   message(FATAL_ERROR "expected the wolf's loot in the bag:\n${out}")
