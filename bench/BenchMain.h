@@ -3,7 +3,8 @@
 // table, then the program's figures. A figure is measured apart from the table, in rounds: a ratio
 // runs its two sides one after the other in each round (alternating which goes first) and takes the
 // ratio of that pair, so that a machine busy in one stretch weighs on both sides alike; a time per
-// item takes one run per round. The printed value is the median over the rounds, with the range.
+// item and a share of a frame take one run per round. The printed value is the median over the
+// rounds, with the range.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,15 @@ struct PerItem {
     std::string target = "";
 };
 
+// The share of a 60 fps frame (16.7 ms) that one iteration of a benchmark takes, in percent.
+struct FrameShare {
+    std::string label;
+    std::string benchmark;
+    std::string target = "";
+};
+
+inline constexpr double kFrameBudgetSeconds = 0.0167;
+
 namespace detail {
 
 constexpr int kRounds = 9;
@@ -43,6 +53,7 @@ class Collector : public benchmark::BenchmarkReporter {
 public:
     struct Result {
         double realTime = 0;   // per iteration, in the benchmark's time unit
+        double seconds = 0;    // per iteration
         double nsPerItem = 0;  // 0 when the benchmark counts no items
     };
     bool ReportContext(const Context&) override { return true; }
@@ -51,6 +62,7 @@ public:
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             Result& out = results[r.benchmark_name()];
             out.realTime = r.GetAdjustedRealTime();
+            out.seconds = out.realTime / benchmark::GetTimeUnitMultiplier(r.time_unit);
             const auto items = r.counters.find("items_per_second");
             const bool counted = items != r.counters.end() && items->second.value > 0;
             out.nsPerItem = counted ? 1e9 / items->second.value : 0;
@@ -93,8 +105,8 @@ inline void PrintMedian(const std::string& label, std::vector<double> values, co
 
 }  // namespace detail
 
-inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios,
-                         std::vector<PerItem> perItem = {}) {
+inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios, std::vector<PerItem> perItem = {},
+                         std::vector<FrameShare> shares = {}) {
     engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -125,6 +137,15 @@ inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios,
             if (detail::RunOne(p.benchmark, x) && x.nsPerItem > 0) values.push_back(x.nsPerItem);
         }
         detail::PrintMedian(p.label, values, " ns", p.target);
+    }
+    for (const FrameShare& f : shares) {
+        std::vector<double> values;
+        for (int round = 0; round < detail::kRounds; ++round) {
+            detail::Collector::Result x;
+            if (detail::RunOne(f.benchmark, x) && x.seconds > 0)
+                values.push_back(100 * x.seconds / kFrameBudgetSeconds);
+        }
+        detail::PrintMedian(f.label, values, "%", f.target);
     }
     benchmark::Shutdown();
     return 0;

@@ -26,7 +26,6 @@ constexpr int kSide = 10;  // actors per grid row
 constexpr float kSpacing = 1.5f;
 constexpr int kHitLayer = 7;
 constexpr float kFrameSeconds = 1.0f / 60;
-constexpr double kFrameBudgetSeconds = 0.0167;
 
 struct World {
     std::shared_ptr<engine::Prototype> damageText = engine::Prototype::Make(
@@ -106,39 +105,10 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame)->Name("idle_frame")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The ratios, and the measured frame as a share of the frame budget.
-class FrameShareReporter : public bench::RatioReporter {
-public:
-    FrameShareReporter(std::vector<bench::Ratio> ratios, std::string measured)
-        : RatioReporter(std::move(ratios)), measured_(std::move(measured)) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.benchmark_name() == measured_)
-                seconds_ = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        RatioReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        RatioReporter::Finalize();
-        if (seconds_ > 0)
-            std::printf("100 actors swinging every frame: %.1f%% of a 16.7 ms frame\n",
-                        100 * seconds_ / kFrameBudgetSeconds);
-    }
-
-private:
-    std::string measured_;
-    double seconds_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetConsoleEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    FrameShareReporter reporter(
-        {{"combat frame / idle frame", "combat_frame/real_time", "idle_frame/real_time"}},
-        "combat_frame/real_time");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(
+        argc, argv, {{"combat frame / idle frame", "combat_frame/real_time", "idle_frame/real_time"}}, {},
+        {{"100 actors swinging every frame, share of a 16.7 ms frame", "combat_frame/real_time"}});
 }

@@ -26,6 +26,8 @@
 #include "game/actors/ActorBase.h"
 #include "game/actors/ActorControllerBase.h"
 #include "game/actors/EnemyManager.h"
+#include "game/actors/PlayerActor.h"
+#include "game/actors/PlayerValue.h"
 #include "game/ai/EnemyTasks.h"
 #include "game/core/DayNightState.h"
 #include "game/core/GM.h"
@@ -38,7 +40,6 @@ constexpr int kEnemies = 100;
 constexpr int kSide = 10;  // enemies per grid row
 constexpr float kSpacing = 1.6f;
 constexpr float kFrameSeconds = 1.0f / 60;
-constexpr double kFrameBudgetMicroseconds = 16700;
 constexpr int kFrameScene = 0;
 constexpr int kStartScene = 1;
 
@@ -60,15 +61,16 @@ public:
 };
 
 // The player: an actor on a mover that the enemies cannot kill.
-game::ActorBase& BuildPlayer(engine::Scene& s, game::GM& gm) {
+game::PlayerActor& BuildPlayer(engine::Scene& s, game::GM& gm) {
     engine::SceneObject& o = s.CreateObject("Player");
     o.SetLayer(gm.usefulAssets.hitLayerInt);
     o.transform().SetPosition({0, 1, 0});
     o.AddComponent<engine::CharacterController>();
-    auto& value = o.AddComponent<game::ActorValue>();
+    auto& value = o.AddComponent<game::PlayerValue>();
     value.maxHealth = 1e9f;
-    auto& player = o.AddComponent<game::ActorBase>();
+    auto& player = o.AddComponent<game::PlayerActor>();
     player.actorValue = &value;
+    player.currentHealth = 1e9f;
     player.actorController = &o.AddComponent<game::ActorControllerBase>();
     gm.playerActor = &player;
     return player;
@@ -159,18 +161,6 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Name("start_up")->Arg(0)->Arg(kEnemies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The median frame share over the rounds.
-void PrintFrameShare() {
-    std::vector<double> shares;
-    for (int round = 0; round < bench::detail::kRounds; ++round) {
-        bench::detail::Collector::Result r;
-        if (bench::detail::RunOne("hunt_frame/real_time", r))
-            shares.push_back(100 * r.realTime / kFrameBudgetMicroseconds);
-    }
-    bench::detail::PrintMedian("a frame of 100 enemies hunting the player, share of a 16.7 ms frame", shares,
-                               "%", "at most 3%");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,18 +169,13 @@ int main(int argc, char** argv) {
     dataFolder = folder;
     engine::Log::SetConsoleEnabled(false);
 
-    // The frame share first, in rounds of its own; then the table, the ratio and the time per node.
-    std::vector<std::string> roundFlags{argc > 0 ? argv[0] : "bench", bench::detail::kRoundMinTime};
-    std::vector<char*> roundArgv;
-    for (auto& f : roundFlags) roundArgv.push_back(f.data());
-    int roundArgc = static_cast<int>(roundArgv.size());
-    benchmark::Initialize(&roundArgc, roundArgv.data());
-    PrintFrameShare();
     const int code =
         bench::RunWithRatios(argc, argv,
                              {{"start-up to Gaming with 100 enemies / with none", "start_up/100/real_time",
                                "start_up/0/real_time"}},
-                             {{"one tree tick, per node of the 100 trees", "tree_tick/real_time"}});
+                             {{"one tree tick, per node of the 100 trees", "tree_tick/real_time"}},
+                             {{"a frame of 100 enemies hunting the player, share of a 16.7 ms frame",
+                               "hunt_frame/real_time", "at most 3%"}});
 
     game::SaveManager::Reset();
     engine::SaveStore::Reset();

@@ -1,11 +1,7 @@
 #include "game/actors/EnemyWorld.h"
 
-#include "game/actors/ActorBase.h"
-#include "game/core/GM.h"
-// GM::playerActor may hold the player under its own type, which the cast below needs complete.
-#if __has_include("game/actors/PlayerActor.h")
 #include "game/actors/PlayerActor.h"
-#endif
+#include "game/core/GM.h"
 
 namespace game {
 
@@ -14,7 +10,7 @@ ActorBase* FindPlayer() {
 }
 
 ActorBase* PlayerOf(const GM& gm) {
-    return dynamic_cast<ActorBase*>(gm.playerActor.Get());
+    return gm.playerActor.Get();
 }
 
 DayNightState* FindDayNight(const engine::Scene& scene) {
