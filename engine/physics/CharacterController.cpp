@@ -26,10 +26,21 @@ struct Solid {
     bool mover;  // another character mover: an upright capsule, see SidewaysPush
 };
 
-bool BoundsMeet(const Shape& s, const Solid& solid) {
-    const Vector3 lo = s.Min(), hi = s.Max();
+Vector3 Lowest(Vector3 a, Vector3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+
+Vector3 Highest(Vector3 a, Vector3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
+bool BoxesMeet(Vector3 lo, Vector3 hi, const Solid& solid) {
     return lo.x <= solid.max.x && solid.min.x <= hi.x && lo.y <= solid.max.y && solid.min.y <= hi.y &&
            lo.z <= solid.max.z && solid.min.z <= hi.z;
+}
+
+bool BoundsMeet(const Shape& s, const Solid& solid) {
+    return BoxesMeet(s.Min(), s.Max(), solid);
 }
 
 // Out of another mover, sideways only: one mover never stands on another nor is lifted by it, so an
@@ -88,12 +99,22 @@ void CharacterController::Move(Vector3 motion) {
     Transform& own = transform();
     const detail::Pose pose = detail::WorldPose(own);
     const Capsule capsule = Geometry(pose);
-    std::vector<Solid> solids;
+    // Only solids near the move can take part: those meeting the capsule's box from start to end,
+    // grown by its radius for the pushes on the way. The buffer is kept between moves.
+    const Vector3 start = pose.position;
+    const Shape from = capsule.At(start), to = capsule.At(start + motion);
+    const float margin = capsule.radius + kGroundSkin;
+    const Vector3 grow{margin, margin, margin};
+    const Vector3 reachMin = Lowest(from.Min(), to.Min()) - grow;
+    const Vector3 reachMax = Highest(from.Max(), to.Max()) + grow;
+    static std::vector<Solid> solids;
+    solids.clear();
     for (const Collider* c : detail::PhysicsWorld::Get().Colliders()) {
         if (c->isTrigger || c->transform().IsChildOf(own)) continue;
-        Solid s{c->WorldShape(), {}, {}, dynamic_cast<const CharacterController*>(c) != nullptr};
-        s.min = s.shape.Min();
-        s.max = s.shape.Max();
+        const Collider::Placed& placed = c->Placement();
+        Solid s{placed.shape, placed.min, placed.max, false};
+        if (!BoxesMeet(reachMin, reachMax, s)) continue;
+        s.mover = dynamic_cast<const CharacterController*>(c) != nullptr;
         solids.push_back(s);
     }
 
@@ -103,12 +124,13 @@ void CharacterController::Move(Vector3 motion) {
     auto settle = [&](Vector3& pos) {
         for (int pass = 0; pass < kPasses; ++pass) {
             bool pushed = false;
+            Shape me = capsule.At(pos);
             for (const Solid& s : solids) {
-                const Shape me = capsule.At(pos);
                 if (!BoundsMeet(me, s)) continue;
                 const Vector3 push = s.mover ? SidewaysPush(me, s, apart) : Separation(me, s.shape);
                 if (push.SqrMagnitude() > 0) {
                     pos += push;
+                    me = capsule.At(pos);
                     pushed = true;
                 }
             }
@@ -122,7 +144,6 @@ void CharacterController::Move(Vector3 motion) {
         }
     };
 
-    const Vector3 start = pose.position;
     Vector3 pos = start;
     // Sub-steps of at most half the radius keep a thin wall from being passed through.
     const float stepLength = std::max(capsule.radius * 0.5f, 1e-3f);

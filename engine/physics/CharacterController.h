@@ -42,6 +42,7 @@ public:
     Shape WorldShape() const override;
 
 protected:
+    Settings ShapeSettings() const override { return {center, {}, radius, height}; }
     void OnEnable() override;
 
 private:

@@ -47,6 +47,20 @@ void Collider::OnDisable() {
     detail::PhysicsWorld::Get().Remove(*this);
 }
 
+const Collider::Placed& Collider::Placement() const {
+    const std::uint64_t stamp = transform().poseStamp();
+    const Settings settings = ShapeSettings();
+    if (!placedValid_ || placedStamp_ != stamp || !(placedSettings_ == settings)) {
+        placed_.shape = WorldShape();
+        placed_.min = placed_.shape.Min();
+        placed_.max = placed_.shape.Max();
+        placedStamp_ = stamp;
+        placedSettings_ = settings;
+        placedValid_ = true;
+    }
+    return placed_;
+}
+
 Shape BoxCollider::WorldShape() const {
     const detail::Pose pose = detail::WorldPose(transform());
     return Shape::Box(pose.Point(center), Vector3::Scale(size, pose.scale) * 0.5f, pose.rotation);

@@ -39,12 +39,29 @@ public:
 
     // The shape in world space, from the transform as it is now.
     virtual Shape WorldShape() const = 0;
+
+    // The world shape with its axis-aligned bounds, made again only when a transform on the chain
+    // to the root or one of the shape's own settings changed since the last call.
+    struct Placed {
+        Shape shape;
+        Vector3 min, max;
+    };
+    const Placed& Placement() const;
     // Taking part in the physics now.
     bool inWorld() const { return inWorld_; }
     // Creation order (a clone is created when it is copied); queries return colliders in this order.
     std::uint64_t creationIndex() const { return serial_; }
 
 protected:
+    // What the shape is made of besides the transform; equal settings make the same shape.
+    struct Settings {
+        Vector3 center, size;
+        float radius = 0, height = 0;
+        int direction = 0;
+        bool operator==(const Settings&) const = default;
+    };
+    virtual Settings ShapeSettings() const = 0;
+
     // Overrides must call these.
     void OnEnable() override;
     void OnDisable() override;
@@ -53,6 +70,11 @@ private:
     friend class detail::PhysicsWorld;
     std::uint64_t serial_;
     bool inWorld_ = false;
+    // The last placement and what it was made from; a copy starts without one.
+    mutable Placed placed_;
+    mutable Settings placedSettings_;
+    mutable std::uint64_t placedStamp_ = 0;
+    mutable bool placedValid_ = false;
 };
 
 class BoxCollider final : public Collider {
@@ -60,6 +82,9 @@ public:
     Vector3 size{1, 1, 1};  // full size, local; scaled by the object's scale per axis
 
     Shape WorldShape() const override;
+
+protected:
+    Settings ShapeSettings() const override { return {center, size}; }
 };
 
 class SphereCollider final : public Collider {
@@ -67,6 +92,9 @@ public:
     float radius = 0.5f;  // local; scaled by the largest of the object's scale axes
 
     Shape WorldShape() const override;
+
+protected:
+    Settings ShapeSettings() const override { return {center, {}, radius}; }
 };
 
 enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
@@ -78,6 +106,11 @@ public:
     CapsuleDirection direction = CapsuleDirection::Y;
 
     Shape WorldShape() const override;
+
+protected:
+    Settings ShapeSettings() const override {
+        return {center, {}, radius, height, static_cast<int>(direction)};
+    }
 };
 
 }  // namespace engine

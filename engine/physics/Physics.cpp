@@ -9,10 +9,16 @@ namespace engine::Physics {
 namespace {
 
 std::vector<Collider*> Query(const Shape& query, int layerMask) {
+    const Vector3 lo = query.Min(), hi = query.Max();
     std::vector<Collider*> found;
-    for (Collider* c : detail::PhysicsWorld::Get().Colliders())
-        if (InLayerMask(c->gameObject().layer(), layerMask) && Overlaps(query, c->WorldShape()))
-            found.push_back(c);
+    for (Collider* c : detail::PhysicsWorld::Get().Colliders()) {
+        if (!InLayerMask(c->gameObject().layer(), layerMask)) continue;
+        const Collider::Placed& placed = c->Placement();
+        if (lo.x > placed.max.x || placed.min.x > hi.x || lo.y > placed.max.y || placed.min.y > hi.y ||
+            lo.z > placed.max.z || placed.min.z > hi.z)
+            continue;
+        if (Overlaps(query, placed.shape)) found.push_back(c);
+    }
     return found;
 }
 

@@ -71,9 +71,10 @@ void PhysicsWorld::Step() {
     maxs_.resize(n);
     std::vector<std::size_t> triggers;
     for (std::size_t i = 0; i < n; ++i) {
-        shapes_[i] = colliders_[i]->WorldShape();
-        mins_[i] = shapes_[i].Min();
-        maxs_[i] = shapes_[i].Max();
+        const Collider::Placed& placed = colliders_[i]->Placement();
+        shapes_[i] = placed.shape;
+        mins_[i] = placed.min;
+        maxs_[i] = placed.max;
         if (colliders_[i]->isTrigger) triggers.push_back(i);
     }
     // Pairs with at least one trigger, on two different objects, as indices in creation order.

@@ -189,6 +189,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     Detach();
     parent_ = parent;
+    Touch();
     if (parent) parent->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -196,6 +197,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        Touch();
     }
     object_->scene().impl_->RefreshActive(*object_, parent ? parent->gameObject().activeInHierarchy() : true);
 }
@@ -203,6 +205,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::Detach() {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = nullptr;
+    Touch();
 }
 
 int Transform::GetSiblingIndex() const {
@@ -263,6 +266,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -271,6 +275,13 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+    Touch();
+}
+
+std::uint64_t Transform::poseStamp() const {
+    std::uint64_t stamp = version_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->version_);
+    return stamp;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -3,6 +3,7 @@
 // ordered list of its children. World values are computed from the parent chain on each read.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -37,13 +38,22 @@ public:
     Transform& Root();
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion r) { localRotation_ = r; }
+    void SetLocalRotation(Quaternion r) {
+        localRotation_ = r;
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -61,13 +71,21 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees); }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
+
+    // A stamp of the world pose: it grows whenever this transform's local pose or parent changes, or
+    // that of any transform above it. Equal stamps mean an unchanged world pose. Main thread only.
+    std::uint64_t poseStamp() const;
 
 private:
     friend class Scene;
     friend class SceneObject;
     void Detach();
+    // Every change takes the next number of one process-wide count, so the largest along the chain
+    // to the root changes whenever any pose on it does.
+    void Touch() { version_ = ++versionCount_; }
+    static inline std::uint64_t versionCount_ = 0;
 
     SceneObject* object_;
     Transform* parent_ = nullptr;
@@ -75,6 +93,7 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    std::uint64_t version_ = ++versionCount_;
 };
 
 }  // namespace engine

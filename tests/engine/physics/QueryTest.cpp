@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -52,6 +53,57 @@ TEST_F(QueryTest, CollidersFollowTheirObjectsPositionRotationAndScale) {
         const Names found = NamesOf(Physics::OverlapSphere(c.point, 0));
         EXPECT_EQ(found, c.inside ? Names{c.inside} : Names{})
             << "at (" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")";
+    }
+}
+
+TEST_F(QueryTest, AQuerySeesEveryChangeSinceTheLastOne) {
+    // Each step changes what a sphere child at local x 1 under "parent" is, after a query has seen it.
+    SceneObject& parent = Place("parent", {0, 0, 0});
+    SceneObject& other = Place("other", {0, 0, 50});
+    auto& sphere = scene().CreateObject("sphere", &parent.transform()).AddComponent<SphereCollider>();
+    sphere.transform().SetLocalPosition({1, 0, 0});
+    auto hitsAt = [](Vector3 p) { return Physics::OverlapSphere(p, 0.1f, ~0).size() == 1; };
+    ASSERT_TRUE(hitsAt({1, 0, 0}));
+
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        Vector3 now, notAnyMore;
+    };
+    const Step steps[] = {
+        {"the parent moves",
+         [&] {
+             parent.transform().SetPosition({0, 0, 10});
+         },
+         {1, 0, 10},
+         {1, 0, 0}},
+        {"the parent turns",
+         [&] { parent.transform().SetRotation(Quaternion::AngleAxis(90, Vector3::Up())); },
+         {0, 0, 9},
+         {1, 0, 10}},
+        {"the radius grows", [&] { sphere.radius = 3; }, {0, 0, 6.5f}, {0, 0, 4}},
+        {"the centre moves",
+         [&] {
+             sphere.center = {0, 10, 0};
+         },
+         {0, 10, 9},
+         {0, 0, 9}},
+        {"the sphere changes parent",
+         [&] { sphere.transform().SetParent(&other.transform(), false); },
+         {1, 10, 50},
+         {0, 10, 9}},
+        {"the new parent scales",
+         [&] {
+             other.transform().SetLocalScale({2, 2, 2});
+         },
+         {2, 20, 50},
+         {1, 10, 50}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_TRUE(hitsAt(step.now));
+        EXPECT_FALSE(hitsAt(step.notAnyMore));
     }
 }
 
