@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "fuzz/MemorySave.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LoginManageEditor.h"
 #include "game/services/SaveBackup.h"
@@ -24,22 +24,7 @@ using game::Json;
 using game::SaveManager;
 namespace fs = std::filesystem;
 
-class MemorySave final : public game::ISave {
-public:
-    int backupCount() override { return 2; }
-    void Save(const std::string& file, const std::string& value) override { texts[file] = value; }
-    std::optional<std::string> Load(const std::string& file) override {
-        auto it = texts.find(file);
-        if (it == texts.end()) return std::nullopt;
-        return it->second;
-    }
-    void Delete(const std::string& file) override {
-        texts.erase(file + "0");
-        texts.erase(file + "1");
-    }
-    void DeletAll() override { texts.clear(); }
-    std::map<std::string, std::string> texts;
-};
+using fuzzing::MemorySave;
 
 void Check(bool ok, const char* what) {
     if (ok) return;
