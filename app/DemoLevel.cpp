@@ -337,19 +337,9 @@ void BuildTextTipPanel(SceneObject& root) {
 
 // "EditorLoginPanel": a dimmed screen with a box holding the user-id field and the login button.
 void BuildEditorLoginPanel(SceneObject& root) {
-    Stretched(root);
     auto& panel = root.AddComponent<game::EditorLoginPanel>();
-    panel.isTopPanel = true;
-    panel.canClose = true;
-    auto& dim = Stretched(root.scene().CreateObject("backGroundForTween", &root.transform()))
-                    .gameObject()
-                    .AddComponent<engine::ui::Image>();
-    dim.color = {0, 0, 0, 0.6f};
-    panel.backGroundForTween = &dim;
-    RectTransform& content = Box(root, "contentForTween", {}, {900, 520});
+    RectTransform& content = game::widgets::PanelFrame(root, panel, {900, 520});
     content.gameObject().AddComponent<engine::ui::Image>().color = {0.15f, 0.15f, 0.2f, 1};
-    panel.contentForTween = &content;
-    panel.canvasGroupForTween = &content.gameObject().AddComponent<engine::ui::CanvasGroup>();
     Label(Box(content.gameObject(), "title", {0, 180}, {800, 80}).gameObject(), "text", "登录", 48);
 
     RectTransform& fieldBox = Box(content.gameObject(), "userIdInput", {0, 40}, {640, 90});

@@ -54,19 +54,9 @@ void RegisterPanel(const std::string& name, void (*build)(SceneObject&)) {
 }  // namespace
 
 void BuildCommonConfirmPanel(SceneObject& root) {
-    Stretched(root);
     auto& panel = root.AddComponent<CommonConfirmPanel>();
-    panel.isTopPanel = true;
-    panel.canClose = true;
-    auto& dim = Stretched(root.scene().CreateObject("backGroundForTween", &root.transform()))
-                    .gameObject()
-                    .AddComponent<engine::ui::Image>();
-    dim.color = {0, 0, 0, 0.6f};
-    panel.backGroundForTween = &dim;
-    RectTransform& content = Box(root, "contentForTween", {}, {1200, 560});
+    RectTransform& content = widgets::PanelFrame(root, panel, {1200, 560});
     content.gameObject().AddComponent<engine::ui::Image>().color = {0.15f, 0.15f, 0.2f, 1};
-    panel.contentForTween = &content;
-    panel.canvasGroupForTween = &content.gameObject().AddComponent<engine::ui::CanvasGroup>();
     panel.text = &Label(Box(content.gameObject(), "message", {0, 80}, {1100, 300}).gameObject(), "text", 44);
 
     RectTransform& row = Box(content.gameObject(), "buttons", {0, -180}, {1160, 120});

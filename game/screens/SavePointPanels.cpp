@@ -82,23 +82,6 @@ AudioObject Sound(std::string name, float length) {
     return sound;
 }
 
-// The dimmed screen and the content that the panel's show and close animations move.
-RectTransform& Frame(SceneObject& root, UIPanelBase& panel, Vector2 contentSize, bool stretch) {
-    Stretched(root);
-    panel.isTopPanel = true;
-    panel.canClose = true;
-    auto& dim = Stretched(root.scene().CreateObject("backGroundForTween", &root.transform()))
-                    .gameObject()
-                    .AddComponent<engine::ui::Image>();
-    dim.color = {0, 0, 0, 0.6f};
-    panel.backGroundForTween = &dim;
-    RectTransform& content = Box(root, "contentForTween", {}, contentSize);
-    if (stretch) Stretched(content.gameObject());
-    panel.contentForTween = &content;
-    panel.canvasGroupForTween = &content.gameObject().AddComponent<engine::ui::CanvasGroup>();
-    return content;
-}
-
 void RegisterPanel(const std::string& name, void (*build)(SceneObject&)) {
     engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress(name),
                                                 engine::Prototype::Make(name, build));
@@ -110,7 +93,7 @@ void RegisterPanel(const std::string& name, void (*build)(SceneObject&)) {
 // marker), the teleport list over them and a close button.
 void BuildSaveBuildPanel(SceneObject& root) {
     auto& panel = root.AddComponent<SaveBuildPanel>();
-    RectTransform& content = Frame(root, panel, {1200, 800}, false);
+    RectTransform& content = widgets::PanelFrame(root, panel, {1200, 800});
     content.gameObject().AddComponent<engine::ui::Image>().color = {0.15f, 0.15f, 0.2f, 1};
     SceneObject& box = content.gameObject();
     panel.buildName = &Label(Box(box, "buildName", {0, 320}, {1000, 100}).gameObject(), "text", "", 56);
@@ -156,7 +139,7 @@ void BuildSaveBuildPanel(SceneObject& root) {
 // middle: the type buttons with their red points, the recipe list and the recipe detail.
 void BuildBuildEquipPanel(SceneObject& root) {
     auto& panel = root.AddComponent<BuildEquipPanel>();
-    RectTransform& content = Frame(root, panel, {}, true);
+    RectTransform& content = widgets::PanelFrame(root, panel, {}, true);
     SceneObject& page = content.gameObject();
     Button(page, "backButton", {-840, 440}, {200, 100}, "返回")
         .onClick.AddPersistentListener(panel, [](BuildEquipPanel& p) { p.Close(); });

@@ -1,13 +1,16 @@
 #pragma once
 // Small builders for panel templates made in code: a rect that fills its parent, a box at a place, a
-// label that lets presses through.
+// label that lets presses through, and a panel's dimmed screen with the content it animates.
 
 #include <string>
 #include <utility>
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UIPanelBase.h"
 
 namespace game::widgets {
 
@@ -40,6 +43,26 @@ inline engine::ui::Text& Label(engine::SceneObject& parent, const std::string& n
     label.fontSize = fontSize;
     label.raycastTarget = false;
     return label;
+}
+
+// Makes `root` a top panel that can close, filling the screen: a dimmed backdrop
+// ("backGroundForTween") and the content that the show and close animations move ("contentForTween",
+// centred, of `contentSize`, or filling the screen when `stretch`), both set on `panel`.
+inline engine::ui::RectTransform& PanelFrame(engine::SceneObject& root, UIPanelBase& panel,
+                                             engine::Vector2 contentSize, bool stretch = false) {
+    Stretched(root);
+    panel.isTopPanel = true;
+    panel.canClose = true;
+    auto& dim = Stretched(root.scene().CreateObject("backGroundForTween", &root.transform()))
+                    .gameObject()
+                    .AddComponent<engine::ui::Image>();
+    dim.color = {0, 0, 0, 0.6f};
+    panel.backGroundForTween = &dim;
+    engine::ui::RectTransform& content = Box(root, "contentForTween", {}, contentSize);
+    if (stretch) Stretched(content.gameObject());
+    panel.contentForTween = &content;
+    panel.canvasGroupForTween = &content.gameObject().AddComponent<engine::ui::CanvasGroup>();
+    return content;
 }
 
 }  // namespace game::widgets
