@@ -95,12 +95,6 @@ game::ActorRenderer& Model(engine::Scene& scene, engine::Transform& parent, cons
     return renderer;
 }
 
-game::AudioObject Sound(const char* name, float length) {
-    game::AudioObject sound;
-    sound.audioClip = std::make_shared<engine::AudioClip>(name, length);
-    return sound;
-}
-
 // The shared templates, where the game manager has none yet.
 void Templates(game::GM& gm) {
     game::UsefulAssets& assets = gm.usefulAssets;
@@ -108,12 +102,12 @@ void Templates(game::GM& gm) {
     if (!assets.commonDie)
         assets.commonDie = engine::Prototype::Make(
             "CommonDie", [](engine::SceneObject& o) { o.AddComponent<engine::ParticleSystem>(); });
-    if (!assets.commonDieAudio.audioClip) assets.commonDieAudio = Sound("EnemyDie", 0.8f);
+    if (!assets.commonDieAudio.audioClip) assets.commonDieAudio = game::SoundOfClip("EnemyDie", 0.8f);
     if (!assets.lootPrefab)
         assets.lootPrefab = engine::Prototype::Make("Loot", [](engine::SceneObject& o) {
             auto& loot = o.AddComponent<game::Loot>();
             loot.spriteRenderer = &o.AddComponent<engine::SpriteRenderer>();
-            loot.getAudio = Sound("LootGet", 0.4f);
+            loot.getAudio = game::SoundOfClip("LootGet", 0.4f);
         });
     if (!assets.bulletPrefab)
         assets.bulletPrefab = engine::Prototype::Make("Bullet", [](engine::SceneObject& o) {
@@ -151,7 +145,7 @@ game::AttackObject& Claw(engine::Scene& scene, game::EnemyActor& enemy, float ra
     area.attackRangeSphere = &AreaShape(o, radius);
     area.attackDelay = delay;
     area.actor = &enemy;
-    area.attackAudio = Sound("EnemySwing", 0.3f);
+    area.attackAudio = game::SoundOfClip("EnemySwing", 0.3f);
     return area;
 }
 
@@ -239,7 +233,7 @@ game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind,
             auto& slam = marker.AddComponent<game::AttackObject>();
             slam.attackRangeSphere = &AreaShape(marker, 2);
             slam.actor = &enemy;
-            slam.attackAudio = Sound("SkySlam", 0.6f);
+            slam.attackAudio = game::SoundOfClip("SkySlam", 0.6f);
             marker.AddComponent<engine::CameraImpulseSource>();
             engine::SceneObject& efx = scene.CreateObject("Efx", &o.transform());
             efx.AddComponent<engine::ParticleSystem>();

@@ -58,8 +58,7 @@ namespace app {
 namespace {
 
 game::AudioObject Music(std::string name, float length) {
-    game::AudioObject music;
-    music.audioClip = std::make_shared<engine::AudioClip>(std::move(name), length);
+    game::AudioObject music = game::SoundOfClip(std::move(name), length);
     music.audioType = game::AudioType::Music;
     music.loopType = game::AudioLoopType::Loop;
     music.volume = 0.8f;
@@ -108,12 +107,6 @@ void BuildDayNight(engine::Scene& scene, game::GM& gm) {
 
 constexpr int kHitLayer = 7;
 constexpr int kWallLayer = 8;
-
-game::AudioObject Sound(std::string name, float length) {
-    game::AudioObject sound;
-    sound.audioClip = std::make_shared<engine::AudioClip>(std::move(name), length);
-    return sound;
-}
 
 // Keeps the game camera at its offset from the player, after everything has moved.
 class CameraFollow : public engine::Component {
@@ -193,8 +186,8 @@ game::AttackObject& ComboStep(engine::Scene& scene, engine::Transform& parent, g
     area.actor = &player;
     area.attackDamageMulti = damageMulti;
     area.attackDelay = 0.05f;
-    area.attackAudio = Sound("Swing" + std::to_string(index + 1), 0.3f);
-    area.hitAudio = Sound("Hit", 0.2f);
+    area.attackAudio = game::SoundOfClip("Swing" + std::to_string(index + 1), 0.3f);
+    area.hitAudio = game::SoundOfClip("Hit", 0.2f);
     return area;
 }
 
@@ -244,14 +237,14 @@ void BuildPlayer(engine::Scene& scene, game::GM& gm, engine::Transform& camera) 
     rushEfx.playOnAwake = false;
     controller.rushEfx = &rushEfx;
     controller.rushEfxRenderer = &rush.AddComponent<engine::ParticleSystemRenderer>();
-    controller.rushAudio = Sound("Rush", 0.3f);
+    controller.rushAudio = game::SoundOfClip("Rush", 0.3f);
 
     controller.shakeSource =
         &scene.CreateObject("HitShake", &o.transform()).AddComponent<engine::CameraImpulseSource>();
     player.hitImpulseSource =
         &scene.CreateObject("BeHitShake", &o.transform()).AddComponent<engine::CameraImpulseSource>();
-    player.hitAudio = Sound("BeHit", 0.3f);
-    player.dieAudio = Sound("Die", 1.5f);
+    player.hitAudio = game::SoundOfClip("BeHit", 0.3f);
+    player.dieAudio = game::SoundOfClip("Die", 1.5f);
     engine::SceneObject& dieCamera = scene.CreateObject("DieCamera", &o.transform());
     dieCamera.transform().SetLocalPosition({0, 4, -5});
     dieCamera.AddComponent<engine::CameraRig>().priority = 20;
@@ -268,7 +261,7 @@ void BuildPlayer(engine::Scene& scene, game::GM& gm, engine::Transform& camera) 
     speechController->animationClips = {{game::PlayerUI::kShowState, 2.0f}};
     speechAnim.runtimeAnimatorController = speechController;
     ui.playerDialogueTextAnim = &speechAnim;
-    ui.talkAuio = Sound("Talk", 0.2f);
+    ui.talkAuio = game::SoundOfClip("Talk", 0.2f);
     player.playerUI = &ui;
 
     if (engine::SceneObject* light = scene.Find("PlayerLight"))
@@ -284,7 +277,7 @@ void BuildPlayer(engine::Scene& scene, game::GM& gm, engine::Transform& camera) 
     gm.usefulAssets.KillBulletGround = 1 << kWallLayer;
     gm.usefulAssets.damageText = engine::Prototype::Make(
         "DamageText", [](engine::SceneObject& text) { text.AddComponent<engine::DamageNumber>(); });
-    gm.usefulAssets.buttonClickCommon = Sound("ButtonClick", 0.1f);
+    gm.usefulAssets.buttonClickCommon = game::SoundOfClip("ButtonClick", 0.1f);
     gm.usefulAssets.bagItemMap = engine::Assets::LoadText("Item/bagItemMap.json");
     RegisterEquipmentTemplates(gm.usefulAssets.bagItemMap.get());
 }
@@ -357,11 +350,6 @@ void BuildEditorLoginPanel(SceneObject& root) {
     panel.loginButton = &button;
 }
 
-void RegisterPanel(const std::string& name, void (*build)(SceneObject&)) {
-    engine::Assets::Register<engine::Prototype>(game::UIManager::PanelAddress(name),
-                                                engine::Prototype::Make(name, build));
-}
-
 // The main canvas with the root of every panel, its letterbox masks and the selection frame; the
 // event system on the "UI" action map; the panel manager with its actions and the player's input.
 void BuildInterface(engine::Scene& scene, game::GM& gm) {
@@ -429,8 +417,8 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
     manager.cancelAction->Enable();
     gm.uiManager = &manager;
 
-    RegisterPanel("TextTipPanel", BuildTextTipPanel);
-    RegisterPanel("EditorLoginPanel", BuildEditorLoginPanel);
+    game::UIManager::RegisterPanelTemplate("TextTipPanel", BuildTextTipPanel);
+    game::UIManager::RegisterPanelTemplate("EditorLoginPanel", BuildEditorLoginPanel);
     game::RegisterPausePanel();
     game::RegisterSavePointPanels(gm);
     game::RegisterBagPanels();

@@ -8,6 +8,12 @@
 
 namespace game {
 
+AudioObject SoundOfClip(std::string clipName, float seconds) {
+    AudioObject sound;
+    sound.audioClip = std::make_shared<engine::AudioClip>(std::move(clipName), seconds);
+    return sound;
+}
+
 AudioObject::AudioObject(const AudioObject& other) : engine::Trackable(other) {
     CopyDescription(other);
 }

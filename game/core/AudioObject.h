@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -90,5 +91,9 @@ private:
     bool fading_ = false;
     std::uint64_t delayedStarts_ = 0;  // numbers the delayed starts, so waitPlay is only cleared by its own
 };
+
+// A sound of a clip made in code, `seconds` long: what level objects and templates built in code play
+// where there is no audio file.
+AudioObject SoundOfClip(std::string clipName, float seconds);
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/AssetRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -218,11 +217,8 @@ void BuildEquipPanel(SceneObject& root) {
 }
 
 void RegisterBagPanels() {
-    engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress(BagPanel::kPanelName),
-                                                engine::Prototype::Make(BagPanel::kPanelName, BuildBagPanel));
-    engine::Assets::Register<engine::Prototype>(
-        UIManager::PanelAddress(EquipPanel::kPanelName),
-        engine::Prototype::Make(EquipPanel::kPanelName, BuildEquipPanel));
+    UIManager::RegisterPanelTemplate(BagPanel::kPanelName, BuildBagPanel);
+    UIManager::RegisterPanelTemplate(EquipPanel::kPanelName, BuildEquipPanel);
 }
 
 }  // namespace game

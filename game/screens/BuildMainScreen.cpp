@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/AssetRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -188,8 +187,7 @@ FadeInPanel& BuildFadeInPanel(engine::Transform& canvas) {
 }
 
 void BuildMainScreen(GM& gm) {
-    engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress("MainUI"),
-                                                engine::Prototype::Make("MainUI", BuildMainUI));
+    UIManager::RegisterPanelTemplate("MainUI", BuildMainUI);
     engine::ui::Canvas* main = gm.mainCanvas.Get();
     if (!main) {
         engine::Log::Error("the main screen needs the main canvas: no on-screen controls or fade");

@@ -1,6 +1,5 @@
 #include <string>
 
-#include "engine/assets/AssetRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -100,9 +99,7 @@ void BuildPausePanel(SceneObject& root) {
 }  // namespace
 
 void RegisterPausePanel() {
-    engine::Assets::Register<engine::Prototype>(
-        UIManager::PanelAddress(PausePanel::kPanelName),
-        engine::Prototype::Make(PausePanel::kPanelName, BuildPausePanel));
+    UIManager::RegisterPanelTemplate(PausePanel::kPanelName, BuildPausePanel);
 }
 
 }  // namespace game

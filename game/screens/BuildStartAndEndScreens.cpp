@@ -1,7 +1,6 @@
 #include <string>
 
 #include "engine/ai/DialogueTreeOwner.h"
-#include "engine/assets/AssetRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -38,17 +37,6 @@ ButtonEx& Button(SceneObject& parent, const std::string& name, engine::Color col
     button.targetGraphic = &image;
     button.text = &Label(box.gameObject(), "text", 40);
     return button;
-}
-
-AudioObject Sound(std::string name, float length) {
-    AudioObject sound;
-    sound.audioClip = std::make_shared<engine::AudioClip>(std::move(name), length);
-    return sound;
-}
-
-void RegisterPanel(const std::string& name, void (*build)(SceneObject&)) {
-    engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress(name),
-                                                engine::Prototype::Make(name, build));
 }
 
 }  // namespace
@@ -96,8 +84,8 @@ void BuildEndStory(SceneObject& root) {
     auto& anim = content.gameObject().AddComponent<engine::Animator>();
     anim.runtimeAnimatorController = controller;
     panel.anim = &anim;
-    panel.animAudio = Sound("EndAnim", kEndAnimLength);
-    panel.endTalkAudio = Sound("EndTalk", 3);
+    panel.animAudio = SoundOfClip("EndAnim", kEndAnimLength);
+    panel.endTalkAudio = SoundOfClip("EndTalk", 3);
 
     SceneObject& credits = Box(content.gameObject(), "zhizuoren", {0, 0}, {1400, 800}).gameObject();
     Label(credits, "text", 40).text = "制作人员";
@@ -126,8 +114,8 @@ void ShowEndStoryAfterClosingDialogue(GM& gm) {
 }
 
 void RegisterStartAndEndScreens(engine::Scene& scene, GM& gm) {
-    RegisterPanel("CommonConfirmPanel", BuildCommonConfirmPanel);
-    RegisterPanel("EndStory", BuildEndStory);
+    UIManager::RegisterPanelTemplate("CommonConfirmPanel", BuildCommonConfirmPanel);
+    UIManager::RegisterPanelTemplate("EndStory", BuildEndStory);
     ShowEndStoryAfterClosingDialogue(gm);
     // Its pause comes before the manager's start of play, which then stands.
     scene.CreateObject("LoginPanel").AddComponent<LoginPanel>().executionPriority =

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/AssetRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -76,17 +75,6 @@ ItemIcon& Icon(SceneObject& parent, const std::string& name, Vector2 position, V
     return icon;
 }
 
-AudioObject Sound(std::string name, float length) {
-    AudioObject sound;
-    sound.audioClip = std::make_shared<engine::AudioClip>(std::move(name), length);
-    return sound;
-}
-
-void RegisterPanel(const std::string& name, void (*build)(SceneObject&)) {
-    engine::Assets::Register<engine::Prototype>(UIManager::PanelAddress(name),
-                                                engine::Prototype::Make(name, build));
-}
-
 }  // namespace
 
 // "SaveBuildPanel": a box with the save point's name, the three menu buttons (the craft one with its
@@ -131,8 +119,8 @@ void BuildSaveBuildPanel(SceneObject& root) {
     panel.transportItems.emplace_back(&item);
     list.gameObject().SetActive(false);
 
-    panel.sleepAudio = Sound("Sleep", 1.5f);
-    panel.teleportAudio = Sound("Teleport", 1.2f);
+    panel.sleepAudio = SoundOfClip("Sleep", 1.5f);
+    panel.teleportAudio = SoundOfClip("Teleport", 1.2f);
 }
 
 // "BuildEquipPanel": a full-screen page with a back button and the three views anchored right of the
@@ -214,12 +202,12 @@ void BuildBuildEquipPanel(SceneObject& root) {
     panel.dayIcon->name = "Day";
     panel.nightIcon = std::make_shared<engine::Sprite>();
     panel.nightIcon->name = "Night";
-    panel.creatItemAudio = Sound("CreatItem", 1.0f);
+    panel.creatItemAudio = SoundOfClip("CreatItem", 1.0f);
 }
 
 void RegisterSavePointPanels(GM& gm) {
-    RegisterPanel(SaveBuildPanel::kPanelName, BuildSaveBuildPanel);
-    RegisterPanel(BuildEquipPanel::kPanelName, BuildBuildEquipPanel);
+    UIManager::RegisterPanelTemplate(SaveBuildPanel::kPanelName, BuildSaveBuildPanel);
+    UIManager::RegisterPanelTemplate(BuildEquipPanel::kPanelName, BuildBuildEquipPanel);
     gm.saveBuildPanel = std::make_shared<SaveBuildPanelOpening>();
 }
 

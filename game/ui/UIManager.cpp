@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Cursor.h"
 #include "engine/platform/Log.h"
@@ -41,6 +42,10 @@ std::string UIManager::PanelAddress(const std::string& name) {
     std::string address = kUiPath;
     address.replace(address.find("{0}"), 3, name);
     return address;
+}
+
+void UIManager::RegisterPanelTemplate(const std::string& name, void (*build)(engine::SceneObject&)) {
+    engine::Assets::Register<engine::Prototype>(PanelAddress(name), engine::Prototype::Make(name, build));
 }
 
 void UIManager::Init() {

@@ -114,6 +114,8 @@ public:
     std::vector<std::string> OpenPanelNames() const;
     // The address of a panel's template.
     static std::string PanelAddress(const std::string& name);
+    // Registers a template built in code at the address of the panel `name`.
+    static void RegisterPanelTemplate(const std::string& name, void (*build)(engine::SceneObject&));
 
 protected:
     void Update() override;
