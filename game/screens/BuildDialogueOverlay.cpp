@@ -2,6 +2,7 @@
 
 #include "engine/ui/LayoutGroup.h"
 #include "game/screens/DialogueOverlay.h"
+#include "game/ui/WidgetLayout.h"
 
 namespace game {
 
@@ -9,17 +10,6 @@ namespace {
 
 using engine::Vector2;
 using engine::ui::RectTransform;
-
-RectTransform& Rect(engine::Transform& parent, std::string name, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    engine::SceneObject& object = parent.gameObject().scene().CreateObject(std::move(name), &parent);
-    RectTransform& rect = RectTransform::Of(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(anchor);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
 
 void Stretch(RectTransform& rect) {
     rect.SetAnchors({0, 0}, {1, 1});
@@ -36,24 +26,28 @@ engine::ui::Text& Label(RectTransform& rect, float fontSize) {
 }  // namespace
 
 DialogueOverlay& BuildDialogueOverlay(engine::Transform& canvas) {
-    RectTransform& root = Rect(canvas, "DialogueOverlay", {0.5f, 0.5f}, {}, {});
+    RectTransform& root = widgets::Pinned(canvas, "DialogueOverlay", {0.5f, 0.5f}, {}, {});
     Stretch(root);
     // Built asleep, so the overlay wakes (subscribes and hides) with every widget in place.
     root.gameObject().SetActive(false);
 
-    RectTransform& subtitles = Rect(root.transform(), "subtitlesGroup", {0.5f, 0}, {0, 40}, {1600, 280});
+    RectTransform& subtitles =
+        widgets::Pinned(root.transform(), "subtitlesGroup", {0.5f, 0}, {0, 40}, {1600, 280});
     // The box's backdrop is the overlay's click area: a tap on the line goes on.
     subtitles.gameObject().AddComponent<engine::ui::Image>().color = {0, 0, 0, 0.7f};
-    auto& portrait = Rect(subtitles.transform(), "actorPortrait", {0, 0.5f}, {20, 0}, {240, 240})
+    auto& portrait = widgets::Pinned(subtitles.transform(), "actorPortrait", {0, 0.5f}, {20, 0}, {240, 240})
                          .gameObject()
                          .AddComponent<engine::ui::Image>();
-    auto& name = Label(Rect(subtitles.transform(), "actorName", {0, 1}, {280, -20}, {600, 50}), 36);
-    auto& speech = Label(Rect(subtitles.transform(), "actorSpeech", {0, 1}, {280, -80}, {1280, 180}), 40);
-    RectTransform& indicator = Rect(subtitles.transform(), "waitInputIndicator", {1, 0}, {-20, 20}, {40, 40});
+    auto& name =
+        Label(widgets::Pinned(subtitles.transform(), "actorName", {0, 1}, {280, -20}, {600, 50}), 36);
+    auto& speech =
+        Label(widgets::Pinned(subtitles.transform(), "actorSpeech", {0, 1}, {280, -80}, {1280, 180}), 40);
+    RectTransform& indicator =
+        widgets::Pinned(subtitles.transform(), "waitInputIndicator", {1, 0}, {-20, 20}, {40, 40});
     indicator.gameObject().AddComponent<engine::ui::Image>();
 
     // The box's height follows the number of options (option height each, 10 above and below).
-    RectTransform& options = Rect(root.transform(), "optionsGroup", {0.5f, 0.5f}, {}, {800, 20});
+    RectTransform& options = widgets::Pinned(root.transform(), "optionsGroup", {0.5f, 0.5f}, {}, {800, 20});
     options.gameObject().AddComponent<engine::ui::Image>().color = {0, 0, 0, 0.6f};
     auto& layout = options.gameObject().AddComponent<engine::ui::VerticalLayoutGroup>();
     layout.padding = {10, 10, 10, 10};
@@ -61,11 +55,11 @@ DialogueOverlay& BuildDialogueOverlay(engine::Transform& canvas) {
     layout.childControlWidth = true;
     layout.childForceExpandHeight = false;
 
-    RectTransform& option = Rect(options.transform(), "optionButton", {0.5f, 1}, {}, {780, 80});
+    RectTransform& option = widgets::Pinned(options.transform(), "optionButton", {0.5f, 1}, {}, {780, 80});
     auto& face = option.gameObject().AddComponent<engine::ui::Image>();
     auto& button = option.gameObject().AddComponent<engine::ui::Button>();
     button.targetGraphic = &face;
-    RectTransform& label = Rect(option.transform(), "Text", {0.5f, 0.5f}, {}, {});
+    RectTransform& label = widgets::Pinned(option.transform(), "Text", {0.5f, 0.5f}, {}, {});
     Stretch(label);
     Label(label, 36);
 

@@ -18,6 +18,7 @@
 #include "game/screens/OnScreenControls.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WidgetLayout.h"
 
 namespace game {
 
@@ -29,17 +30,6 @@ using engine::ui::RectTransform;
 
 constexpr float kDamageScreenTime = 0.4f;  // seconds
 
-RectTransform& Rect(engine::Transform& parent, std::string name, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    engine::SceneObject& object = parent.gameObject().scene().CreateObject(std::move(name), &parent);
-    RectTransform& rect = RectTransform::Of(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(anchor);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
 RectTransform& Stretch(RectTransform& rect) {
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetPivot({0.5f, 0.5f});
@@ -49,7 +39,7 @@ RectTransform& Stretch(RectTransform& rect) {
 }
 
 RectTransform& Stretched(engine::Transform& parent, std::string name) {
-    return Stretch(Rect(parent, std::move(name), {0.5f, 0.5f}, {}, {}));
+    return Stretch(widgets::Pinned(parent, std::move(name), {0.5f, 0.5f}, {}, {}));
 }
 
 Image& Picture(RectTransform& rect, engine::Color color, bool takesTouches) {
@@ -61,7 +51,7 @@ Image& Picture(RectTransform& rect, engine::Color color, bool takesTouches) {
 
 ButtonEx& Button(engine::Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
                  std::string label) {
-    RectTransform& rect = Rect(parent, std::move(name), anchor, position, size);
+    RectTransform& rect = widgets::Pinned(parent, std::move(name), anchor, position, size);
     Image& face = Picture(rect, {0.2f, 0.2f, 0.25f, 0.8f}, true);
     auto& button = rect.gameObject().AddComponent<ButtonEx>();
     button.targetGraphic = &face;
@@ -75,7 +65,7 @@ ButtonEx& Button(engine::Transform& parent, std::string name, Vector2 anchor, Ve
 
 OnScreenButton& TouchButton(engine::Transform& parent, std::string name, Vector2 position, float size,
                             std::string control) {
-    RectTransform& rect = Rect(parent, std::move(name), {1, 0}, position, {size, size});
+    RectTransform& rect = widgets::Pinned(parent, std::move(name), {1, 0}, position, {size, size});
     Picture(rect, {1, 1, 1, 0.35f}, true);
     auto& button = rect.gameObject().AddComponent<OnScreenButton>();
     button.controlPath = std::move(control);
@@ -105,7 +95,7 @@ void BuildMainUI(engine::SceneObject& root) {
     auto& hud = root.AddComponent<MainUI>();
     engine::Transform& at = root.transform();
 
-    RectTransform& frame = Rect(at, "hpBarParent", {0, 1}, {40, -40}, {300, 36});
+    RectTransform& frame = widgets::Pinned(at, "hpBarParent", {0, 1}, {40, -40}, {300, 36});
     Picture(frame, {0, 0, 0, 0.6f}, false);
     Image& fill = Picture(Stretched(frame.transform(), "hpBar"), {0.85f, 0.15f, 0.2f, 1}, false);
     fill.type = Image::Type::Filled;
@@ -146,7 +136,7 @@ InputPanel& BuildInputPanel(engine::Transform& canvas) {
     panel.canvas = &root.gameObject().AddComponent<engine::ui::Canvas>();
     engine::Transform& at = root.transform();
 
-    RectTransform& stick = Rect(at, "Joystick", {0, 0}, {280, 280}, {320, 320});
+    RectTransform& stick = widgets::Pinned(at, "Joystick", {0, 0}, {280, 280}, {320, 320});
     // Centred on its place, so the knob's rest place is its local origin.
     stick.SetPivot({0.5f, 0.5f});
     stick.SetAnchoredPosition({280, 280});
@@ -155,7 +145,7 @@ InputPanel& BuildInputPanel(engine::Transform& canvas) {
     RectTransform& knob = Stretched(stick.transform(), "joyTrans");
     Picture(knob, {1, 1, 1, 0}, true);
     knob.gameObject().AddComponent<OnScreenStick>().movementRange = 100;
-    RectTransform& graphic = Rect(stick.transform(), "JoyRenderer", {0.5f, 0.5f}, {}, {140, 140});
+    RectTransform& graphic = widgets::Pinned(stick.transform(), "JoyRenderer", {0.5f, 0.5f}, {}, {140, 140});
     Picture(graphic, {1, 1, 1, 0.6f}, false);
     graphic.gameObject().AddComponent<JoyRenderer>().joyTrans = &knob.transform();
 

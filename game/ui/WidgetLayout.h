@@ -33,6 +33,19 @@ inline engine::ui::RectTransform& Box(engine::SceneObject& parent, const std::st
     return rt;
 }
 
+// A child `name` of `parent` of `size`, pinned at `anchor` of the parent, with its pivot there too, and
+// moved from it by `position`.
+inline engine::ui::RectTransform& Pinned(engine::Transform& parent, std::string name, engine::Vector2 anchor,
+                                         engine::Vector2 position, engine::Vector2 size) {
+    engine::SceneObject& o = parent.gameObject().scene().CreateObject(std::move(name), &parent);
+    engine::ui::RectTransform& rt = engine::ui::RectTransform::Of(o);
+    rt.SetAnchors(anchor, anchor);
+    rt.SetPivot(anchor);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    return rt;
+}
+
 // A text child `name` filling `parent`; it is no raycast target.
 inline engine::ui::Text& Label(engine::SceneObject& parent, const std::string& name, std::string text,
                                float fontSize) {
