@@ -110,10 +110,16 @@ void Finish() {
     game::SaveManager::Reset();
 }
 
+// Apart, so that a profiler can take the measured frames alone
+// (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame() {
+    engine::Engine::Step(kFrameSeconds);
+}
+
 void BM_DemoFrame(benchmark::State& state) {
     LoadDemo();
     const std::size_t before = allocations.load();
-    for (auto _ : state) engine::Engine::Step(kFrameSeconds);
+    for (auto _ : state) MeasuredFrame();
     const std::size_t made = allocations.load() - before;
     state.counters["allocations"] =
         static_cast<double>(made) /
