@@ -245,8 +245,8 @@ void BuildWorld(Scene& scene, game::GM& gm) {
     SavePoint(scene, world::kCampName, world::kCampPoint, {3, 2, 3}, 1);
     Wall(scene, world::kCampPoint + Vector3{-2, 1, 0}, {1, 2, 6});  // the camp's back wall
 
-    // Every dialogue shows on the main canvas, above the panels made before it.
-    if (gm.mainCanvas) game::BuildDialogueOverlay(gm.mainCanvas->transform());
+    // Every dialogue shows on a canvas of its own, above every panel of the main canvas.
+    game::BuildDialogueCanvas(scene);
 }
 
 }  // namespace app
