@@ -68,3 +68,8 @@ expect_in("${out}" "state=Gaming ")
 # The centre of the slider is half volume, stored with the settings.
 file(STRINGS ${WORK_DIR}/data/SaveStore.db settings REGEX "musicVolume")
 expect_in("${settings}" "\"musicVolume\":0.5,")
+
+# The next run comes back at the health slept to in armour, wearing what the last one wore.
+run_daynight_ok(again --scene Main --frames 30 --data-dir ${WORK_DIR}/data)
+expect_in("${again}" " hp=120/120 ")
+expect_in("${again}" " equip=武器槽:骨刀,盔甲槽:旧卫衣,")
