@@ -188,9 +188,10 @@ TEST_F(PlayerTest, ALoadedRecordsHealthIsRestoredOnceItsEquipmentIsWorn) {
         }
         EXPECT_EQ(player->currentHealth, c.health);
         EXPECT_EQ(Stored()->hp, c.health);
-        const std::string* armour = Stored()->equips.Find("盔甲槽");
+        const auto stored = Stored();
+        const std::string* armour = stored->equips.Find("盔甲槽");
         EXPECT_TRUE(armour && *armour == "旧卫衣") << "a piece that failed to load stays in the record";
-        EXPECT_EQ(Stored()->equips.size(), 3u);
+        EXPECT_EQ(stored->equips.size(), 3u);
     }
     engine::Assets::SetFailing("Tool/旧卫衣", false);
 }
