@@ -9,6 +9,8 @@
 namespace app {
 
 constexpr int kLaunchSceneIndex = 0;
+// The demo level's channel settings, an address of a text asset.
+constexpr const char* kChannelAsset = "Channel/ChannelConfig.json";
 constexpr int kMainSceneIndex = 1;
 
 struct SceneInfo {

@@ -6,6 +6,10 @@
 //
 // Level data activates it after the first frame: the day/night state raises its event once on the first
 // frame, and a prompt enabled by then takes that for the first switch.
+//
+// The first switch is stored: the world state's record under the prompt object's scene-object id is on
+// once the prompt has heard it, so level data can bring back, in a later run, a prompt whose run ended
+// before the switch.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include "engine/ai/DialogueTreeOwner.h"
 #include "engine/scene/Scene.h"
+#include "game/world/SceneItemRecord.h"
 #include "game/world/SceneSetup.h"
 
 namespace game {
@@ -42,6 +47,9 @@ public:
     float timer = 999;                             // seconds since the last line; the first comes at once
     std::int32_t dialogueIndex = 0;                // the next line, clamped into waitDialogues
 
+    // The first switch is stored as made (in the world state; false without one).
+    bool IsSwitched();
+
 protected:
     // Allows switching and listens for the next switch (one subscription however often it is enabled).
     void OnEnable() override;
@@ -53,7 +61,12 @@ private:
     void FirstSwitch();
     void StartDialogue();
 
+    // The record of the first switch; bound on first use.
+    SceneItemSaveData* Record();
+
     engine::Handle<SceneSetup> subscribed_;  // whose event FirstSwitch is on
+    SceneItemRecord record_;
+    SceneItemSaveData* saveData_ = nullptr;
 };
 
 }  // namespace game
