@@ -384,6 +384,7 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
         SceneObject& maskObject = scene.CreateObject(name, &canvasObject.transform());
         RectTransform& band = RectTransform::Of(maskObject);
         band.SetAnchors({0, 0}, {1, 1});
+        band.SetSizeDelta({});
         band.SetInsetAndSizeFromParentEdge(edge, 0, 0);  // the screen fitter sizes each to its band
         auto& mask = maskObject.AddComponent<engine::ui::Image>();
         mask.color = {0, 0, 0, 1};
