@@ -3,7 +3,11 @@
 # the way along it), so a gap anywhere would take the player through; each checkpoint runs the route
 # anew up to its frame (the seed is fixed, so the runs repeat exactly) and finds the player where the
 # walls keep it. The player is made invincible first, so that no enemy ends a walk.
+cmake_policy(VERSION 3.25)  # the routes' names are also variables: compare names as texts
 include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
+if(NOT AREA MATCHES "^(field|court|camp|east)$")
+  message(FATAL_ERROR "AREA must be field, court, camp or east, not \"${AREA}\"")
+endif()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
@@ -13,8 +17,8 @@ at 0.6 type PausePanel/cheatInput 无敌
 at 1.1 click PausePanel/cheatButton
 ")
 
-# AREA names the routes to walk: field (round the start), wing (behind the big door) or east (the court
-# behind the east gate).
+# AREA names the routes to walk: field (round the start), court or camp (the wing behind the big door,
+# before and behind the gate) or east (the court behind the east gate).
 # walk(<route> <script> [FRAMES XMIN XMAX ZMIN ZMAX]...): after FRAMES frames of a new game that
 # follows the script, the player stands within x XMIN..XMAX and z ZMIN..ZMAX.
 function(walk route script)
@@ -87,11 +91,10 @@ at 26.5 brightness 200
 at 46.5 press keyboard/e
 at 46.6 release keyboard/e
 ")
-if(AREA STREQUAL "wing")
-  # North along the gate's wall, pressed west, then east along the wing's north bound to the door's
-  # wall; the same southward. The two ways share their start, checked once.
+# North along the gate's wall, pressed west, then east along the wing's north bound to the door's wall;
+# the same southward. The two ways share their start, checked once.
+if(AREA STREQUAL "court")
   set(atGate 1500 -13.5 -12.5 -0.5 0.5)
-  set(atCamp 3000 -18.5 -17.5 -0.5 0.5)
   foreach(way "w;8.5;9" "s;-9;-8.5")
     list(GET way 0 key)
     list(GET way 1 zmin)
@@ -104,7 +107,17 @@ at 28 press keyboard/d
       ${atGate}
       1680 -13.5 -12.5 ${zmin} ${zmax}
       1800 -10.3 -9.5 ${zmin} ${zmax})
-    # In the camp: north or south along the west bound, pressed west, then east to the gate's wall.
+    set(atGate)
+  endforeach()
+endif()
+
+# In the camp: north or south along the west bound, pressed west, then east to the gate's wall.
+if(AREA STREQUAL "camp")
+  set(atCamp 3000 -18.5 -17.5 -0.5 0.5)
+  foreach(way "w;8.5;9" "s;-9;-8.5")
+    list(GET way 0 key)
+    list(GET way 1 zmin)
+    list(GET way 2 zmax)
     walk(camp-${key} "${camp}\
 at 50 press keyboard/${key}
 at 53 release keyboard/a
@@ -113,7 +126,6 @@ at 53 press keyboard/d
       ${atCamp}
       3180 -18.5 -17.5 ${zmin} ${zmax}
       3300 -15.3 -14.5 ${zmin} ${zmax})
-    set(atGate)
     set(atCamp)
   endforeach()
 endif()
