@@ -109,24 +109,23 @@ void Templates(game::GM& gm) {
             loot.spriteRenderer = &o.AddComponent<engine::SpriteRenderer>();
             loot.getAudio = game::SoundOfClip("LootGet", 0.4f);
         });
-    // Bullets end at the level's walls and boxes.
+    const int walls = assets.KillBulletGround;  // bullets end at the level's walls and boxes
     if (!assets.bulletPrefab)
-        assets.bulletPrefab =
-            engine::Prototype::Make("Bullet", [walls = assets.KillBulletGround](engine::SceneObject& o) {
-                o.SetLayer(kBulletLayer);
-                auto& bullet = o.AddComponent<game::BulletBehavior>();
-                bullet.blockLayer = walls;
-                auto& body = o.AddComponent<engine::SphereCollider>();
-                body.radius = 0.1f;
-                body.isTrigger = true;
-                engine::SceneObject& child = o.scene().CreateObject("Attack", &o.transform());
-                child.SetLayer(kBulletLayer);
-                auto& sphere = child.AddComponent<engine::SphereCollider>();
-                sphere.radius = 0.3f;
-                auto& area = child.AddComponent<game::AttackObject>();
-                area.attackRangeSphere = &sphere;
-                bullet.attackObject = &area;
-            });
+        assets.bulletPrefab = engine::Prototype::Make("Bullet", [walls](engine::SceneObject& o) {
+            o.SetLayer(kBulletLayer);
+            auto& bullet = o.AddComponent<game::BulletBehavior>();
+            bullet.blockLayer = walls;
+            auto& body = o.AddComponent<engine::SphereCollider>();
+            body.radius = 0.1f;
+            body.isTrigger = true;
+            engine::SceneObject& child = o.scene().CreateObject("Attack", &o.transform());
+            child.SetLayer(kBulletLayer);
+            auto& sphere = child.AddComponent<engine::SphereCollider>();
+            sphere.radius = 0.3f;
+            auto& area = child.AddComponent<game::AttackObject>();
+            area.attackRangeSphere = &sphere;
+            bullet.attackObject = &area;
+        });
 }
 
 // The shape of an attack area. The area reads it for its own test; switched off, it takes no part in

@@ -9,9 +9,9 @@
 namespace app {
 
 constexpr int kLaunchSceneIndex = 0;
+constexpr int kMainSceneIndex = 1;
 // The demo level's channel settings, an address of a text asset.
 constexpr const char* kChannelAsset = "Channel/ChannelConfig.json";
-constexpr int kMainSceneIndex = 1;
 
 struct SceneInfo {
     int buildIndex;
