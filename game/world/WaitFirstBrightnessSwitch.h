@@ -29,6 +29,16 @@ public:
     static constexpr const char* kSwitchedLine = "哇哇哇哇哇，天终于亮了";
     static constexpr float kDialogueDelay = 0.5f;  // seconds of real time
 
+    WaitFirstBrightnessSwitch() = default;
+    // A copy takes the editor data and the waiting state; it binds its own record and subscription.
+    WaitFirstBrightnessSwitch(const WaitFirstBrightnessSwitch& other)
+        : Component(other),
+          waitDialogues(other.waitDialogues),
+          dt(other.dt),
+          waitTime(other.waitTime),
+          timer(other.timer),
+          dialogueIndex(other.dialogueIndex) {}
+
     // The urging lines, said in order; the last repeats.
     std::vector<std::string> waitDialogues = {
         "好了 我们开始吧",
