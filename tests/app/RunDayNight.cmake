@@ -8,6 +8,10 @@ file(WRITE ${WORK_DIR}/switch.txt "at 0.5 brightness 20\nat 1.5 brightness 200\n
 run_daynight_ok(output --scene Main --frames 240 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/switch.txt)
 expect_in("${output}" "brightness source: script")
 expect_in("${output}" "inputLines=4 day=0 switches=4")
+# Each switch is a log line, the start state's first.
+if(NOT output MATCHES "\\[info\\] world: day\n(.*\n)?\\[info\\] world: night\n(.*\n)?\\[info\\] world: day\n(.*\n)?\\[info\\] world: night\n")
+  message(FATAL_ERROR "expected world: day, night, day, night in the log:\n${output}")
+endif()
 
 # Equal readings and a rise while it is day switch nothing.
 file(WRITE ${WORK_DIR}/steady.txt "at 0.5 brightness 60\nat 1.0 brightness 90\nat 1.5 brightness 90\n")
