@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <vector>
 
 #include "app/DemoLevel.h"
 #include "app/DemoWorld.h"
@@ -76,12 +77,15 @@ void Widgets(const engine::SceneObject& o, const std::string& path, bool hidden,
 void Describe(std::ostream& out) {
     // Built into a scene that never goes live: nothing wakes, so no save is read or written.
     engine::Scene level(kScenes[kMainSceneIndex].name, kMainSceneIndex);
+    std::vector<engine::LogLine> built;
     {
-        engine::LogCapture quiet;
+        const engine::LogCapture quiet;
         BuildDemoLevel(level);
-        for (const engine::LogLine& line : quiet.Lines())
-            if (line.level != engine::LogLevel::Info) engine::Log::Write(line.level, line.text);
+        built = quiet.Lines();
     }
+    // What the build says is not the list; only its warnings and errors are worth a line.
+    for (const engine::LogLine& line : built)
+        if (line.level != engine::LogLevel::Info) engine::Log::Write(line.level, line.text);
 
     Places<game::SaveBuild>(level, "savepoint", out);
     Places<game::SunMoonToggle>(level, "switch", out);
