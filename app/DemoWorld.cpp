@@ -290,8 +290,8 @@ void BuildWorld(Scene& scene, game::GM& gm) {
     DayGate(scene);
     SavePoint(scene, world::kCampName, world::kCampPoint, {3, 2, 3}, 1);
 
-    // Every dialogue shows on the main canvas, above the panels made before it.
-    if (gm.mainCanvas) game::BuildDialogueOverlay(gm.mainCanvas->transform());
+    // Every dialogue shows on a canvas of its own, above every panel of the main canvas.
+    game::BuildDialogueCanvas(scene);
 }
 
 }  // namespace app

@@ -88,3 +88,8 @@ endforeach()
 if(NOT out MATCHES "\\[info\\] death: Wolf\n(.*\n)?\\[info\\] bag: \\+1 (兽骨|月光石)\n")
   message(FATAL_ERROR "expected the wolf's loot in the bag after its death:\n${out}")
 endif()
+
+# The next run comes back at the health slept to in armour, wearing what the last one wore.
+run_daynight_ok(again --scene Main --frames 30 --data-dir ${WORK_DIR}/data)
+expect_in("${again}" " hp=120/120 ")
+expect_in("${again}" " equip=武器槽:骨刀,盔甲槽:旧卫衣,")

@@ -34,7 +34,8 @@ string(REGEX MATCH "\nsummary: [^\n]*" ran "${out}")
 string(STRIP "${ran}" ran)
 if(NOT ran STREQUAL summary)
   message(FATAL_ERROR "the README's example summary is not what the example ends with; README.md shows\n"
-                      "${summary}\nand the run ends with\n${ran}")
+                      "${summary}\nand the run ends with (what README.md should show, when the change is meant)\n"
+                      "${ran}")
 endif()
 
 # The README's --describe example is how the list starts.
