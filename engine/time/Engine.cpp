@@ -17,7 +17,7 @@ constexpr std::size_t kSlots = static_cast<std::size_t>(FrameSlot::Destruction) 
 
 struct State {
     std::array<void (*)(), kSlots> slots{};
-    double fixedAccumulator = 0;
+    Time::Ticks fixedAccumulator = 0;  // scaled ticks not yet stepped
 };
 
 State& S() {
@@ -52,7 +52,7 @@ struct FrameMark {
 };
 
 // The longest stretch of scaled time the physics catches up on in one frame.
-constexpr double kMaxFixedCatchUp = 1.0 / 3.0;
+constexpr Time::Ticks kMaxFixedCatchUp = Time::kTicksPerSecond / 3;
 
 }  // namespace
 
@@ -69,14 +69,15 @@ void Step(float realDeltaSeconds) {
     const FrameMark mark;
     SceneManager::ApplyPending();  // asked for between frames
 
+    const Time::Ticks before = Time::ticks();
     Time::Advance(realDeltaSeconds);
     for (Scene* scene : SceneManager::Loaded()) scene->SetScaledNow(Time::time());
     Run(FrameSlot::InputLatch);
     Run(FrameSlot::InputActions);
     Run(FrameSlot::UiNavigation);
-    s.fixedAccumulator = std::min(s.fixedAccumulator + Time::deltaTime(), kMaxFixedCatchUp);
-    constexpr double step = Time::fixedDeltaTime;
-    while (s.fixedAccumulator + 1e-9 >= step) {
+    s.fixedAccumulator = std::min(s.fixedAccumulator + (Time::ticks() - before), kMaxFixedCatchUp);
+    static const Time::Ticks step = Time::DurationTicks(Time::fixedDeltaTime);
+    while (s.fixedAccumulator >= step) {
         s.fixedAccumulator -= step;
         Run(FrameSlot::PhysicsStep);
         Run(FrameSlot::TriggerDelivery);
