@@ -213,6 +213,35 @@ TEST_F(ControllerTest, ADashGoesAlongTheLastWalkingDirection) {
     EXPECT_FALSE(controller->faceDirIsRight);
 }
 
+// The stick's dead zone (0.2 of 0.925) gives a length of (l - 0.2) / 0.725; the direction follows only
+// a squared length above 0.1, so a stick resting near the centre keeps where the player last went.
+TEST_F(ControllerTest, AStickAtOrUnderATenthSquaredKeepsTheLastDirection) {
+    struct Case {
+        float length;  // of the value read, before the dead zone's scaling
+        bool follows;
+    };
+    const Case cases[] = {{0, false}, {0.1f, false}, {0.3162f, false}, {0.3163f, true}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        NewScene();
+        StartedPlayer();
+        Tap(Key::D);  // last direction: right
+        ASSERT_NEAR(controller->attackDirTip->forward().x, 1, 1e-5);
+        engine::InputControl& stick = engine::Gamepad::current()->leftStick();
+        stick.SetVector2({0, c.length == 0 ? 0 : 0.2f + 0.725f * c.length});  // straight up
+        Frames(2);
+        const Vector3 forward = controller->attackDirTip->forward();
+        if (c.follows) {
+            EXPECT_NEAR(forward.z, 1, 1e-5);
+        } else {
+            EXPECT_NEAR(forward.x, 1, 1e-5) << "the last direction is kept";
+        }
+        EXPECT_TRUE(controller->faceDirIsRight) << "an upward stick leaves the facing";
+        stick.SetVector2({0, 0});
+        Frame();
+    }
+}
+
 TEST_F(ControllerTest, ATeleportHappensOnTheNextFrameWhateverTheStateOfPlay) {
     for (const char* when : {"paused", "dead"}) {
         SCOPED_TRACE(when);
