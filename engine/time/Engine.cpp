@@ -69,13 +69,12 @@ void Step(float realDeltaSeconds) {
     const FrameMark mark;
     SceneManager::ApplyPending();  // asked for between frames
 
-    const Time::Ticks before = Time::ticks();
     Time::Advance(realDeltaSeconds);
     for (Scene* scene : SceneManager::Loaded()) scene->SetScaledNow(Time::time());
     Run(FrameSlot::InputLatch);
     Run(FrameSlot::InputActions);
     Run(FrameSlot::UiNavigation);
-    s.fixedAccumulator = std::min(s.fixedAccumulator + (Time::ticks() - before), kMaxFixedCatchUp);
+    s.fixedAccumulator = std::min(s.fixedAccumulator + Time::deltaTicks(), kMaxFixedCatchUp);
     static const Time::Ticks step = Time::DurationTicks(Time::fixedDeltaTime);
     while (s.fixedAccumulator >= step) {
         s.fixedAccumulator -= step;

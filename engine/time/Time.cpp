@@ -12,6 +12,8 @@ struct Clock {
     float unscaledDelta = 0;
     Ticks scaled = 0;
     Ticks real = 0;
+    Ticks scaledDelta = 0;
+    Ticks realDelta = 0;
     std::uint64_t frames = 0;
     float scale = 1;
 };
@@ -49,6 +51,12 @@ Ticks ticks() {
 }
 Ticks unscaledTicks() {
     return clock.real;
+}
+Ticks deltaTicks() {
+    return clock.scaledDelta;
+}
+Ticks unscaledDeltaTicks() {
+    return clock.realDelta;
 }
 std::uint64_t frameCount() {
     return clock.frames;
@@ -105,10 +113,13 @@ void Advance(float realDelta) {
     realDelta = std::max(realDelta, 0.0f);
     clock.unscaledDelta = realDelta;
     clock.delta = realDelta * clock.scale;
-    const Ticks real = DurationTicks(realDelta);
-    clock.real += real;
-    clock.scaled +=
-        clock.scale == 1 ? real : std::llround(static_cast<double>(real) * static_cast<double>(clock.scale));
+    clock.realDelta = DurationTicks(realDelta);
+    clock.scaledDelta =
+        clock.scale == 1
+            ? clock.realDelta
+            : std::llround(static_cast<double>(clock.realDelta) * static_cast<double>(clock.scale));
+    clock.real += clock.realDelta;
+    clock.scaled += clock.scaledDelta;
     ++clock.frames;
 }
 

@@ -29,9 +29,11 @@ double time();
 // Real seconds since the engine started.
 double unscaledTime();
 double realtimeSinceStartup();
-// The two clocks in ticks.
+// The two clocks in ticks, and the current frame's ticks of each.
 Ticks ticks();
 Ticks unscaledTicks();
+Ticks deltaTicks();
+Ticks unscaledDeltaTicks();
 // Frames stepped so far; the first frame is frame 1.
 std::uint64_t frameCount();
 
