@@ -109,10 +109,12 @@ void Templates(game::GM& gm) {
             loot.spriteRenderer = &o.AddComponent<engine::SpriteRenderer>();
             loot.getAudio = game::SoundOfClip("LootGet", 0.4f);
         });
+    const int walls = assets.KillBulletGround;  // bullets end at the level's walls and boxes
     if (!assets.bulletPrefab)
-        assets.bulletPrefab = engine::Prototype::Make("Bullet", [](engine::SceneObject& o) {
+        assets.bulletPrefab = engine::Prototype::Make("Bullet", [walls](engine::SceneObject& o) {
             o.SetLayer(kBulletLayer);
             auto& bullet = o.AddComponent<game::BulletBehavior>();
+            bullet.blockLayer = walls;
             auto& body = o.AddComponent<engine::SphereCollider>();
             body.radius = 0.1f;
             body.isTrigger = true;

@@ -34,9 +34,12 @@ protected:
 
 TEST_F(DemoEnemiesTest, EnemiesRegisterRunTheirTreesSwapTwiceAtStartUpAndCountTheirDeaths) {
     // Every tree swap recomputes the enemy's values once; by day the trees make no value changes.
+    // Started by day (the level starts by night), where the trees make no value changes, so the
+    // count shows the swaps alone.
     std::vector<int> swaps;
     LoadScene([&](engine::Scene& s) {
         app::BuildDemoLevel(s);
+        s.FindObjectOfType<game::SceneSetup>()->isDay = true;
         for (game::EnemyActor* enemy : s.FindObjectsOfType<game::EnemyActor>()) {
             const std::size_t i = swaps.size();
             swaps.push_back(0);

@@ -6,7 +6,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-set(script "at 0.1 brightness 20\nat 0.2 press keyboard/w\nat 2 release keyboard/w\n")
+# The level starts by night, and the dim screen keeps it so. The walk north starts at 0.44 s: the
+# fight's timing was set when the level started by day and its switch to night held the world still
+# for the first third of a second.
+set(script "at 0.1 brightness 20\nat 0.44 press keyboard/w\nat 2 release keyboard/w\n")
 foreach(i RANGE 0 19)  # J every 0.3 s: the wolf runs into the combo
   math(EXPR tenths "20 + 3 * ${i}")
   math(EXPR whole "${tenths} / 10")
