@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -68,8 +69,9 @@ void SetTimeScale(float scale) {
     clock.scale = std::max(scale, 0.0f);
 }
 
-Ticks DurationTicks(float seconds) {
-    if (!(seconds > 0)) return 0;
+namespace {
+
+Ticks SearchDurationTicks(float seconds) {
     if (!std::isfinite(seconds)) return std::numeric_limits<Ticks>::max() / 2;
     const double exact = static_cast<double>(seconds) * kPerSecond;
     if (exact >= 1e15) return static_cast<Ticks>(exact);
@@ -91,6 +93,24 @@ Ticks DurationTicks(float seconds) {
         }
     }
     return best;
+}
+
+}  // namespace
+
+Ticks DurationTicks(float seconds) {
+    if (!(seconds > 0)) return 0;
+    // The same few lengths come back every frame (frame times, windows, tween lengths): a small cache
+    // keeps the search off the frame.
+    struct Entry {
+        std::uint32_t bits = 0;
+        Ticks ticks = 0;
+    };
+    thread_local Entry cache[64];
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &seconds, sizeof bits);
+    Entry& e = cache[(bits ^ (bits >> 13)) & 63];
+    if (e.bits != bits) e = {bits, SearchDurationTicks(seconds)};
+    return e.ticks;
 }
 
 Ticks PointTicks(double seconds) {
