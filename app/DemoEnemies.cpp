@@ -219,7 +219,8 @@ game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind,
             break;
         case EnemyKind::Gunner: {
             engine::SceneObject& g = scene.CreateObject("Gun", &o.transform());
-            g.transform().SetLocalPosition({0, 1.2f, 0});
+            // At the height of the player's body: a shot flies level, so a gun held higher shoots over it.
+            g.transform().SetLocalPosition({0, 0, 0});
             auto& gun = g.AddComponent<game::GunBehavior>();
             engine::SceneObject& muzzle = scene.CreateObject("Muzzle", &g.transform());
             muzzle.transform().SetLocalPosition({0, 0, 0.5f});

@@ -91,10 +91,14 @@ void SavePoint(Scene& scene, const std::string& name, Vector3 at, Vector3 reach,
     Object(scene, "Model", {}, &o.transform()).AddComponent<engine::MeshRenderer>();
 }
 
+// Marks the items lying on the ground.
+class GroundItem final : public engine::Component {};
+
 // An item lying on the ground: walking onto it puts it in the bag, once in the game's life (the taken
 // state is kept in the world state).
 SceneObject& Pickup(Scene& scene, const std::string& name, const std::string& itemId, Vector3 at) {
     SceneObject& o = Object(scene, name, at);
+    o.AddComponent<GroundItem>();
     Box(o, {1.2f, 2, 2.4f}, true);
     auto& pickup = o.AddComponent<game::TriggerDialogue>();
     pickup.startEvent.Add(pickup, [itemId] {
@@ -268,6 +272,10 @@ void Trees(Scene& scene) {
 
 }  // namespace
 
+bool IsGroundItem(const engine::SceneObject& o) {
+    return o.GetComponent<GroundItem>() != nullptr;
+}
+
 void BuildWorld(Scene& scene, game::GM& gm) {
     SavePoint(scene, game::SaveBuildManager::kStartName, world::kStartPoint, {2, 2, 1.2f}, 0);
     game::StoryDialogues::Build(scene, gm, world::kOpeningAt, {2, 2, 4});
@@ -282,8 +290,8 @@ void BuildWorld(Scene& scene, game::GM& gm) {
     DayGate(scene);
     SavePoint(scene, world::kCampName, world::kCampPoint, {3, 2, 3}, 1);
 
-    // Every dialogue shows on the main canvas, above the panels made before it.
-    if (gm.mainCanvas) game::BuildDialogueOverlay(gm.mainCanvas->transform());
+    // Every dialogue shows on a canvas of its own, above every panel of the main canvas.
+    game::BuildDialogueCanvas(scene);
 }
 
 }  // namespace app

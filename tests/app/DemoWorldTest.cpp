@@ -12,6 +12,9 @@
 #include "engine/ai/DialogueTreeOwner.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/actors/AttackArea.h"
 #include "game/actors/EnemyActor.h"
 #include "game/actors/EnemyManager.h"
@@ -22,6 +25,8 @@
 #include "game/items/BagSystem.h"
 #include "game/save/SaveManager.h"
 #include "game/screens/DialogueOverlay.h"
+#include "game/screens/EndStory.h"
+#include "game/ui/UIManager.h"
 #include "game/world/BigDoor.h"
 #include "game/world/CheckItemToggle.h"
 #include "game/world/DayNightObj.h"
@@ -207,6 +212,47 @@ TEST_F(DemoWorldTest, FireUncoveredByNightStartsTheClosingDialogue) {
     EXPECT_TRUE(ending->isRunning());
     ASSERT_TRUE(Until([&] { return !ending->isRunning(); }));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "dialogue: 我: 那我们回家吧。"));
+}
+
+// The root canvas that draws `object`: its drawing order among the root canvases, lowest first.
+std::size_t DrawingPlace(const engine::SceneObject& object) {
+    const engine::Transform* t = &object.transform();
+    while (t->Parent()) t = t->Parent();
+    const auto canvases = engine::ui::Canvas::RootCanvases();
+    for (std::size_t i = 0; i < canvases.size(); ++i)
+        if (&canvases[i]->transform() == t) return i;
+    ADD_FAILURE() << object.name() << " is on no root canvas";
+    return 0;
+}
+
+bool IsUnder(const engine::SceneObject& object, const engine::SceneObject& root) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->Parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+// The ending's lines type out above its black screen, and a tip opened after them does not cover
+// them: the subtitle box is drawn above both and is what a tap on it reaches.
+TEST_F(DemoWorldTest, TheEndingsLinesAreDrawnAndTappedAboveTheEndingAndATip) {
+    UIManager& manager = *GM::ins->uiManager;
+    DialogueOverlay& overlay = *All<DialogueOverlay>().front();
+    manager.ShowUIPanel("EndStory");
+    ASSERT_TRUE(Until([&] { return overlay.subtitlesGroup->gameObject().activeInHierarchy(); }));
+    manager.ShowUIPanel("TextTipPanel", {"提示"});
+    Frames(2);
+    auto* ending = manager.GetUIPanel<EndStory>("EndStory");
+    auto* tip = manager.GetUIPanel<UIPanelBase>("TextTipPanel");
+    ASSERT_TRUE(ending && tip && tip->gameObject().activeInHierarchy());
+    ASSERT_TRUE(overlay.subtitlesGroup->gameObject().activeInHierarchy()) << "the line is still shown";
+
+    const std::size_t lines = DrawingPlace(overlay.gameObject());
+    EXPECT_GT(lines, DrawingPlace(ending->gameObject()));
+    EXPECT_GT(lines, DrawingPlace(tip->gameObject()));
+
+    const engine::Vector3 centre = overlay.subtitlesGroup->WorldCenter();
+    engine::SceneObject* top = engine::ui::EventSystem::RaycastTop({centre.x, centre.y});
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(IsUnder(*top, overlay.gameObject())) << "a tap on the line reaches " << top->name();
 }
 
 }  // namespace
