@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,9 @@ void Check(bool ok, const char* what) {
 
 class NoWearer : public game::ItemWearer {
 public:
-    void AddEquip(std::shared_ptr<const game::BagItemConfig>, game::EquipCellType) override {}
+    // Nothing is worn here: the requests stay open, as while the templates load.
+    void WearItem(std::shared_ptr<const game::BagItemConfig>, game::EquipCellType,
+                  std::function<void()>) override {}
 };
 
 struct World {
