@@ -61,6 +61,22 @@ std::int64_t StampOf(const Json& j) {
     }
 }
 
+// A copy that cannot be read is overwritten by the next write of its slot (with defaults, when no copy
+// was readable): its text is kept first under its key with ".damaged" appended, the newest damage
+// replacing an older one, so what the player had is never destroyed unseen.
+void KeepDamagedCopy(const std::string& key, const std::string& text) {
+    const std::string aside = key + SaveManager::damagedSuffix;
+    try {
+        ISave& method = *SaveManager::saveMethod;
+        if (method.Load(aside) != text) method.Save(aside, text);
+    } catch (const engine::IoError& e) {
+        NoteFailedWrite("cannot keep the damaged copy \"" + key + "\" aside as \"" + aside + "\"", e);
+        return;
+    }
+    engine::Log::Error(key + ": the damaged copy (" + std::to_string(text.size()) + " bytes) is kept as \"" +
+                       aside + "\"");
+}
+
 // Reads the copies of one name and returns the newest readable one.
 std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
     ISave& method = *SaveManager::saveMethod;
@@ -85,9 +101,11 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
                                          ", not an object");
         } catch (const std::exception& e) {
             ++failed;
-            if (isDocument)
+            if (isDocument) {
                 engine::Log::Error("存档错误 fileName + save  " + std::string(e.what()) + "   " + name +
                                    std::to_string(s));
+                KeepDamagedCopy(name + std::to_string(s), *text);
+            }
             continue;
         }
         if (parsed.is_null()) continue;
