@@ -24,6 +24,7 @@
 #include "game/core/GM.h"
 #include "game/items/BagSystem.h"
 #include "game/save/SaveManager.h"
+#include "game/services/SaveBackup.h"
 #include "game/ui/UIManager.h"
 #include "game/world/AndroidLocal.h"
 #include "game/world/SceneSetup.h"
@@ -310,6 +311,12 @@ int Run(const Options& options) {
         engine::Log::Info("removed " + std::to_string(leftovers.size()) +
                           " temporary files that an interrupted run left in \"" + options.dataDir + "\"");
     engine::Application::SetPersistentDataPath(options.dataDir);
+    // A backup killed midway leaves its temporary in the backup folder, a copy of the whole save each.
+    const std::vector<std::string> backupLeftovers = game::SaveBackup::DeleteTemporaryFiles();
+    if (!backupLeftovers.empty())
+        engine::Log::Info("removed " + std::to_string(backupLeftovers.size()) +
+                          " temporary files that an interrupted backup left in \"" +
+                          game::SaveBackup::Folder() + "\"");
     engine::Application::SetPlaying(true);
     auto stop = [](const std::string& why) {
         engine::Log::Error(why);
