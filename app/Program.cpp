@@ -13,6 +13,7 @@
 #include "app/GameStartup.h"
 #include "app/InputScript.h"
 #include "app/UIScriptVerbs.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "engine/platform/Application.h"
@@ -356,6 +357,9 @@ int Run(const Options& options) {
             return stop(std::string("cannot start: the scene ") + first->name + " is missing");
     } catch (const engine::IoError& e) {
         return stop(std::string("cannot start: ") + e.what());
+    } catch (const engine::AssetError& e) {
+        // A data file the game cannot go on without: the scene is never played half made.
+        return stop(std::string("cannot start: ") + e.what());
     }
     if (!startedWell()) return stop(cannotWrite);
 
@@ -374,6 +378,8 @@ int Run(const Options& options) {
         return 2;
     } catch (const engine::IoError& e) {
         // A scene load that cannot read the save: starting the scene afresh would write defaults over it.
+        return stop(std::string(started ? "stopped: " : "cannot start: ") + e.what());
+    } catch (const engine::AssetError& e) {
         return stop(std::string(started ? "stopped: " : "cannot start: ") + e.what());
     }
 

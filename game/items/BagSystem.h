@@ -43,8 +43,9 @@ public:
     // commands with `parser`, the player's value component. Then loads the saved containers; on a first
     // run makes "Bag", adds one each of "旧卫衣", "旧木刀" and "旧戒指" and asks `wearer` to put them on
     // (worn on a later frame, so the player actor is initialised after this and before they arrive).
-    // A row that cannot be read (its command text included) is logged and its failure passed on: the
-    // shipped table must read. A duplicate id is logged and its later row left out.
+    // A table that cannot be read, or a row of it (its command text included), throws engine::AssetError
+    // naming the table's file and the cause, before anything is loaded or saved: without its table the
+    // game cannot start. A duplicate id is logged and its later row left out.
     void Init(const engine::TextAsset* bagItemMap, ValueCommandParser& parser, ItemWearer& wearer);
 
     // The container, or null.
