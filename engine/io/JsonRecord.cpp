@@ -1,7 +1,7 @@
 #include "engine/io/JsonRecord.h"
 
-#include <utf8cpp/utf8.h>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <unordered_map>
 #include <utility>
@@ -39,17 +39,67 @@ void Mismatch(const Json& j, const char* expected) {
     throw RecordError(std::string("expected ") + expected + ", found " + found);
 }
 
+namespace {
+
+// The bytes that a quoted text cannot hold as they are.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['"'] = t['\\'] = true;
+    return t;
+}();
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    const auto in = [](unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; };
+    while (p != end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        std::ptrdiff_t n = 0;
+        unsigned char lo = 0x80, hi = 0xbf;
+        if (in(c, 0xc2, 0xdf)) {
+            n = 2;
+        } else if (c == 0xe0) {
+            n = 3, lo = 0xa0;
+        } else if (in(c, 0xe1, 0xec) || in(c, 0xee, 0xef)) {
+            n = 3;
+        } else if (c == 0xed) {
+            n = 3, hi = 0x9f;
+        } else if (c == 0xf0) {
+            n = 4, lo = 0x90;
+        } else if (in(c, 0xf1, 0xf3)) {
+            n = 4;
+        } else if (c == 0xf4) {
+            n = 4, hi = 0x8f;
+        } else {
+            return false;
+        }
+        if (end - p < n || !in(p[1], lo, hi)) return false;
+        for (std::ptrdiff_t i = 2; i < n; ++i)
+            if (!in(p[i], 0x80, 0xbf)) return false;
+        p += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 void AppendQuoted(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    bool ascii = true;
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x80) {
-            ascii = false;
-            out += ch;
-            continue;
-        }
+    unsigned char seen = 0;  // every byte or-ed: its high bit tells of non-ASCII text
+    std::size_t run = 0;     // start of the bytes not yet appended
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        seen |= c;
+        if (!kEscaped[c]) continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -72,17 +122,14 @@ void AppendQuoted(std::string& out, std::string_view s) {
             case '\t':
                 out += "\\t";
                 break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 15];
-                } else {
-                    out += ch;
-                }
+            default: {
+                const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                out.append(escape, sizeof escape);
+            }
         }
     }
-    if (!ascii && !utf8::is_valid(s.begin(), s.end())) throw RecordError("a text is not valid UTF-8");
+    out.append(s.data() + run, s.size() - run);
+    if ((seen & 0x80) && !IsValidUtf8(s)) throw RecordError("a text is not valid UTF-8");
     out += '"';
 }
 

@@ -123,6 +123,21 @@ TEST_F(SaveManagerTest, DamagedOnlyCopyLogsTheFailureAndTheOwnerStartsAfresh) {
         << "the name is listed once";
 }
 
+TEST_F(SaveManagerTest, MembersStayAsTheyWereReadUntilTheyChange) {
+    auto& m = UseMemory(1);
+    m.texts["AllFileName0"] = Index(1, R"("D":null,)");
+    m.texts["D0"] =
+        "\xef\xbb\xbf {\"a\" : {\"x\":1.50, \"s\":\"\\u4e2d\"},\"b\":[1, 2],\"b\":[3],\"saveCount\":3}\n";
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::SaveCount(), 3);
+    EXPECT_EQ(SaveManager::Load("D", "a"), Parse(R"({"x":1.5,"s":"中"})"));
+    EXPECT_EQ(SaveManager::Load("D", "b"), Parse("[3]")) << "a repeated member: the last value";
+    SaveManager::Save("D", "c", 1);
+    // The untouched member is written back byte for byte; the repeated one once, in its first place.
+    EXPECT_EQ(m.texts["D0"], R"({"a":{"x":1.50, "s":"\u4e2d"},"b":[3],"saveCount":4,"c":1})");
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
 TEST_F(SaveManagerTest, ADamagedCopyIsKeptAsideBeforeItsSlotIsWrittenAgain) {
     auto& m = UseMemory(2);
     m.texts["AllFileName0"] = Index(1, R"("Setting":null,"D":null,)");
