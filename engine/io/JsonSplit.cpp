@@ -286,7 +286,8 @@ std::optional<std::vector<SplitMember>> SplitObject(std::string_view text) {
     std::vector<SplitMember> members;
     if (!scan.Object(1, &members)) return std::nullopt;
     scan.SkipBlanks();
-    if (!scan.AtEnd()) return std::nullopt;
+    // The parser takes a NUL byte where a token would start as the end of the text.
+    if (!scan.AtEnd() && *scan.Here() != '\0') return std::nullopt;
     return members;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The members of a JSON object text, each as its own text, without building the value: the text is
 // checked as strictly as Parse (engine/io/JsonRecord.h) checks it (UTF-8, escapes, numbers that fit
-// a double, nesting no deeper than kMaxDepth, nothing but blanks after the object), so a member's
+// a double, nesting no deeper than kMaxDepth, nothing but blanks after the object up to the end or a
+// NUL byte), so a member's
 // text always parses on its own later. For stores that keep what they read as text until it is used.
 
 #include <optional>

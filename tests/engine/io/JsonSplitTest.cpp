@@ -112,6 +112,10 @@ TEST(JsonSplitTest, SplitsExactlyWhatTheParserReadsAsAnObject) {
         "{\"\xe4\xb8\":1}",
         "\xef\xbb{}",
         "\xef{}",
+        std::string("{}\0garbage", 10),  // the parser stops at a NUL where a token would start
+        std::string("{\"a\":1} \0x", 11),
+        std::string("{\"a\":\0}", 7),
+        std::string("\0{}", 3),
         "{\"a\":1}\xef\xbb\xbf",
         "// c\n{}",
         "{/* c */}",
