@@ -49,42 +49,34 @@ constexpr std::array<bool, 256> kEscaped = [] {
     return t;
 }();
 
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
+// The length of the well-formed UTF-8 sequence of two to four bytes at p (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0.
+std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
     const auto in = [](unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; };
-    while (p != end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        std::ptrdiff_t n = 0;
-        unsigned char lo = 0x80, hi = 0xbf;
-        if (in(c, 0xc2, 0xdf)) {
-            n = 2;
-        } else if (c == 0xe0) {
-            n = 3, lo = 0xa0;
-        } else if (in(c, 0xe1, 0xec) || in(c, 0xee, 0xef)) {
-            n = 3;
-        } else if (c == 0xed) {
-            n = 3, hi = 0x9f;
-        } else if (c == 0xf0) {
-            n = 4, lo = 0x90;
-        } else if (in(c, 0xf1, 0xf3)) {
-            n = 4;
-        } else if (c == 0xf4) {
-            n = 4, hi = 0x8f;
-        } else {
-            return false;
-        }
-        if (end - p < n || !in(p[1], lo, hi)) return false;
-        for (std::ptrdiff_t i = 2; i < n; ++i)
-            if (!in(p[i], 0x80, 0xbf)) return false;
-        p += n;
+    const unsigned char c = *p;
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xbf;
+    if (in(c, 0xc2, 0xdf)) {
+        n = 2;
+    } else if (c == 0xe0) {
+        n = 3, lo = 0xa0;
+    } else if (in(c, 0xe1, 0xec) || in(c, 0xee, 0xef)) {
+        n = 3;
+    } else if (c == 0xed) {
+        n = 3, hi = 0x9f;
+    } else if (c == 0xf0) {
+        n = 4, lo = 0x90;
+    } else if (in(c, 0xf1, 0xf3)) {
+        n = 4;
+    } else if (c == 0xf4) {
+        n = 4, hi = 0x8f;
+    } else {
+        return 0;
     }
-    return true;
+    if (static_cast<std::size_t>(end - p) < n || !in(p[1], lo, hi)) return 0;
+    for (std::size_t i = 2; i < n; ++i)
+        if (!in(p[i], 0x80, 0xbf)) return 0;
+    return n;
 }
 
 }  // namespace
@@ -92,11 +84,16 @@ bool IsValidUtf8(std::string_view s) {
 void AppendQuoted(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    unsigned char seen = 0;  // every byte or-ed: its high bit tells of non-ASCII text
-    std::size_t run = 0;     // start of the bytes not yet appended
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t run = 0;  // start of the bytes not yet appended
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        seen |= c;
+        const unsigned char c = bytes[i];
+        if (c >= 0x80) {
+            const std::size_t n = Utf8Length(bytes + i, bytes + s.size());
+            if (n == 0) throw RecordError("a text is not valid UTF-8");
+            i += n - 1;
+            continue;
+        }
         if (!kEscaped[c]) continue;
         out.append(s.data() + run, i - run);
         run = i + 1;
@@ -129,7 +126,6 @@ void AppendQuoted(std::string& out, std::string_view s) {
         }
     }
     out.append(s.data() + run, s.size() - run);
-    if ((seen & 0x80) && !IsValidUtf8(s)) throw RecordError("a text is not valid UTF-8");
     out += '"';
 }
 
