@@ -47,7 +47,8 @@ public:
     static std::function<void()> usingOldFile;
     static std::function<void()> dataCrash;
 
-    // Makes the in-memory state anew and loads the index and every listed document.
+    // Makes the in-memory state anew and loads the index and every listed document. A document's text
+    // is checked whole and split into its members, each kept as text until something reads it.
     static void Init();
     // The stored value of `key` in document `file`; null when there is none.
     static Json Load(const std::string& file, const std::string& key);
