@@ -71,3 +71,12 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "language table cut: expected exit status 0, got ${rc}\n${output}")
 endif()
 expect_in("${output}" "[error] language table \"${assets}/Lang/Mutilang.json\" cannot be read: ")
+
+# A tree the game goes on without: its enemy stands idle, the refusal names the file and the cause.
+damaged(tree-folder AI/Melee_Day.json "folder")
+run_on(output rc ${assets} --scene Main --frames 5 --seed 1 --data-dir ${WORK_DIR}/tree-folder/data)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "behaviour tree folder: expected exit status 0, got ${rc}\n${output}")
+endif()
+expect_in("${output}"
+  "Refused behaviour tree \"AI/Melee_Day.json\": there is no such asset (\"${assets}/AI/Melee_Day.json\" is a folder, not a file)")
