@@ -9,6 +9,13 @@ namespace {
 // Cell numbers stay far inside 32 bits; bounds beyond them go to the list of the very large.
 constexpr float kFarthestCell = 1 << 28;
 
+void Drop(std::vector<std::uint32_t>& list, std::uint32_t slot) {
+    const auto it = std::find(list.begin(), list.end(), slot);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
 }  // namespace
 
 bool BroadPhase::CellRange(Vector3 min, Vector3 max, Cells& out) {
@@ -31,16 +38,26 @@ void BroadPhase::Place(Collider& c, Vector3 min, Vector3 max) {
     large = large || next.x1 - next.x0 >= kLargeSpan || next.z1 - next.z0 >= kLargeSpan;
     Cells& now = c.cells_;
     if (now.listed) {
+        Entry& e = entries_[now.slot];
+        e.min = min;
+        e.max = max;
         if (large && now.large) return;
         if (!large && !now.large && next.x0 == now.x0 && next.z0 == now.z0 && next.x1 == now.x1 &&
             next.z1 == now.z1)
             return;
         Unlist(c);
     }
+    if (free_.empty()) {
+        free_.push_back(static_cast<std::uint32_t>(entries_.size()));
+        entries_.emplace_back();
+    }
+    now.slot = free_.back();
+    free_.pop_back();
+    entries_[now.slot] = {&c, c.creationIndex(), min, max, 0};
     now.listed = true;
     now.large = large;
     if (large) {
-        large_.push_back(&c);
+        large_.push_back(now.slot);
         return;
     }
     now.x0 = next.x0;
@@ -48,28 +65,24 @@ void BroadPhase::Place(Collider& c, Vector3 min, Vector3 max) {
     now.x1 = next.x1;
     now.z1 = next.z1;
     for (std::int32_t x = now.x0; x <= now.x1; ++x)
-        for (std::int32_t z = now.z0; z <= now.z1; ++z) cells_[Key(x, z)].push_back(&c);
+        for (std::int32_t z = now.z0; z <= now.z1; ++z) cells_[Key(x, z)].push_back(now.slot);
 }
 
 void BroadPhase::Unlist(Collider& c) {
     Cells& now = c.cells_;
-    auto drop = [&c](std::vector<Collider*>& list) {
-        const auto it = std::find(list.begin(), list.end(), &c);
-        if (it == list.end()) return;
-        *it = list.back();
-        list.pop_back();
-    };
     if (now.large) {
-        drop(large_);
+        Drop(large_, now.slot);
     } else {
         for (std::int32_t x = now.x0; x <= now.x1; ++x)
             for (std::int32_t z = now.z0; z <= now.z1; ++z) {
                 const auto cell = cells_.find(Key(x, z));
                 if (cell == cells_.end()) continue;
-                drop(cell->second);
+                Drop(cell->second, now.slot);
                 if (cell->second.empty()) cells_.erase(cell);
             }
     }
+    entries_[now.slot].collider = nullptr;
+    free_.push_back(now.slot);
     now.listed = false;
 }
 
@@ -78,8 +91,11 @@ void BroadPhase::Erase(Collider& c) {
 }
 
 void BroadPhase::Clear() {
+    for (const Entry& e : entries_)
+        if (e.collider) e.collider->cells_.listed = false;
+    entries_.clear();
+    free_.clear();
     cells_.clear();
-    for (Collider* c : large_) c->cells_.listed = false;
     large_.clear();
 }
 
@@ -95,23 +111,30 @@ void BroadPhase::Gather(Vector3 min, Vector3 max, const std::vector<Collider*>& 
     }
     if (++mark_ == 0) {
         // The marks wrapped around: none may match a new one by chance.
-        for (Collider* c : all) c->cells_.mark = 0;
+        for (Entry& e : entries_) e.mark = 0;
         mark_ = 1;
     }
-    auto take = [&](Collider* c) {
-        if (c->cells_.mark == mark_) return;
-        c->cells_.mark = mark_;
-        out.push_back(c);
+    taken_.clear();
+    auto take = [&](std::uint32_t slot) {
+        Entry& e = entries_[slot];
+        if (e.mark == mark_) return;
+        e.mark = mark_;
+        // Only bounds clearly apart are left out: a bound that is not a number keeps its collider in.
+        if (min.x > e.max.x || e.min.x > max.x || min.y > e.max.y || e.min.y > max.y || min.z > e.max.z ||
+            e.min.z > max.z)
+            return;
+        taken_.push_back(slot);
     };
-    for (Collider* c : large_) take(c);
+    for (std::uint32_t slot : large_) take(slot);
     for (std::int32_t x = range.x0; x <= range.x1; ++x)
         for (std::int32_t z = range.z0; z <= range.z1; ++z) {
             const auto cell = cells_.find(Key(x, z));
             if (cell == cells_.end()) continue;
-            for (Collider* c : cell->second) take(c);
+            for (std::uint32_t slot : cell->second) take(slot);
         }
-    std::sort(out.begin(), out.end(),
-              [](const Collider* a, const Collider* b) { return a->creationIndex() < b->creationIndex(); });
+    std::sort(taken_.begin(), taken_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return entries_[a].serial < entries_[b].serial; });
+    for (std::uint32_t slot : taken_) out.push_back(entries_[slot].collider);
 }
 
 }  // namespace engine::detail

@@ -120,9 +120,9 @@ private:
     // Where the broad phase keeps it: the cells its bounds cover, or the list of the very large.
     struct Cells {
         std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-        bool listed = false;  // in the grid at all
+        std::uint32_t slot = 0;  // its entry
+        bool listed = false;     // in the grid at all
         bool large = false;
-        std::uint32_t mark = 0;  // of the latest gathering that took it
     };
     Cells cells_;
     const Transform* indexedBy_ = nullptr;  // its object's transform while in the world
