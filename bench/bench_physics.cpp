@@ -18,7 +18,8 @@ constexpr float kQueryRadius = 3;
 constexpr float kHalfSide = 30;  // of the square that holds 1,000 colliders
 
 int colliderCount = kColliders;
-// Half the side of the square that holds `colliderCount` colliders at the density of 1,000 over 60 x 60 units.
+// Half the side of the square that holds `colliderCount` colliders at the density of 1,000 over
+// 60 x 60 units.
 float HalfSide() {
     return kHalfSide * std::sqrt(static_cast<float>(colliderCount) / kColliders);
 }
