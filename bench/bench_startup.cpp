@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -25,9 +26,13 @@ namespace {
 
 constexpr int kRounds = 21;
 
-// Seconds from the start of `argv` to its end, with its output dropped; a negative value when it
-// could not run or failed.
-double Run(const std::vector<std::string>& argv) {
+struct Times {
+    double wall = -1;  // seconds from the start to the end; negative when it could not run or failed
+    double cpu = 0;    // seconds of processor time, user and system
+};
+
+// Runs `argv` with its output dropped.
+Times Run(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -39,10 +44,15 @@ double Run(const std::vector<std::string>& argv) {
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed) return -1;
+    if (failed) return {};
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    auto seconds = [](timeval t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 bool MakeDatabase(const std::string& path) {
@@ -65,13 +75,13 @@ int main() {
     const std::vector<std::string> hello{HELLO_SQLITE_PROGRAM, database};
 
     int code = 0;
-    std::vector<double> ratios, gameTimes, helloTimes;
-    if (!MakeDatabase(database) || Run(game) < 0 || Run(hello) < 0) {
+    std::vector<double> ratios, cpuRatios, gameTimes, helloTimes;
+    if (!MakeDatabase(database) || Run(game).wall < 0 || Run(hello).wall < 0) {
         std::printf("start-up: the programs could not run\n");
         code = 1;
     } else {
         for (int round = 0; round < kRounds; ++round) {
-            double g = 0, h = 0;
+            Times g, h;
             if (round % 2 == 0) {
                 g = Run(game);
                 h = Run(hello);
@@ -79,10 +89,11 @@ int main() {
                 h = Run(hello);
                 g = Run(game);
             }
-            if (g <= 0 || h <= 0) continue;
-            ratios.push_back(g / h);
-            gameTimes.push_back(g * 1000);
-            helloTimes.push_back(h * 1000);
+            if (g.wall <= 0 || h.wall <= 0) continue;
+            ratios.push_back(g.wall / h.wall);
+            if (h.cpu > 0) cpuRatios.push_back(g.cpu / h.cpu);
+            gameTimes.push_back(g.wall * 1000);
+            helloTimes.push_back(h.wall * 1000);
         }
     }
     if (code == 0) {
@@ -90,6 +101,8 @@ int main() {
         bench::detail::PrintMedian("SQLite hello world, whole process", helloTimes, " ms", "");
         bench::detail::PrintMedian("start-up --scene Main --frames 1 / SQLite hello world", ratios, "x",
                                    "at most 2x");
+        // Less moved by other work on the machine than the times from start to end.
+        bench::detail::PrintMedian("the same, processor time", cpuRatios, "x", "");
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
