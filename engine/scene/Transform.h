@@ -86,6 +86,14 @@ public:
     static void RecordMoves(bool on);
     static void TakeMoved(std::vector<Transform*>& out);
 
+    // A stamp of the make-up of the tree this transform is the root of: it grows whenever an object
+    // of the tree is added, removed, re-parented, re-ordered, activated or deactivated, or one of its
+    // components is added, destroyed, enabled or disabled, and when TouchTree is called on any of its
+    // transforms (the interface calls it for a change of a rectangle's size). Read it on the root.
+    std::uint64_t treeStamp() const { return treeStamp_; }
+    // Marks the tree this transform belongs to as changed.
+    void TouchTree();
+
 private:
     friend class Scene;
     friend class SceneObject;
@@ -103,6 +111,7 @@ private:
     static constexpr std::size_t kNotMoved = static_cast<std::size_t>(-1);
     static inline bool recordMoves_ = false;
     static inline std::vector<Transform*> moved_;  // a destroyed one leaves nullptr
+    static inline std::uint64_t treeCount_ = 0;
 
     SceneObject* object_;
     Transform* parent_ = nullptr;
@@ -112,6 +121,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     std::uint64_t version_ = ++versionCount_;
     std::size_t movedSlot_ = kNotMoved;  // in moved_
+    std::uint64_t treeStamp_ = ++treeCount_;
 };
 
 }  // namespace engine
