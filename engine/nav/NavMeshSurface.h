@@ -12,6 +12,7 @@
 // The agents of a scene use the mesh of its surface that built last and is active and enabled.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Scene.h"
@@ -30,7 +31,9 @@ public:
     int layerMask = -1;          // all layers
     NavMeshSettings settings;
 
-    // Builds the mesh from the scene now. On failure logs why and keeps the mesh it had.
+    // Builds the mesh from the scene now, or loads it from the data folder when it was built there
+    // before from the same solids and settings (see NavMesh::Build: a damaged or outdated file is
+    // built again and replaced). On failure logs why and keeps the mesh it had.
     bool Build();
     const NavMesh& mesh() const { return mesh_; }
 
@@ -42,6 +45,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // In the data folder, one per surface by its scene's name and its path there.
+    std::string CacheFile() const;
+
     NavMesh mesh_;
 };
 

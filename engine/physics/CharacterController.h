@@ -26,8 +26,8 @@ public:
 
     static constexpr float kGravity = -9.81f;  // units per second squared, along y
 
-    float radius = 0.5f;  // local; scaled by the larger of the object's x and z scale
-    float height = 2;     // local, end to end with the caps; scaled by the y scale
+    ShapeSetting<float> radius = 0.5f;  // local; scaled by the larger of the object's x and z scale
+    ShapeSetting<float> height = 2.0f;  // local, end to end with the caps; scaled by the y scale
 
     // Moves by `motion` (world units), no gravity. A motion that is not finite is refused with an error.
     void Move(Vector3 motion);

@@ -70,14 +70,14 @@ Shape SphereCollider::WorldShape() const {
     const detail::Pose pose = detail::WorldPose(transform());
     const Vector3 s = pose.scale;
     return Shape::Sphere(pose.Point(center),
-                         std::max(0.0f, radius) * std::max(Largest(s.x, s.y), std::fabs(s.z)));
+                         std::max(0.0f, radius.get()) * std::max(Largest(s.x, s.y), std::fabs(s.z)));
 }
 
 Shape CapsuleCollider::WorldShape() const {
     const detail::Pose pose = detail::WorldPose(transform());
-    const int along = static_cast<int>(direction);
+    const int along = static_cast<int>(direction.get());
     const float across = Largest(Along(pose.scale, (along + 1) % 3), Along(pose.scale, (along + 2) % 3));
-    const float r = std::max(0.0f, radius) * across;
+    const float r = std::max(0.0f, radius.get()) * across;
     const float half = std::max(0.0f, height * std::fabs(Along(pose.scale, along)) * 0.5f - r);
     const Vector3 c = pose.Point(center);
     const Vector3 axis = UnitRotation(pose.rotation) * AxisVector(along);
