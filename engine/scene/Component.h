@@ -23,6 +23,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/RunTime.h"
 #include "engine/signal/Lifetime.h"
 
 namespace engine {

@@ -43,17 +43,16 @@ public:
 
     PlayerActor() = default;
     // A copy takes the editor data; it holds no record and no tools.
-    PlayerActor(const PlayerActor& other);
 
     engine::Handle<engine::Transform> attackParent;                // (editor) scaled by attackRange
     engine::Handle<engine::CameraImpulseSource> hitImpulseSource;  // (editor) shakes on a hit
     AudioObject hitAudio;                                          // (editor)
     engine::Handle<PlayerUI> playerUI;                             // (editor) the speech line
-    std::shared_ptr<PlayerSaveData> saveData;                      // loaded or made by Init
+    engine::RunTime<std::shared_ptr<PlayerSaveData>> saveData;     // loaded or made by Init
     engine::Handle<engine::SceneObject> dieCamera;                 // (editor) shown while dead
     AudioObject dieAudio;                                          // (editor)
     // The worn tools by slot, in the order they were put on (a slot refilled keeps its place).
-    OrderedMap<EquipCellType, engine::Handle<ToolObject>> allTools;
+    engine::RunTime<OrderedMap<EquipCellType, engine::Handle<ToolObject>>> allTools;
     VoidNullFunction OnPlayerEquipChangeEvent;  // after every change of the equipment record
 
     PlayerValue* playerActorValue() const;
@@ -103,8 +102,9 @@ private:
     void Say(const std::string& line);
     engine::Animator* Anim() const;
 
-    OrderedMap<EquipCellType, std::uint64_t> pendingEquips;  // the latest request per slot still loading
-    std::uint64_t equipRequests = 0;
+    engine::RunTime<OrderedMap<EquipCellType, std::uint64_t>>
+        pendingEquips;  // the latest request per slot still loading
+    engine::RunTime<std::uint64_t> equipRequests;
 };
 
 }  // namespace game
