@@ -22,7 +22,6 @@ class NavMeshSurface final : public Component {
 public:
     NavMeshSurface() = default;
     // A copy has the settings; it builds its own mesh.
-    NavMeshSurface(const NavMeshSurface& other);
     ~NavMeshSurface() override;
 
     Vector3 center;
@@ -42,7 +41,7 @@ protected:
     void OnDisable() override;
 
 private:
-    NavMesh mesh_;
+    RunTime<NavMesh> mesh_;
 };
 
 }  // namespace engine

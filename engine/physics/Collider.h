@@ -31,7 +31,6 @@ public:
 class Collider : public Component {
 public:
     Collider();
-    Collider(const Collider& other);
     ~Collider() override;
 
     bool isTrigger = false;
@@ -68,13 +67,14 @@ protected:
 
 private:
     friend class detail::PhysicsWorld;
-    std::uint64_t serial_;
-    bool inWorld_ = false;
+    static std::uint64_t NextSerial();
+    RunTime<std::uint64_t, &Collider::NextSerial> serial_;
+    RunTime<bool> inWorld_;
     // The last placement and what it was made from; a copy starts without one.
-    mutable Placed placed_;
-    mutable Settings placedSettings_;
-    mutable std::uint64_t placedStamp_ = 0;
-    mutable bool placedValid_ = false;
+    mutable RunTime<Placed> placed_;
+    mutable RunTime<Settings> placedSettings_;
+    mutable RunTime<std::uint64_t> placedStamp_;
+    mutable RunTime<bool> placedValid_;
 };
 
 class BoxCollider final : public Collider {

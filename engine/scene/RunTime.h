@@ -1,28 +1,32 @@
 #pragma once
-// RunTime<T>: a member that a copy does not carry over. The copy of a component (what Instantiate
-// makes of a template or a live object) is the class's default copy: every member set in the editor
-// or by the template's builder is copied without a line of its own, and the members that only mean
-// something while the object runs (state, handles to objects made at run time, caches, routines,
-// subscriptions) are wrapped in RunTime, so the copy starts them afresh.
+// RunTime<T>: a member that a clone does not carry over. The copy of a component that Instantiate
+// makes (of a template or of a live object) is the class's default copy: every member set in the
+// editor or by the template's builder is copied without a line of its own, and the members that only
+// mean something while the object runs (state, handles to objects made at run time, caches, routines,
+// subscriptions) are wrapped in RunTime, so the clone starts them afresh.
 //
-//   engine::RunTime<bool> running;                          // starts at false (T's value-initialisation)
-//   engine::RunTime<double, -999.0> lastHitTime;            // starts at -999: T(-999.0)
+//   engine::RunTime<bool> running;                           // starts at false (T's value-initialisation)
+//   engine::RunTime<double, -999.0> lastHitTime;             // starts at -999: T(-999.0)
 //   engine::RunTime<engine::OwnerToken, &NewLocker> locker;  // starts at NewLocker()
 //
 // The start value is part of the type (a constant that T is made from, or a function that makes it),
-// so a fresh member and a copied one start alike; RunTime takes no initialiser of its own. Name a
-// function rather than a lambda: a lambda in a header is another type in every file that includes it. A class
-// type is wrapped by deriving from it (its members and operators are used as they are, at no cost); any other
-// type (numbers, enums, raw pointers) is held and read through conversions, with the assignments and
-// ++/-- of its own. Assigning one RunTime to another assigns the value: only a copy starts afresh.
+// so a fresh member and a cloned one start alike; RunTime takes no initialiser of its own. Name a
+// function rather than a lambda: a lambda in a header is another type in every file that includes it.
 //
-// The copy constructor is explicit, so `auto x = member;` (which would read the start value) does
-// not compile; read a value with its type named (`float x = member;`, `Handle<T> h = member;`). A
-// move takes the value.
+// Only a copy made while a clone is being made starts afresh. Any other copy (a value read into
+// `auto`, a pair or a container, a snapshot of the whole object) copies the value, so code that
+// merely passes the value around reads what is there. A move takes the value.
+//
+// A class type is wrapped by deriving from it (its members and operators are used as they are, at no
+// cost); any other type (numbers, enums, raw pointers) is held and read through conversions, with the
+// compound assignments and ++/-- of its own. Where a template deduces its type from the argument
+// (std::clamp, std::max) or a braced list is assigned, name the value: `member.value()`, `member = T{}`.
 
 #include <concepts>
 #include <type_traits>
 #include <utility>
+
+#include "engine/scene/Handle.h"
 
 namespace engine {
 
@@ -37,6 +41,11 @@ T RunTimeStart() {
         return Init();
     else
         return T(Init);
+}
+
+// A clone is being made: copies of RunTime members start afresh.
+inline bool RunTimeCloning() {
+    return CloneRemap::Current() != nullptr;
 }
 
 template <auto Init>
@@ -56,8 +65,10 @@ class RunTime<T, Init> : public T {
 public:
     RunTime() requires detail::kRunTimeValueInit<Init> : T() {}
     RunTime() requires(!detail::kRunTimeValueInit<Init>) : T(detail::RunTimeStart<T, Init>()) {}
-    explicit RunTime(const RunTime&) : RunTime() {}
-    // Moving out (`auto running = std::move(member);`) takes the value.
+    RunTime(const RunTime& other) : RunTime() {
+        if constexpr (std::is_copy_assignable_v<T>)
+            if (!detail::RunTimeCloning()) value() = other.value();
+    }
     RunTime(RunTime&& other) noexcept(std::is_nothrow_move_constructible_v<T>)
         : T(std::move(other.value())) {}
     ~RunTime() = default;
@@ -90,7 +101,7 @@ template <class T, auto Init>
 requires(!std::is_class_v<T>) class RunTime<T, Init> {
 public:
     RunTime() : value_(Start()) {}
-    explicit RunTime(const RunTime&) : RunTime() {}
+    RunTime(const RunTime& other) : value_(detail::RunTimeCloning() ? Start() : other.value_) {}
     RunTime(RunTime&& other) noexcept : value_(other.value_) {}
     ~RunTime() = default;
 

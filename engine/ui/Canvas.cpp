@@ -15,12 +15,6 @@ Canvas::Canvas() {
     EventSystem::RegisterFrameStep();
 }
 
-Canvas::Canvas(const Canvas& other)
-    : Component(other),
-      referenceResolution(other.referenceResolution),
-      sortingOrder(other.sortingOrder),
-      scaleFactor_(other.scaleFactor_) {}
-
 void Canvas::SetScaleFactor(float scale) {
     if (!(scale > 0)) {
         Log::Error("Canvas.SetScaleFactor: the scale must be above 0; kept " + std::to_string(scaleFactor_));

@@ -20,7 +20,6 @@ namespace engine::ui {
 class Canvas : public Component {
 public:
     Canvas();
-    Canvas(const Canvas& other);
 
     // The size the interface is designed for; the screen fitting reads it.
     Vector2 referenceResolution{1920, 1080};
@@ -43,8 +42,8 @@ public:
 
 private:
     float scaleFactor_ = 1;
-    int drivenWidth_ = 0, drivenHeight_ = 0;
-    float drivenScale_ = 0;
+    RunTime<int> drivenWidth_, drivenHeight_;
+    RunTime<float> drivenScale_;
 };
 
 }  // namespace engine::ui

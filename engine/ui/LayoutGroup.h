@@ -13,6 +13,7 @@
 // A group applies its layout when its inputs changed since it last did, so a child moved by code
 // (a tween) keeps its place until then.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -58,8 +59,6 @@ public:
 
 protected:
     LayoutGroup() = default;
-    LayoutGroup(const LayoutGroup& other)
-        : Component(other), padding(other.padding), childAlignment(other.childAlignment) {}
 
     struct Place {
         float position;  // from the group's upper-left corner, inwards
@@ -83,8 +82,8 @@ private:
                    const std::vector<Place>& places) const;
     void Apply(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places);
 
-    std::vector<Applied> applied_[2];
-    bool replace_ = false;
+    RunTime<std::array<std::vector<Applied>, 2>> applied_;
+    RunTime<bool> replace_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
