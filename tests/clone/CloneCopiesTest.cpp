@@ -26,6 +26,7 @@
 #include "engine/render/BarImage.h"
 #include "engine/render/CameraImpulseSource.h"
 #include "engine/render/DamageNumber.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -394,6 +395,51 @@ std::vector<Kind> Kinds() {
             f("isTrigger", c.isTrigger)("radius", c.radius)("height", c.height);
         },
         [](Fields& f, const CharacterController& c) { f("grounded", c.isGrounded()); }, kNotInTemplates));
+
+    // Copied by hand, as their copies also enter them in their lists; the table keeps their fields honest.
+    k.push_back(K<AudioSource>(
+        "AudioSource",
+        [](AudioSource& a, SceneObject&) {
+            a.clip = std::make_shared<AudioClip>("clip", 5.0f);
+            a.volume = 0.5f;
+            a.pitch = 2;
+            a.panStereo = -1;
+            a.loop = true;
+            a.SetTime(2);
+        },
+        [](Fields& f, const AudioSource& a) {
+            f("clip", a.clip)("volume", a.volume)("pitch", a.pitch)("panStereo", a.panStereo)("loop", a.loop);
+        },
+        [](Fields& f, const AudioSource& a) { f("time", a.time())("playing", a.isPlaying()); }));
+    k.push_back(K<BehaviourTreeOwner>(
+        "BehaviourTreeOwner",
+        [](BehaviourTreeOwner& b, SceneObject&) {
+            TaskRegistry::Register<Idle>("Idle");
+            b.repeat = false;
+            b.SetGraph(BehaviourTree::Parse(
+                R"({"root": {"type": "Sequence", "children": [{"task": "Idle"}]}})", "t"));
+        },
+        [](Fields& f, const BehaviourTreeOwner& b) { f("repeat", b.repeat)("graph", b.graph()); },
+        [](Fields& f, const BehaviourTreeOwner& b) { f("running", b.isRunning()); }, kNotInTemplates));
+    k.push_back(K<Animator>(
+        "Animator",
+        [](Animator& a, SceneObject&) {
+            a.runtimeAnimatorController = std::make_shared<AnimatorController>();
+            a.speed = 2;
+        },
+        [](Fields& f, const Animator& a) {
+            f("runtimeAnimatorController", a.runtimeAnimatorController)("speed", a.speed);
+        }));
+    k.push_back(K<MeshRenderer>(
+        "MeshRenderer",
+        [](MeshRenderer& m, SceneObject&) {
+            m.SetSharedMaterial(std::make_shared<Material>("Standard"));
+            m.material().name = "own";
+        },
+        [](Fields& f, const MeshRenderer& m) {
+            f("sharedMaterial", m.sharedMaterial())("ownMaterial", m.HasOwnMaterial());
+            f("shownMaterial", m.ShownMaterial() ? m.ShownMaterial()->name : std::string());
+        }));
 
     // ---- actors ----
     k.push_back(K<ValueBase>(
