@@ -109,10 +109,12 @@ void Templates(game::GM& gm) {
             loot.spriteRenderer = &o.AddComponent<engine::SpriteRenderer>();
             loot.getAudio = game::SoundOfClip("LootGet", 0.4f);
         });
+    const int walls = assets.KillBulletGround;  // bullets end at the level's walls and boxes
     if (!assets.bulletPrefab)
-        assets.bulletPrefab = engine::Prototype::Make("Bullet", [](engine::SceneObject& o) {
+        assets.bulletPrefab = engine::Prototype::Make("Bullet", [walls](engine::SceneObject& o) {
             o.SetLayer(kBulletLayer);
             auto& bullet = o.AddComponent<game::BulletBehavior>();
+            bullet.blockLayer = walls;
             auto& body = o.AddComponent<engine::SphereCollider>();
             body.radius = 0.1f;
             body.isTrigger = true;
@@ -217,7 +219,8 @@ game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind,
             break;
         case EnemyKind::Gunner: {
             engine::SceneObject& g = scene.CreateObject("Gun", &o.transform());
-            g.transform().SetLocalPosition({0, 1.2f, 0});
+            // At the height of the player's body: a shot flies level, so a gun held higher shoots over it.
+            g.transform().SetLocalPosition({0, 0, 0});
             auto& gun = g.AddComponent<game::GunBehavior>();
             engine::SceneObject& muzzle = scene.CreateObject("Muzzle", &g.transform());
             muzzle.transform().SetLocalPosition({0, 0, 0.5f});

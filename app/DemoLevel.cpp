@@ -11,6 +11,7 @@
 #include "engine/io/JsonRecord.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Log.h"
 #include "engine/render/CameraImpulseSource.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/DamageNumber.h"
@@ -42,6 +43,7 @@
 #include "game/screens/PausePanel.h"
 #include "game/screens/SavePointPanels.h"
 #include "game/screens/StartAndEndScreens.h"
+#include "game/services/ChannelConfig.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
@@ -57,6 +59,18 @@ namespace app {
 
 namespace {
 
+// The channel the program is distributed through: its settings asset, our own channel. Without it
+// the game goes on as on no channel (no login, no task filtered out).
+std::shared_ptr<game::ChannelConfig> LoadChannel() {
+    const std::string address = kChannelAsset;
+    const std::shared_ptr<engine::TextAsset> text = engine::Assets::LoadText(address);
+    if (!text) {
+        engine::Log::Error("the channel settings \"" + address + "\" are missing");
+        return nullptr;
+    }
+    return game::ChannelConfig::Read(text->text, address);
+}
+
 game::AudioObject Music(std::string name, float length) {
     game::AudioObject music = game::SoundOfClip(std::move(name), length);
     music.audioType = game::AudioType::Music;
@@ -66,7 +80,8 @@ game::AudioObject Music(std::string name, float length) {
 }
 
 // The day/night state with its sun, the player's light, the two looks and the two pieces of music,
-// and the listener that switches with the screen brightness and the Q key. The level starts by day.
+// and the listener that switches with the screen brightness and the Q key. The level starts by night:
+// its opening ("怎么这么暗？") and the first-switch prompt ask the player to bring the day.
 void BuildDayNight(engine::Scene& scene, game::GM& gm) {
     engine::SceneObject& sunObject = scene.CreateObject("Sun");
     auto& sun = sunObject.AddComponent<engine::Light>();
@@ -83,13 +98,13 @@ void BuildDayNight(engine::Scene& scene, game::GM& gm) {
 
     auto& dayVolume = scene.CreateObject("DayVolume").AddComponent<engine::PostProcessVolume>();
     dayVolume.profile = "Day";
+    dayVolume.SetWeight(0);
     auto& nightVolume = scene.CreateObject("NightVolume").AddComponent<engine::PostProcessVolume>();
     nightVolume.profile = "Night";
-    nightVolume.SetWeight(0);
 
     engine::SceneObject& setupObject = scene.CreateObject("SceneSetup");
     auto& setup = setupObject.AddComponent<game::SceneSetup>();
-    setup.isDay = true;
+    setup.isDay = false;
     setup.directLight = &sun;
     setup.dayVolume = &dayVolume;
     setup.nightVolume = &nightVolume;
@@ -98,7 +113,7 @@ void BuildDayNight(engine::Scene& scene, game::GM& gm) {
     setup.playerLight = &playerLight;
     setup.dayBgm = Music("DayBgm", 96);
     setup.nightBgm = Music("NightBgm", 112);
-    setup.dayValue = 1;
+    setup.dayValue = 0;
     gm.sceneSetup = &setup;
 
     auto& listener = scene.CreateObject("ScreenLightListioner").AddComponent<game::ScreenLightListioner>();
@@ -300,8 +315,10 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::ui::RectTransform;
 
-// The panel manager's own actions: Escape and the gamepad's east button go back, the start button
-// pauses, the triggers switch tabs.
+// The panel manager's own actions: Escape and the gamepad's east button go back (the scene enables
+// Cancel below). The tab actions (the triggers) and the pause action (the gamepad's start button) are
+// declared for the manager, but nothing acts on them: the manager enables Pause and binds no behaviour
+// to it, so the start button does nothing, and the pause menu opens from the main screen's button.
 constexpr const char* kManagerActions = R"({"name": "UIManager", "maps": [{"name": "UIManager",
     "actions": [{"name": "Cancel", "type": "Button"}, {"name": "TabLeft", "type": "Button"},
                 {"name": "TabRight", "type": "Button"}, {"name": "Pause", "type": "Button"}],
@@ -367,7 +384,8 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
         SceneObject& maskObject = scene.CreateObject(name, &canvasObject.transform());
         RectTransform& band = RectTransform::Of(maskObject);
         band.SetAnchors({0, 0}, {1, 1});
-        band.SetInsetAndSizeFromParentEdge(edge, 0, 300);
+        band.SetSizeDelta({});
+        band.SetInsetAndSizeFromParentEdge(edge, 0, 0);  // the screen fitter sizes each to its band
         auto& mask = maskObject.AddComponent<engine::ui::Image>();
         mask.color = {0, 0, 0, 1};
         maskObject.SetActive(false);
@@ -442,6 +460,7 @@ void BuildDemoLevel(engine::Scene& scene) {
     gm.usefulAssets.langAsset = engine::Assets::LoadText("Lang/Mutilang.json");
     gm.usefulAssets.itemConfig = engine::Assets::LoadText("Item/itemConfig.json");
     gm.usefulAssets.taskMap = engine::Assets::LoadText("Task/taskMap.json");
+    gm.channel = LoadChannel();
     gm.gameCameraVC = &rig;
     gm.virtualCameras.push_back(&rig);
 

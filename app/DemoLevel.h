@@ -10,6 +10,8 @@ namespace app {
 
 constexpr int kLaunchSceneIndex = 0;
 constexpr int kMainSceneIndex = 1;
+// The demo level's channel settings, an address of a text asset.
+constexpr const char* kChannelAsset = "Channel/ChannelConfig.json";
 
 struct SceneInfo {
     int buildIndex;

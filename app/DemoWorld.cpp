@@ -58,10 +58,21 @@ void Wall(Scene& scene, Vector3 at, Vector3 size) {
     wall.AddComponent<engine::MeshRenderer>();
 }
 
-// A wall across the way west at x, open between z -1.2 and 1.2 for a door.
-void WallWithOpening(Scene& scene, float x) {
-    Wall(scene, {x, 1, 4.7f}, {1, 2, 7});
-    Wall(scene, {x, 1, -4.7f}, {1, 2, 7});
+// A wall along x = `x` from z0 to z1 (z0 < z1), a unit thick, its ends reaching half a unit further so
+// that walls meeting at a corner close it.
+void WallAlongZ(Scene& scene, float x, float z0, float z1) {
+    Wall(scene, {x, 1, (z0 + z1) / 2}, {1, 2, z1 - z0 + 1});
+}
+// A wall along z = `z` from x0 to x1 (x0 < x1), as above.
+void WallAlongX(Scene& scene, float z, float x0, float x1) {
+    Wall(scene, {(x0 + x1) / 2, 1, z}, {x1 - x0 + 1, 2, 1});
+}
+// A wall along x = `x` from z0 to z1 with an opening of kDoorWidth centred on `doorZ`, which a door
+// fills.
+void WallWithOpening(Scene& scene, float x, float z0, float z1, float doorZ) {
+    constexpr float half = world::kDoorWidth / 2;
+    Wall(scene, {x, 1, (z0 + doorZ - half) / 2 - 0.25f}, {1, 2, doorZ - half - z0 + 0.5f});
+    Wall(scene, {x, 1, (doorZ + half + z1) / 2 + 0.25f}, {1, 2, z1 - doorZ - half + 0.5f});
 }
 
 // What the player uses with the interact action: a trigger of `size` on `o`.
@@ -96,27 +107,54 @@ SceneObject& Pickup(Scene& scene, const std::string& name, const std::string& it
     return o;
 }
 
-// The big door in the first wall and, before it, its lock that takes the west key.
-void KeyDoor(Scene& scene) {
-    WallWithOpening(scene, world::kBigDoorAt.x);
-    SceneObject& doorObject = Object(scene, "BigDoor", world::kBigDoorAt + Vector3{0, 1, 0});
+// A two-leaf door named `name` filling the opening at `at`, and its lock `lockName`, `lockOffset` from
+// the door on the side the player comes from, that takes `keyId`.
+void KeyDoor(Scene& scene, const std::string& name, const std::string& lockName, Vector3 at,
+             Vector3 lockOffset, const std::string& keyId) {
+    SceneObject& doorObject = Object(scene, name, at + Vector3{0, 1, 0});
     doorObject.SetLayer(kWallLayer);
     auto& door = doorObject.AddComponent<game::BigDoor>();
-    door.boxCollider = &Box(doorObject, {1, 2, 2.4f}, false);
+    door.boxCollider = &Box(doorObject, {1, 2, world::kDoorWidth}, false);
     for (const auto& [leaf, z] : {std::pair{"Leaf1", -0.6f}, std::pair{"Leaf2", 0.6f}}) {
         SceneObject& o = Object(scene, leaf, {0, 0, z}, &doorObject.transform());
         o.AddComponent<engine::MeshRenderer>();
         (z < 0 ? door.doorTrans1 : door.doorTrans2) = &o.transform();
     }
 
-    SceneObject& lockObject = Object(scene, "DoorLock", world::kBigDoorAt + Vector3{1.2f, 0, 0});
+    SceneObject& lockObject = Object(scene, lockName, at + lockOffset);
     auto& lock = lockObject.AddComponent<game::CheckItemToggle>();
-    lock.itemId = world::kKeyId;
+    lock.itemId = keyId;
     lock.removeItem = true;
     game::BigDoor* d = &door;
     lock.onEvent.Add(door, [d] { d->Open(); });
     game::CheckItemToggle* l = &lock;
-    Usable(lockObject, {1.4f, 2, 2.4f}).interactiveEvent.Add(lock, [l] { l->Interactive(); });
+    Usable(lockObject, {1.4f, 2, world::kDoorWidth}).interactiveEvent.Add(lock, [l] { l->Interactive(); });
+}
+
+// The field's bounds: the big door's wall on the west, whose door the west key opens, the south and
+// north bounds, and on the east the wall whose gate the east key (the guardian's) opens into the east
+// court.
+void FieldBounds(Scene& scene) {
+    using namespace world;
+    WallWithOpening(scene, kBigDoorAt.x, kFieldSouth, kFieldNorth, kBigDoorAt.z);
+    KeyDoor(scene, "BigDoor", "DoorLock", kBigDoorAt, {1.2f, 0, 0}, kKeyId);
+    WallAlongX(scene, kFieldSouth, kBigDoorAt.x, kFieldEast);
+    WallAlongX(scene, kFieldNorth, kBigDoorAt.x, kFieldEast);
+    WallWithOpening(scene, kFieldEast, kFieldSouth, kFieldNorth, kEastDoorAt.z);
+    KeyDoor(scene, "EastDoor", "EastDoorLock", kEastDoorAt, {-1.2f, 0, 0}, kEastKeyId);
+    WallAlongX(scene, kEastCourtSouth, kFieldEast, kEastCourtEast);
+    WallAlongX(scene, kEastCourtNorth, kFieldEast, kEastCourtEast);
+    WallAlongZ(scene, kEastCourtEast, kEastCourtSouth, kEastCourtNorth);
+}
+
+// The west wing behind the big door: the court, the gate's wall across it, and the camp, whose back
+// wall is the wing's west bound.
+void WingBounds(Scene& scene) {
+    using namespace world;
+    WallAlongX(scene, kWingSouth, kWingWest, kBigDoorAt.x);
+    WallAlongX(scene, kWingNorth, kWingWest, kBigDoorAt.x);
+    WallAlongZ(scene, kWingWest, kWingSouth, kWingNorth);
+    WallWithOpening(scene, kGateAt.x, kWingSouth, kWingNorth, kGateAt.z);
 }
 
 // A switch for one time of day; its lamp burns while it is on.
@@ -137,12 +175,11 @@ game::SunMoonToggle& Switch(Scene& scene, const std::string& name, Vector3 at, b
 // The gate in the second wall, a panel that sinks into the floor, and the day switch before it, which
 // stays on once on.
 void DayGate(Scene& scene) {
-    WallWithOpening(scene, world::kGateAt.x);
     SceneObject& gateObject = Object(scene, "Gate", world::kGateAt);
     auto& gate = gateObject.AddComponent<game::littleDoor>();
     SceneObject& panel = Object(scene, "Panel", {0, game::littleDoor::kClosedY, 0}, &gateObject.transform());
     panel.SetLayer(kWallLayer);
-    Box(panel, {1, 3, 2.4f}, false);  // goes down with the panel
+    Box(panel, {1, 3, world::kDoorWidth}, false);  // goes down with the panel
     panel.AddComponent<engine::MeshRenderer>();
     gate.doorTrans = &panel.transform();
 
@@ -235,7 +272,8 @@ void BuildWorld(Scene& scene, game::GM& gm) {
     SavePoint(scene, game::SaveBuildManager::kStartName, world::kStartPoint, {2, 2, 1.2f}, 0);
     game::StoryDialogues::Build(scene, gm, world::kOpeningAt, {2, 2, 4});
     Pickup(scene, "KeyPickup", world::kKeyId, world::kKeyAt);
-    KeyDoor(scene);
+    FieldBounds(scene);
+    WingBounds(scene);
     NightSwitchAndFire(scene);
     Spikes(scene);
     GearOnRail(scene);
@@ -243,10 +281,9 @@ void BuildWorld(Scene& scene, game::GM& gm) {
     Trees(scene);
     DayGate(scene);
     SavePoint(scene, world::kCampName, world::kCampPoint, {3, 2, 3}, 1);
-    Wall(scene, world::kCampPoint + Vector3{-2, 1, 0}, {1, 2, 6});  // the camp's back wall
 
-    // Every dialogue shows on the main canvas, above the panels made before it.
-    if (gm.mainCanvas) game::BuildDialogueOverlay(gm.mainCanvas->transform());
+    // Every dialogue shows on a canvas of its own, above every panel of the main canvas.
+    game::BuildDialogueCanvas(scene);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
@@ -20,10 +21,15 @@ constexpr int kPasses = 4;
 // Bounds the work of one move; beyond it the sub-steps grow longer than half the radius.
 constexpr int kMaxSubSteps = 256;
 
+// A mover that still touches this one within this much is still in the same contact.
+constexpr float kContactSkin = 0.01f;
+
 struct Solid {
     Shape shape;
     Vector3 min, max;
     bool mover;  // another character mover: an upright capsule, see SidewaysPush
+    const Collider* collider = nullptr;
+    float allowed = 0;  // for a mover: how deep this one may stay in it (see Move)
 };
 
 Vector3 Lowest(Vector3 a, Vector3 b) {
@@ -43,20 +49,27 @@ bool BoundsMeet(const Shape& s, const Solid& solid) {
     return BoxesMeet(s.Min(), s.Max(), solid);
 }
 
-// Out of another mover, sideways only: one mover never stands on another nor is lifted by it, so an
-// enemy that drops or rises onto the player pushes it aside rather than carrying it. Coinciding axes
-// part along `fallback`.
-Vector3 SidewaysPush(const Shape& me, const Solid& other, Vector3 fallback) {
+// How deep two upright capsules overlap sideways (below 0: how far apart they are); none when their
+// heights do not meet. `apart` gets the horizontal offset from the other's axis to this one's.
+std::optional<float> SidewaysOverlap(const Shape& me, const Solid& other, Vector3& apart) {
     const Vector3 lo = me.Min(), hi = me.Max();
-    if (hi.y <= other.min.y || other.max.y <= lo.y) return {};
+    if (hi.y <= other.min.y || other.max.y <= lo.y) return std::nullopt;
     const float r1 = (hi.x - lo.x) * 0.5f, r2 = (other.max.x - other.min.x) * 0.5f;
-    Vector3 d{(lo.x + hi.x - other.min.x - other.max.x) * 0.5f, 0,
-              (lo.z + hi.z - other.min.z - other.max.z) * 0.5f};
-    const float dist = d.Magnitude();
-    const float overlap = r1 + r2 - dist;
-    if (overlap <= 0) return {};
-    if (dist < 1e-6f) return fallback * overlap;
-    return d * (overlap / dist);
+    apart = {(lo.x + hi.x - other.min.x - other.max.x) * 0.5f, 0,
+             (lo.z + hi.z - other.min.z - other.max.z) * 0.5f};
+    return r1 + r2 - apart.Magnitude();
+}
+
+// Out of another mover, sideways only: one mover never stands on another nor is lifted by it, so an
+// enemy that drops or rises onto the player pushes it aside rather than carrying it. The first
+// `other.allowed` of the overlap stays. Coinciding axes part along `fallback`.
+Vector3 SidewaysPush(const Shape& me, const Solid& other, Vector3 fallback) {
+    Vector3 d;
+    const std::optional<float> overlap = SidewaysOverlap(me, other, d);
+    if (!overlap || *overlap <= other.allowed) return {};
+    const float dist = d.Magnitude(), push = *overlap - other.allowed;
+    if (dist < 1e-6f) return fallback * push;
+    return d * (push / dist);
 }
 
 bool Finite(Vector3 v) {
@@ -68,6 +81,7 @@ bool Finite(Vector3 v) {
 void CharacterController::OnEnable() {
     Collider::OnEnable();
     fallSpeed_ = 0;
+    contacts_.clear();
 }
 
 Shape CharacterController::Capsule::At(Vector3 position) const {
@@ -112,7 +126,17 @@ void CharacterController::Move(Vector3 motion) {
         Solid s{placed.shape, placed.min, placed.max, false};
         if (!BoxesMeet(reachMin, reachMax, s)) continue;
         s.mover = dynamic_cast<const CharacterController*>(c) != nullptr;
+        s.collider = c;
         solids.push_back(s);
+    }
+    // Another mover set onto this one (moved there, not walking in: a flyer landing) pushes it out once
+    // per contact. While the contact lasts the overlap it has is left as it is, and only this mover's
+    // own motion deeper in is refused; else a mover set onto it frame after frame would carry it along.
+    for (Solid& s : solids) {
+        if (!s.mover || std::find(contacts_.begin(), contacts_.end(), s.collider) == contacts_.end())
+            continue;
+        Vector3 unused;
+        s.allowed = std::max(0.0f, SidewaysOverlap(capsule.At(start), s, unused).value_or(0.0f));
     }
 
     Vector3 apart{-motion.x, 0, -motion.z};
@@ -165,6 +189,13 @@ void CharacterController::Move(Vector3 motion) {
     }
     if (grounded_) fallSpeed_ = 0;
     own.SetPosition(pos);
+    contacts_.clear();
+    const Shape end = capsule.At(pos);
+    for (const Solid& s : solids) {
+        Vector3 unused;
+        if (s.mover && SidewaysOverlap(end, s, unused).value_or(-1.0f) > -kContactSkin)
+            contacts_.push_back(s.collider);
+    }
 
     const auto frame = static_cast<std::int64_t>(Time::frameCount());
     if (moveFrame_ != frame) {

@@ -2,11 +2,13 @@
 // The character mover: an upright capsule collider (whatever the object's rotation) that moves its
 // object and slides along what blocks it: the ground plane y = 0 and every enabled solid collider
 // that is not on its own object or below it (boxes, spheres, capsules, other movers). Other movers
-// block it sideways only: it never stands on one, and one that rises or drops onto it pushes it aside.
+// block it sideways only: it never stands on one, and one that rises or drops onto it pushes it aside,
+// once: while that contact lasts, the overlap is left as it is (only walking deeper in is refused).
 // Triggers never block it; they see it as a solid collider. Disabled, it neither moves nor blocks.
 // Moves are made from per-frame code on the main thread; a move during a physics step asserts.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 
@@ -59,6 +61,8 @@ private:
     RunTime<std::int64_t, -2> moveFrame_;  // frame of the latest move
     RunTime<Vector3> moved_;               // displacement within that frame
     RunTime<float> moveDelta_;             // that frame's scaled delta
+    // The movers this one touched after its last move: a contact that goes on pushes it out no more.
+    RunTime<std::vector<const Collider*>> contacts_;
 };
 
 }  // namespace engine

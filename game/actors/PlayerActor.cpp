@@ -58,6 +58,7 @@ void PlayerActor::Init() {
     if (value) value->OnValueRefreshEvent.Add(this, &PlayerActor::ClampHealth);
 
     saveData = SaveManager::LoadObject<PlayerSaveData>("Player", "Data");
+    const bool loaded = saveData != nullptr;
     if (!saveData) {
         saveData = std::make_shared<PlayerSaveData>();
         saveData->hp = kNewGameHp;
@@ -66,8 +67,12 @@ void PlayerActor::Init() {
         if (ISaveBuild* build = gm->saveBuildManager->GetBuildByName(saveData->lastInteractiveSaveBuild))
             transform().SetPosition(build->GetPlayerTransportPoint());
     }
-    // The bare maximum: equipment has not been put on yet.
+    // The bare maximum: equipment has not been put on yet. A loaded record's health is restored again
+    // once its equipment is worn.
     currentHealth = std::clamp(saveData->hp, 0.0f, std::max(0.0f, value ? value->maxHealth : 0.0f));
+    restoring = loaded;
+    restoredHp = saveData->hp;
+    heldHp = currentHealth;
     OnHpChangeEvent.Raise();
 
     // A copy: a request may rewrite the record while it is walked.
@@ -80,12 +85,31 @@ void PlayerActor::Init() {
                 slotName, id));
             return;
         }
-        AddEquip(gm && gm->bagSystem ? gm->bagSystem->GetItemConfigById(id) : nullptr, *slot, {});
+        auto config = gm && gm->bagSystem ? gm->bagSystem->GetItemConfigById(id) : nullptr;
+        if (!config) return;
+        AddEquip(std::move(config), *slot, {});
+        if (restoring) restoreRequests.push_back(equipRequests);
     });
 
     if (value) value->OnValueRefreshEvent.Add(this, &PlayerActor::OnValueRefresh);
     OnHpChangeEvent.Add(this, &PlayerActor::SaveHealth);
     if (currentHealth == 0) Die();
+    if (restoring && restoreRequests.empty()) FinishRestore();
+}
+
+void PlayerActor::FinishRestore() {
+    restoring = false;
+    if (!isDie) {
+        const PlayerValue* value = playerActorValue();
+        const float max = std::max(0.0f, value ? value->maxHealth : 0.0f);
+        // What hits took (or a lower maximum clamped away) while the pieces loaded still counts.
+        const float held = std::min(currentHealth, heldHp);
+        currentHealth = std::clamp(restoredHp - (heldHp - held), 0.0f, max);
+    }
+    // Every listener hears the restored health; it is written only when the restore changed it.
+    restoring = saveData && saveData->hp == currentHealth;  // SaveHealth writes nothing while set
+    OnHpChangeEvent.Raise();
+    restoring = false;
 }
 
 void PlayerActor::ClampHealth() {
@@ -95,7 +119,7 @@ void PlayerActor::ClampHealth() {
 }
 
 void PlayerActor::SaveHealth() {
-    if (!saveData) return;
+    if (!saveData || restoring) return;
     saveData->hp = currentHealth;
     saveData->Save();
 }
@@ -130,9 +154,35 @@ void PlayerActor::AddEquip(std::shared_ptr<const BagItemConfig> config, EquipCel
         false);
 }
 
+void PlayerActor::WearItem(std::shared_ptr<const BagItemConfig> config, EquipCellType slot,
+                           std::function<void()> settled) {
+    if (!config) {
+        if (settled) settled();
+        return;
+    }
+    AddEquip(std::move(config), slot, {});
+    if (settled) settledCalls.emplace(equipRequests, std::move(settled));
+}
+
 void PlayerActor::InstallTool(std::shared_ptr<const BagItemConfig> config, EquipCellType slot,
                               std::uint64_t request, const std::shared_ptr<engine::Prototype>& prototype,
                               const VoidToolObjectFunction& addSuccess) {
+    WearTool(std::move(config), slot, request, prototype, addSuccess);
+    if (auto it = std::find(restoreRequests.begin(), restoreRequests.end(), request);
+        it != restoreRequests.end()) {
+        restoreRequests.erase(it);
+        if (restoring && restoreRequests.empty()) FinishRestore();
+    }
+    if (auto it = settledCalls.find(request); it != settledCalls.end()) {
+        const std::function<void()> settled = std::move(it->second);
+        settledCalls.erase(it);
+        settled();
+    }
+}
+
+void PlayerActor::WearTool(std::shared_ptr<const BagItemConfig> config, EquipCellType slot,
+                           std::uint64_t request, const std::shared_ptr<engine::Prototype>& prototype,
+                           const VoidToolObjectFunction& addSuccess) {
     // A later request for the slot, or its removal, made this one stale.
     const std::uint64_t* latest = pendingEquips.Find(slot);
     if (!latest || *latest != request) return;
@@ -161,9 +211,17 @@ void PlayerActor::InstallTool(std::shared_ptr<const BagItemConfig> config, Equip
 }
 
 void PlayerActor::RemoveEquip(EquipCellType equipCellType) {
+    const std::uint64_t* pending = pendingEquips.Find(equipCellType);
+    // A saved piece still being put on that is taken off leaves the record now.
+    const bool restoreDropped =
+        restoring && pending &&
+        std::find(restoreRequests.begin(), restoreRequests.end(), *pending) != restoreRequests.end();
     pendingEquips.Remove(equipCellType);
     ToolObject* tool = GetEquipOnPlayerEquiping(equipCellType);
-    if (!tool) return;
+    if (!tool) {
+        if (restoreDropped) RefreshEqiupSaveData();
+        return;
+    }
     tool->RemoveTool();
     allTools.Remove(equipCellType);
     if (PlayerValue* value = playerActorValue()) value->RefreshValue();
@@ -185,12 +243,31 @@ void PlayerActor::AppendEquipmentCommands(std::vector<ValueChangeCommand>& out) 
 
 void PlayerActor::RefreshEqiupSaveData() {
     if (saveData) {
-        saveData->equips.clear();
-        allTools.ForEach([this](EquipCellType slot, const engine::Handle<ToolObject>& tool) {
+        EquipSaveMap equips;
+        allTools.ForEach([&equips](EquipCellType slot, const engine::Handle<ToolObject>& tool) {
             if (const ToolObject* t = tool.Get(); t && t->toolConfig)
-                saveData->equips.Set(std::string(EquipCellTypeName(slot)), t->toolConfig->id);
+                equips.Set(std::string(EquipCellTypeName(slot)), t->toolConfig->id);
         });
-        saveData->Save();
+        bool changed = true;
+        if (restoring) {
+            // A saved piece still loading keeps its place in the record: a run that ends during the
+            // restore loses none. Nothing is written while the record stays as it was stored.
+            saveData->equips.ForEach([&](const std::string& slotName, const std::string& id) {
+                const auto slot = EquipCellTypeFromName(slotName);
+                const std::uint64_t* latest = slot ? pendingEquips.Find(*slot) : nullptr;
+                if (latest && !equips.Contains(slotName) &&
+                    std::find(restoreRequests.begin(), restoreRequests.end(), *latest) !=
+                        restoreRequests.end())
+                    equips.Set(slotName, id);
+            });
+            changed = equips.size() != saveData->equips.size();
+            equips.ForEach([&](const std::string& slotName, const std::string& id) {
+                const std::string* was = saveData->equips.Find(slotName);
+                changed = changed || !was || *was != id;
+            });
+        }
+        saveData->equips = std::move(equips);
+        if (changed) saveData->Save();
     }
     OnPlayerEquipChangeEvent.Raise();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,8 +60,12 @@ public:
     PlayerController* playerController() const;
 
     // Once, at start-up, after the player's values and the bag system: loads or makes the record,
-    // stands at the last save point, takes the saved health (within the bare maximum) and puts the
-    // saved equipment on; from then on every health change is saved. A record saved dead dies again.
+    // stands at the last save point and puts the saved equipment on. A new game starts at the bare
+    // player's maximum. A loaded record's health is restored once every saved piece is worn (or its
+    // template failed to load), within the maximum that then holds, so health gained with armour is
+    // kept; until then the bare maximum bounds it and nothing is written: neither the health nor a
+    // record that lacks a piece still loading. From then on every health change is saved. A record
+    // saved dead dies again.
     void Init() override;
     // Marks the player dead and starts the death sequence, hosted on the player.
     void Die() override;
@@ -71,9 +76,11 @@ public:
     // its copy is never made.
     void AddEquip(std::shared_ptr<const BagItemConfig> config, EquipCellType equipCellType,
                   VoidToolObjectFunction addSuccess);
-    void AddEquip(std::shared_ptr<const BagItemConfig> config, EquipCellType slot) override {
+    void AddEquip(std::shared_ptr<const BagItemConfig> config, EquipCellType slot) {
         AddEquip(std::move(config), slot, {});
     }
+    void WearItem(std::shared_ptr<const BagItemConfig> config, EquipCellType slot,
+                  std::function<void()> settled) override;
     // Takes the slot's tool off (values refreshed, record saved); an empty slot changes nothing, but a
     // request still loading for it is dropped.
     void RemoveEquip(EquipCellType equipCellType);
@@ -102,9 +109,22 @@ private:
     void Say(const std::string& line);
     engine::Animator* Anim() const;
 
+    void WearTool(std::shared_ptr<const BagItemConfig> config, EquipCellType slot, std::uint64_t request,
+                  const std::shared_ptr<engine::Prototype>& prototype,
+                  const VoidToolObjectFunction& addSuccess);
+    void FinishRestore();
+
     engine::RunTime<OrderedMap<EquipCellType, std::uint64_t>>
         pendingEquips;  // the latest request per slot still loading
     engine::RunTime<std::uint64_t> equipRequests;
+    engine::RunTime<std::map<std::uint64_t, std::function<void()>>>
+        settledCalls;  // WearItem's callbacks by request
+    // The saved equipment being put on at start-up: its requests still loading, the saved health and
+    // the health held meanwhile (hits taken before the restore count against the saved health).
+    engine::RunTime<std::vector<std::uint64_t>> restoreRequests;
+    engine::RunTime<bool> restoring;
+    engine::RunTime<float> restoredHp;
+    engine::RunTime<float> heldHp;
 };
 
 }  // namespace game

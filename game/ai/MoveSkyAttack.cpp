@@ -8,6 +8,21 @@
 
 namespace game {
 
+namespace {
+
+// The first attack area on the marker or on its children that are shown themselves. The marker's own
+// shown state does not count: the day and night trees of one enemy may share the marker, and the task
+// that initialises second finds it hidden by the first.
+AttackObject* SlamAreaOf(engine::SceneObject& o) {
+    if (AttackObject* area = o.GetComponent<AttackObject>()) return area;
+    for (engine::Transform* child : o.transform().Children())
+        if (child->gameObject().activeSelf())
+            if (AttackObject* area = SlamAreaOf(child->gameObject())) return area;
+    return nullptr;
+}
+
+}  // namespace
+
 void MoveSkyAttack::DeclareParameters(engine::TaskParameters& p) {
     p.Add("upDownAttack", upDownAttack);
     p.Add("efx", efx);
@@ -19,7 +34,7 @@ void MoveSkyAttack::DeclareParameters(engine::TaskParameters& p) {
 std::string MoveSkyAttack::OnInit() {
     if (engine::Transform* marker = upDownAttack.value()) {
         range = marker->Find("Bg/Range");
-        attackObject = marker->gameObject().GetComponentInChildren<AttackObject>();
+        attackObject = SlamAreaOf(marker->gameObject());
         shakeSource = marker->gameObject().GetComponent<engine::CameraImpulseSource>();
     }
     const ActorBase* player = GetPlayerActor();

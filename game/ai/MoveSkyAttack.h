@@ -7,10 +7,11 @@
 // source shakes the camera and marker and effect hide; "AttackReady2" again, and the task ends. A
 // flySpeed or downTime of 0 makes that move at once.
 //
-// The marker must be active when the tree first initialises the task, which finds its parts and hides
-// it. A new start ends the routine of the last one; interrupting the task does not, so the routine
-// plays on and its end then changes nothing. A routine whose enemy has died or been deactivated ends
-// where it is, without the slam, and hides the marker and the effect.
+// The task finds its parts when the tree first initialises it, whether the marker is shown or not (an
+// enemy's day and night trees may share one marker), and hides the marker. A new start ends the routine of
+// the last one; interrupting the task does not, so the routine plays on and its end then changes nothing. A
+// routine whose enemy has died or been deactivated ends where it is, without the slam, and hides the marker
+// and the effect.
 
 #include <string>
 

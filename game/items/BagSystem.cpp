@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <iterator>
 
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Log.h"
@@ -11,7 +12,8 @@
 
 namespace game {
 
-DAYNIGHT_JSON_RECORD(BagSystem::ItemSystemSaveData, containerKeys, uuidIndex, itemInActorDic)
+DAYNIGHT_JSON_RECORD(BagSystem::ItemSystemSaveData, containerKeys, uuidIndex, itemInActorDic,
+                     startingKitToWear)
 
 namespace {
 
@@ -19,6 +21,14 @@ using engine::json::Json;
 using engine::json::RecordError;
 
 const std::string kBag = "Bag";
+
+// A new game's starting kit: in the bag and worn in these slots.
+const struct {
+    const char* id;
+    EquipCellType slot;
+} kStartingKit[] = {{"旧卫衣", EquipCellType::Armour},
+                    {"旧木刀", EquipCellType::Weapon},
+                    {"旧戒指", EquipCellType::Accessory1}};
 
 // Reads one member's value into a field; null leaves the field as it is.
 template <class T>
@@ -139,18 +149,35 @@ void BagSystem::Init(const engine::TextAsset* bagItemMap, ValueCommandParser& pa
         itemContainerDic.emplace(*it, std::move(bag));
         ++it;
     }
-    if (GetContainer(kBag)) return;
+    if (!GetContainer(kBag)) {
+        // The bag, its three items and the note that they are still to be worn land in one write: a
+        // run that ends here leaves either no game begun or the whole kit.
+        SaveManager::SaveTogether([this] {
+            saveData.startingKitToWear = true;
+            BagBase* bag = AddContainer(kBag);
+            for (const auto& s : kStartingKit) bag->AddItem(s.id, 1);
+        });
+        WearStartingKit(wearer);
+    } else if (saveData.startingKitToWear) {
+        // An earlier run ended before the kit was recorded as worn.
+        WearStartingKit(wearer);
+    }
+}
 
-    BagBase* bag = AddContainer(kBag);
-    const struct {
-        const char* id;
-        EquipCellType slot;
-    } starting[] = {{"旧卫衣", EquipCellType::Armour},
-                    {"旧木刀", EquipCellType::Weapon},
-                    {"旧戒指", EquipCellType::Accessory1}};
-    for (const auto& s : starting) bag->AddItem(s.id, 1);
-    for (const auto& s : starting)
-        if (auto config = GetItemConfigById(s.id)) wearer.AddEquip(std::move(config), s.slot);
+void BagSystem::WearStartingKit(ItemWearer& wearer) {
+    // The note goes once every request is over, after the player's record holds what was worn.
+    auto left = std::make_shared<int>(static_cast<int>(std::size(kStartingKit)));
+    auto settled = [this, left] {
+        if (--*left > 0) return;
+        saveData.startingKitToWear = false;
+        Save();
+    };
+    for (const auto& s : kStartingKit) {
+        if (auto config = GetItemConfigById(s.id))
+            wearer.WearItem(std::move(config), s.slot, settled);
+        else
+            settled();
+    }
 }
 
 BagBase* BagSystem::GetContainer(const std::string& key) {

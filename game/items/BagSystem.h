@@ -31,6 +31,8 @@ public:
         std::vector<std::string> containerKeys;             // in order of creation
         std::int32_t uuidIndex = 0;                         // the last made-up unique id
         std::map<std::string, std::string> itemInActorDic;  // kept in the record; nothing uses it
+        // The starting kit is in the bag but not yet recorded as worn: the next start puts it on.
+        bool startingKitToWear = false;
     };
 
     BagSystem() = default;
@@ -43,6 +45,9 @@ public:
     // commands with `parser`, the player's value component. Then loads the saved containers; on a first
     // run makes "Bag", adds one each of "旧卫衣", "旧木刀" and "旧戒指" and asks `wearer` to put them on
     // (worn on a later frame, so the player actor is initialised after this and before they arrive).
+    // The bag and its kit are stored in one write, with a note that the kit is still to be worn; the
+    // note is dropped once every piece's request is over, and while it is stored every start asks to
+    // wear the kit again, so no run that ends early leaves the kit in the bag but never worn.
     // A row that cannot be read (its command text included) is logged and its failure passed on: the
     // shipped table must read. A duplicate id is logged and its later row left out.
     void Init(const engine::TextAsset* bagItemMap, ValueCommandParser& parser, ItemWearer& wearer);
@@ -64,6 +69,7 @@ public:
     std::string GetAndAddUUId();
 
 private:
+    void WearStartingKit(ItemWearer& wearer);
     void ReadTable(const engine::TextAsset* bagItemMap, ValueCommandParser& parser);
 
     std::vector<std::shared_ptr<const BagItemConfig>> items;  // in table order

@@ -466,6 +466,18 @@ void SaveManager::SaveFile(const std::string& fileName) {
         savestate::WriteDocument(fileName);
 }
 
+bool SaveManager::SaveTogether(const std::function<void()>& writes) {
+    try {
+        savestate::GroupScope group;
+        writes();
+        group.Commit();
+        return true;
+    } catch (const engine::IoError& e) {
+        savestate::NoteFailedWrite("cannot save changes that belong together; none of them is saved", e);
+        return false;
+    }
+}
+
 void SaveManager::DeleteFile(const std::string& path) {
     auto it = S().allFileMessage.find(path);
     if (it == S().allFileMessage.end()) {

@@ -60,6 +60,10 @@ public:
                            const std::shared_ptr<T>& object_Save);
     // Stores the value itself under the pair and writes its document; false as for SaveObject.
     static bool Save(const std::string& file, const std::string& key, Json value);
+    // Makes the writes of `writes` land together: on a back-end with transactions (the default one)
+    // a run killed midway keeps none of them. False when the back-end could not take them (logged):
+    // then none is stored, and memory keeps them for the documents' next writes, as for one write.
+    static bool SaveTogether(const std::function<void()>& writes);
     // Forgets a document and deletes its copies.
     static void DeleteFile(const std::string& path);
     // The names of all known documents, and every one of them that is in memory.

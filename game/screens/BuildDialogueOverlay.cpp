@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/screens/DialogueOverlay.h"
 #include "game/ui/WidgetLayout.h"
@@ -73,6 +74,13 @@ DialogueOverlay& BuildDialogueOverlay(engine::Transform& canvas) {
     overlay.optionButton = &button;
     root.gameObject().SetActive(true);
     return overlay;
+}
+
+DialogueOverlay& BuildDialogueCanvas(engine::Scene& scene) {
+    engine::SceneObject& canvasObject = scene.CreateObject("DialogueCanvas");
+    RectTransform::Of(canvasObject);
+    canvasObject.AddComponent<engine::ui::Canvas>().sortingOrder = kDialogueSortingOrder;
+    return BuildDialogueOverlay(canvasObject.transform());
 }
 
 }  // namespace game

@@ -127,4 +127,12 @@ private:
 // clones of its hidden "optionButton" template (an image with a "Text" child). No typing sounds.
 DialogueOverlay& BuildDialogueOverlay(engine::Transform& canvas);
 
+// Drawing order of the overlay's own canvas: above the main canvas, so every panel, whenever it
+// opens (the ending's black screen, a tip), stays under the lines and leaves their taps to them.
+// Below the online configuration's canvas, whose prompts must stay answerable.
+inline constexpr int kDialogueSortingOrder = 50;
+
+// Builds a root canvas "DialogueCanvas" of that order in `scene` and the overlay under it.
+DialogueOverlay& BuildDialogueCanvas(engine::Scene& scene);
+
 }  // namespace game

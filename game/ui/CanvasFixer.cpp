@@ -1,11 +1,32 @@
 #include "game/ui/CanvasFixer.h"
 
+#include <algorithm>
+
 #include "engine/platform/Screen.h"
 #include "engine/render/CameraRig.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GM.h"
 
 namespace game {
+
+namespace {
+
+// A mask held to the top or the bottom edge of its parent (both its vertical anchors there) covers the
+// band between that edge and the centred 16:9 area, exactly; masks anchored otherwise are left as
+// they are.
+void FitMaskToBand(engine::ui::Image& mask) {
+    auto* rect = mask.gameObject().GetComponent<engine::ui::RectTransform>();
+    const engine::ui::RectTransform* parent = rect ? rect->parentRect() : nullptr;
+    if (!parent) return;
+    const float low = rect->anchorMin().y, high = rect->anchorMax().y;
+    if (low != high || (low != 0 && low != 1)) return;
+    const engine::Vector2 screen = parent->size();
+    const float band = std::max(0.0f, (screen.y - screen.x * 9 / 16) / 2);
+    rect->SetInsetAndSizeFromParentEdge(
+        low == 1 ? engine::ui::RectTransform::Edge::Top : engine::ui::RectTransform::Edge::Bottom, 0, band);
+}
+
+}  // namespace
 
 void CanvasFixer::Init() {
     Refresh();
@@ -28,6 +49,7 @@ void CanvasFixer::Refresh() {
             if (engine::ui::Image* image = mask.Get()) {
                 image->gameObject().SetActive(true);
                 image->color = {0, 0, 0, 1};
+                FitMaskToBand(*image);
             }
         if (root) {
             root->SetOffsetMin({});

@@ -1,9 +1,10 @@
 #pragma once
 // CanvasFixer: fits the interface, laid out for 16:9, to screens narrower than that. Outside play it
 // shrinks the interface root to a centred 16:9 area, covers the bands above and below with opaque
-// black masks and widens the camera rigs' field of view; in play, and on screens at least maxRate
-// wide, the root fills the screen at 101 % and the field of view is 61. On a narrow screen it follows
-// every change of the game state; on a wide one it acts once. Initialised by the panel manager.
+// black masks (a mask anchored to the top or bottom edge is sized to its band exactly) and widens the
+// camera rigs' field of view; in play, and on screens at least maxRate wide, the root fills the screen
+// at 101 % and the field of view is 61. On a narrow screen it follows every change of the game state;
+// on a wide one it acts once. Initialised by the panel manager.
 
 #include <vector>
 

@@ -15,6 +15,17 @@ engine::DialogueTreeOwner& Owner(engine::SceneObject& object, const char* tree) 
 
 }  // namespace
 
+void StoryResume::Start() {
+    const TriggerDialogue* trigger = opening.Get();
+    resume_ = trigger && trigger->saveData && trigger->saveData->isOn && prompt && !prompt->IsSwitched();
+}
+
+void StoryResume::Update() {
+    if (++frames_ < 2) return;
+    if (resume_ && prompt) prompt->gameObject().SetActive(true);
+    SetEnabled(false);
+}
+
 StoryDialogues StoryDialogues::Build(engine::Scene& scene, GM& gm, engine::Vector3 openingAt,
                                      engine::Vector3 triggerSize) {
     StoryDialogues story;
@@ -36,6 +47,10 @@ StoryDialogues StoryDialogues::Build(engine::Scene& scene, GM& gm, engine::Vecto
     story.opening->startEvent.Add(*opening, [opening] { opening->StartDialogue(); });
     engine::SceneObject* prompt = &promptObject;
     story.opening->endEvent.Add(promptObject, [prompt] { prompt->SetActive(true); });
+
+    auto& resume = scene.CreateObject("StoryResume").AddComponent<StoryResume>();
+    resume.opening = story.opening;
+    resume.prompt = story.prompt;
 
     story.endDialogue = &Owner(scene.CreateObject("EndDialogue"), kEndingTree);
     gm.usefulAssets.endDialogue = story.endDialogue;

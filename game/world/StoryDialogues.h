@@ -3,6 +3,9 @@
 // trigger starts the opening dialogue when the player first walks into it, says its lines, and at
 // their end activates the first-switch prompt; the prompt's dialogue follows the first switch; the
 // closing dialogue becomes the game manager's usefulAssets.endDialogue (picking up "火种").
+//
+// The tutorial is never lost: a run that ended during the opening, or after it but before the first
+// switch, starts the next with the prompt active again (StoryResume).
 
 #include "engine/ai/DialogueTreeOwner.h"
 #include "engine/scene/Math.h"
@@ -13,6 +16,26 @@
 namespace game {
 
 class GM;
+
+// Brings the first-switch prompt back when, as the level starts, the opening's trigger is already used
+// and no first switch is stored. It acts on its second frame, after the day/night state's start event,
+// which an active prompt would take for the first switch; it judges by the state the level started
+// with, so an opening used in this run leaves the prompt to the opening's end.
+class StoryResume : public engine::Component {
+public:
+    static constexpr bool kUpdates = true;
+
+    engine::Handle<TriggerDialogue> opening;
+    engine::Handle<WaitFirstBrightnessSwitch> prompt;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool resume_ = false;
+    int frames_ = 0;
+};
 
 struct StoryDialogues {
     // The dialogue trees, addresses of text assets.

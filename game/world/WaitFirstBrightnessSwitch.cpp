@@ -33,10 +33,22 @@ void WaitFirstBrightnessSwitch::Update() {
     if (dialogueIndex < std::numeric_limits<std::int32_t>::max()) ++dialogueIndex;
 }
 
+SceneItemSaveData* WaitFirstBrightnessSwitch::Record() {
+    if (!saveData_) saveData_ = record_.Bind(SceneObjectId(gameObject()), false);
+    return saveData_;
+}
+
+bool WaitFirstBrightnessSwitch::IsSwitched() {
+    return Record()->isOn;
+}
+
 void WaitFirstBrightnessSwitch::FirstSwitch() {
     if (SceneSetup* setup = subscribed_.Get())
         setup->OnDayChangeEvent.Remove(this, &WaitFirstBrightnessSwitch::FirstSwitch);
     subscribed_ = nullptr;
+    // Stored at once: the switch is made, however the run goes on.
+    Record()->isOn = true;
+    record_.Save();
     LevelPlayer::Say(kSwitchedLine, false, -1);
     // Owned by this component, which lives on while its object is inactive.
     engine::Tweens::DelayedCall(

@@ -6,6 +6,10 @@
 //
 // Level data activates it after the first frame: the day/night state raises its event once on the first
 // frame, and a prompt enabled by then takes that for the first switch.
+//
+// The first switch is stored: the world state's record under the prompt object's scene-object id is on
+// once the prompt has heard it, so level data can bring back, in a later run, a prompt whose run ended
+// before the switch.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include "engine/ai/DialogueTreeOwner.h"
 #include "engine/scene/Scene.h"
+#include "game/world/SceneItemRecord.h"
 #include "game/world/SceneSetup.h"
 
 namespace game {
@@ -23,6 +28,16 @@ public:
     static constexpr const char* kTypeName = "等待第一次切换亮度";
     static constexpr const char* kSwitchedLine = "哇哇哇哇哇，天终于亮了";
     static constexpr float kDialogueDelay = 0.5f;  // seconds of real time
+
+    WaitFirstBrightnessSwitch() = default;
+    // A copy takes the editor data and the waiting state; it binds its own record and subscription.
+    WaitFirstBrightnessSwitch(const WaitFirstBrightnessSwitch& other)
+        : Component(other),
+          waitDialogues(other.waitDialogues),
+          dt(other.dt),
+          waitTime(other.waitTime),
+          timer(other.timer),
+          dialogueIndex(other.dialogueIndex) {}
 
     // The urging lines, said in order; the last repeats.
     std::vector<std::string> waitDialogues = {
@@ -42,6 +57,9 @@ public:
     float timer = 999;                             // seconds since the last line; the first comes at once
     std::int32_t dialogueIndex = 0;                // the next line, clamped into waitDialogues
 
+    // The first switch is stored as made (in the world state; false without one).
+    bool IsSwitched();
+
 protected:
     // Allows switching and listens for the next switch (one subscription however often it is enabled).
     void OnEnable() override;
@@ -53,7 +71,12 @@ private:
     void FirstSwitch();
     void StartDialogue();
 
+    // The record of the first switch; bound on first use.
+    SceneItemSaveData* Record();
+
     engine::Handle<SceneSetup> subscribed_;  // whose event FirstSwitch is on
+    SceneItemRecord record_;
+    SceneItemSaveData* saveData_ = nullptr;
 };
 
 }  // namespace game

@@ -148,6 +148,54 @@ TEST_F(PlayerTest, ASavedRecordDecidesHealthAndASlotItDoesNotKnowIsSkipped) {
                      "member \"equips.武器槽\": expected a text, found an integer 7; the entry is left out"));
 }
 
+// Health gained in armour is kept: a loaded record's health comes back once the saved equipment is
+// worn, within the maximum that then holds; until then the bare maximum bounds it and nothing writes
+// it. A new game still starts at the bare maximum.
+TEST_F(PlayerTest, ALoadedRecordsHealthIsRestoredOnceItsEquipmentIsWorn) {
+    struct Case {
+        const char* name;
+        bool armourLoads;
+        float hitWhileLoading;
+        float health;
+    };
+    const Case cases[] = {
+        {"the armour worn", true, 0, 120},
+        {"a hit while the armour loads", true, 15, 105},
+        {"the armour's template fails to load", false, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Assets::SetFailing("Tool/旧卫衣", false);
+        NewScene();
+        SaveManager::DeleteLocalData();
+        StartedPlayer();
+        Frames(2);
+        ASSERT_EQ(value->maxHealth, 120);
+        EXPECT_EQ(player->currentHealth, 100) << "a new game starts at the bare maximum";
+        player->AddHp(999);  // slept at a save point
+        ASSERT_EQ(Stored()->hp, 120);
+
+        engine::Assets::SetLoadFrames("Tool/旧卫衣", 3);
+        engine::Assets::SetFailing("Tool/旧卫衣", !c.armourLoads);
+        NewScene();
+        MakePlayer();
+        Start();
+        EXPECT_EQ(player->currentHealth, 100) << "within the bare maximum while the armour loads";
+        if (c.hitWhileLoading > 0) player->TakeDamage({c.hitWhileLoading, {1, 0, 0}, Group::Enemy});
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(Stored()->hp, 120) << "nothing writes the health before the restore, frame " << frame;
+            Frame();
+        }
+        EXPECT_EQ(player->currentHealth, c.health);
+        EXPECT_EQ(Stored()->hp, c.health);
+        const auto stored = Stored();
+        const std::string* armour = stored->equips.Find("盔甲槽");
+        EXPECT_TRUE(armour && *armour == "旧卫衣") << "a piece that failed to load stays in the record";
+        EXPECT_EQ(stored->equips.size(), 3u);
+    }
+    engine::Assets::SetFailing("Tool/旧卫衣", false);
+}
+
 TEST_F(PlayerTest, AHitShakesTheCameraAwayFromTheAttackerAndEveryHealthChangeIsSaved) {
     StartedPlayer();
     struct Case {

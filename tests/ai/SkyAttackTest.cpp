@@ -17,31 +17,33 @@ protected:
     // An enemy whose tree is one sky attack with `params`, then a Mark "after"; its landing marker (with
     // "Bg/Range", an attack area of radius 1.5 and an impulse source) and its effect. The player stands
     // at (3, 1, -2).
-    game::EnemyActor& SkyEnemy(const std::string& params) {
-        game::EnemyActor& enemy = One(
+    // With `nightToo` its night tree is the same one, with task objects of its own and the same marker.
+    game::EnemyActor& SkyEnemy(const std::string& params, bool nightToo = false) {
+        const std::string json =
             R"({"root": {"type": "Sequence", "children": [{"task": "StopPathFinding"},
                 {"task": "MoveSkyAttack", "params": {"upDownAttack": {"var": "skyMarker"},
                  "efx": {"var": "skyEfx"})" +
-                params + R"(}},
-                {"task": "Mark", "params": {"name": "after"}}]}})",
-            [this](engine::Scene& s, game::EnemyActor& e) {
-                e.actorValue->damage = 5;
-                engine::SceneObject& m = s.CreateObject("Marker");
-                engine::SceneObject& bg = s.CreateObject("Bg", &m.transform());
-                range = &s.CreateObject("Range", &bg.transform()).transform();
-                auto& sphere = m.AddComponent<engine::SphereCollider>();
-                sphere.radius = 1.5f;
-                sphere.isTrigger = true;
-                auto& area = m.AddComponent<game::AttackObject>();
-                area.attackRangeSphere = &sphere;
-                area.actor = &e;
-                shake = &m.AddComponent<engine::CameraImpulseSource>();
-                marker = &m;
-                efx = &s.CreateObject("SkyEfx");
-                efx->SetActive(false);
-                Board(e).AddVariable<engine::Transform*>("skyMarker", &m.transform());
-                Board(e).AddVariable<engine::Transform*>("skyEfx", &efx->transform());
-            });
+            params + R"(}},
+                {"task": "Mark", "params": {"name": "after"}}]}})";
+        game::EnemyActor& enemy = One(json, [this, json, nightToo](engine::Scene& s, game::EnemyActor& e) {
+            if (nightToo) e.enemyController()->behaviorTreeNight = Tree(json);
+            e.actorValue->damage = 5;
+            engine::SceneObject& m = s.CreateObject("Marker");
+            engine::SceneObject& bg = s.CreateObject("Bg", &m.transform());
+            range = &s.CreateObject("Range", &bg.transform()).transform();
+            auto& sphere = m.AddComponent<engine::SphereCollider>();
+            sphere.radius = 1.5f;
+            sphere.isTrigger = true;
+            auto& area = m.AddComponent<game::AttackObject>();
+            area.attackRangeSphere = &sphere;
+            area.actor = &e;
+            shake = &m.AddComponent<engine::CameraImpulseSource>();
+            marker = &m;
+            efx = &s.CreateObject("SkyEfx");
+            efx->SetActive(false);
+            Board(e).AddVariable<engine::Transform*>("skyMarker", &m.transform());
+            Board(e).AddVariable<engine::Transform*>("skyEfx", &efx->transform());
+        });
         player->transform().SetPosition({3, 1, -2});
         return enemy;
     }
@@ -126,6 +128,17 @@ TEST_F(SkyAttackTest, WithoutSpeedsItMovesAtOnceAndANewStartBeginsAgainFromTheWi
     Frames(32 + 192 + 32 + 4);
     EXPECT_EQ(shake->impulseCount(), 2);
     EXPECT_EQ(player->currentHealth, 90);
+}
+
+// An enemy's day and night trees share one marker: the task that initialises second finds it hidden by
+// the first, and still finds its slam area on it.
+TEST_F(SkyAttackTest, ASlamAreaIsFoundOnAMarkerAlreadyHidden) {
+    SkyEnemy("", true);
+    ASSERT_FALSE(marker->activeSelf()) << "the day's task hid it";
+    sky->Switch(false);  // the night tree's task initialises now
+    Frames(32 + 64 + 192 + 32 + 8);
+    EXPECT_EQ(shake->impulseCount(), 1);
+    EXPECT_EQ(player->currentHealth, 95) << "the night's slam hurts";
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 // tree files, the tree swaps of start-up, deaths and the revival as the summary counts them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/DemoLevel.h"
 #include "app/Program.h"
+#include "engine/scene/SceneManager.h"
 #include "game/actors/EnemyActor.h"
 #include "game/actors/EnemyController.h"
 #include "game/actors/EnemyManager.h"
+#include "game/actors/PlayerActor.h"
+#include "game/actors/PlayerController.h"
 #include "game/core/GM.h"
 #include "game/save/SaveManager.h"
 #include "game/world/SceneSetup.h"
@@ -34,9 +38,12 @@ protected:
 
 TEST_F(DemoEnemiesTest, EnemiesRegisterRunTheirTreesSwapTwiceAtStartUpAndCountTheirDeaths) {
     // Every tree swap recomputes the enemy's values once; by day the trees make no value changes.
+    // Started by day (the level starts by night), where the trees make no value changes, so the
+    // count shows the swaps alone.
     std::vector<int> swaps;
     LoadScene([&](engine::Scene& s) {
         app::BuildDemoLevel(s);
+        s.FindObjectOfType<game::SceneSetup>()->isDay = true;
         for (game::EnemyActor* enemy : s.FindObjectsOfType<game::EnemyActor>()) {
             const std::size_t i = swaps.size();
             swaps.push_back(0);
@@ -81,6 +88,97 @@ TEST_F(DemoEnemiesTest, EnemiesRegisterRunTheirTreesSwapTwiceAtStartUpAndCountTh
     manager.RebirthAllEnemy();
     EXPECT_EQ(SummaryValue("enemies"), std::to_string(size - 1) + "/" + total) << "the boss stays dead";
     EXPECT_EQ(SummaryValue("kills"), "2");
+}
+
+// The real level, loaded as the program loads it.
+class DemoLevelEnemiesTest : public DemoEnemiesTest {
+protected:
+    DemoLevelEnemiesTest() {
+        app::RegisterScenes();
+        EXPECT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
+        Frames(2);
+    }
+    static game::PlayerActor& Player() { return *game::GM::ins->playerActor; }
+    void SetDay(bool day) {
+        game::GM::ins->sceneSetup->ChangeDay(day, 0.1f);
+        Frames(16);
+        ASSERT_EQ(game::GM::ins->sceneSetup->IsDay(), day);
+    }
+    // Puts the player at `to`, then steps the frame that performs the move.
+    void Teleport(engine::Vector3 to) {
+        Player().playerController()->SetPosition(to);
+        Frames(2);
+    }
+    // The level's enemy of that name alone: every other one is killed.
+    game::EnemyActor& Alone(const std::string& name) {
+        game::EnemyActor* alone = nullptr;
+        for (const auto& enemy : Manager().enemies) {
+            if (!alone && enemy->gameObject().name() == name)
+                alone = enemy.Get();
+            else
+                EXPECT_TRUE(enemy->TakeDamage({1e6f, {1, 0, 0}, game::Group::Friendly}));
+        }
+        EXPECT_TRUE(alone) << name;
+        return *alone;
+    }
+};
+
+struct Reach {
+    const char* name;
+    float reach;  // west of the enemy, inside the distance at which its trees go for the player
+    bool day;
+};
+
+void PrintTo(const Reach& r, std::ostream* os) {
+    *os << r.name << (r.day ? " by day" : " by night");
+}
+
+class EnemyReachTest : public DemoLevelEnemiesTest, public ::testing::WithParamInterface<Reach> {};
+
+// An idle player within each kind's reach is hurt by it, by day and by night.
+TEST_P(EnemyReachTest, AnIdlePlayerWithinItsReachIsHurt) {
+    const Reach& c = GetParam();
+    SetDay(c.day);
+    const game::EnemyActor& enemy = Alone(c.name);
+    const engine::Vector3 at = enemy.transform().position();
+    Teleport({at.x - c.reach, 1, at.z});
+    const float full = Player().currentHealth;
+    for (int frames = 0; Player().currentHealth >= full && frames < 64 * 10; ++frames) Frame();
+    EXPECT_LT(Player().currentHealth, full) << "not hurt in 10 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoLevel, EnemyReachTest,
+                         ::testing::Values(Reach{"Wolf", 4, true}, Reach{"Wolf", 4, false},
+                                           Reach{"Archer", 6, true}, Reach{"Archer", 6, false},
+                                           Reach{"Harpy", 6, true}, Reach{"Harpy", 6, false},
+                                           Reach{"Guardian", 4, true}, Reach{"Guardian", 4, false}),
+                         [](const ::testing::TestParamInfo<Reach>& param) {
+                             return std::string(param.param.name) + (param.param.day ? "ByDay" : "ByNight");
+                         });
+
+// A flyer set down onto the player reborn at a save point (its attack went on while the player lay
+// dead, and the revival put it on the ground) shoves the player aside once, no further.
+TEST_F(DemoLevelEnemiesTest, AFlyerLandingOnARebornPlayerShovesItAsideNoMore) {
+    SetDay(false);
+    game::EnemyActor& harpy = Alone("Harpy");
+    ASSERT_TRUE(Player().TakeDamage({1e6f, {1, 0, 0}, game::Group::Enemy}));
+    int frames = 0;
+    while ((Player().isDie || game::GM::ins->currentGameState != game::GameState::Gaming) &&
+           frames < 64 * 10) {
+        Frame();
+        ++frames;
+    }
+    ASSERT_FALSE(Player().isDie);
+    Frames(2);
+    const engine::Vector3 reborn = Player().transform().position();
+    for (int i = 0; i < 64; ++i) {
+        const engine::Vector3 p = Player().transform().position();
+        harpy.transform().SetPosition({p.x, harpy.transform().position().y, p.z});
+        Frame();
+    }
+    const engine::Vector3 moved = Player().transform().position() - reborn;
+    EXPECT_LE(std::hypot(moved.x, moved.z), 0.8f + 1e-3f) << "no further than out of the overlap";
+    EXPECT_GT(std::hypot(moved.x, moved.z), 0.7f) << "shoved aside";
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(DemoPlayerTest, TheRingHearsTheLevelsDayNightSwitch) {
     player.AddEquip(GM::ins->bagSystem->GetItemConfigById("昼夜魔戒"), EquipCellType::Accessory1);
     Frame();
     const float damage = player.playerActorValue()->damage;
-    GM::ins->sceneSetup->ChangeDay(false, 0.5f);
+    GM::ins->sceneSetup->ChangeDay(true, 0.5f);  // the level starts by night
     Frames(32);
     EXPECT_EQ(player.playerActorValue()->damage, damage + 5);
 }

@@ -109,11 +109,11 @@ TEST_F(DemoScreenTest, TheDayNightButtonShowsWithItsSettingAndSwitchesDayAndNigh
     EXPECT_TRUE(hud->dayNightButton->activeSelf());
 
     SceneSetup& setup = *GM::ins->sceneSetup;
-    ASSERT_TRUE(setup.isDay);
-    Run("at 0 click MainUI/dayNightButton\n", 1.5);
-    EXPECT_FALSE(setup.isDay);
+    ASSERT_FALSE(setup.isDay) << "the level starts by night";
     Run("at 0 click MainUI/dayNightButton\n", 1.5);
     EXPECT_TRUE(setup.isDay);
+    Run("at 0 click MainUI/dayNightButton\n", 1.5);
+    EXPECT_FALSE(setup.isDay);
 
     settings->dayNightButton = false;
     settings->ApplySetting();

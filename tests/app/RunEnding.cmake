@@ -5,8 +5,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-# Night from the first second. Holding A walks west to the door (E opens it) and on to the gate; D steps
-# back to the court's middle, W walks north into the moon switch's reach (E), S south onto "火种".
+# The level starts by night, and the dim screen keeps it so. Holding A walks west to the door (E opens
+# it) and on to the gate; D steps back to the court's middle, W walks north into the moon switch's
+# reach (E), S south onto "火种".
 file(WRITE ${WORK_DIR}/ending.txt "\
 at 0.2 press keyboard/a
 at 1 brightness 20

@@ -40,3 +40,14 @@ expect_in("${second}" " hp=100/120 ")
 expect_in("${second}" " bag=旧卫衣:1,旧木刀:1,旧戒指:1 ")
 expect_in("${second}" " equip=武器槽:旧木刀,盔甲槽:旧卫衣,饰品1:旧戒指")
 expect_not_in("${second}" "新存档")
+
+# A run that ends on the frame the level starts (at once, or at the end of the launch logo) has put
+# the starting kit in the bag but worn none of it yet; the next run wears the whole kit.
+foreach(ended "--scene;Main;--frames;0" "--frames;193")
+  string(MD5 folder "${ended}")
+  run_daynight_ok(early ${ended} --data-dir ${WORK_DIR}/${folder})
+  expect_in("${early}" " bag=旧卫衣:1,旧木刀:1,旧戒指:1 equip= ")
+  run_daynight_ok(next --scene Main --frames 30 --data-dir ${WORK_DIR}/${folder})
+  expect_in("${next}" " bag=旧卫衣:1,旧木刀:1,旧戒指:1 ")
+  expect_in("${next}" " equip=武器槽:旧木刀,盔甲槽:旧卫衣,饰品1:旧戒指")
+endforeach()

@@ -6,7 +6,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-set(script "at 0.1 brightness 20\nat 0.2 press keyboard/w\nat 2 release keyboard/w\n")
+# The level starts by night, and the dim screen keeps it so. The walk north starts at 0.44 s: the
+# fight's timing was set when the level started by day and its switch to night held the world still
+# for the first third of a second.
+set(script "at 0.1 brightness 20\nat 0.44 press keyboard/w\nat 2 release keyboard/w\n")
 foreach(i RANGE 0 19)  # J every 0.3 s: the wolf runs into the combo
   math(EXPR tenths "20 + 3 * ${i}")
   math(EXPR whole "${tenths} / 10")
@@ -68,3 +71,8 @@ expect_in("${out}" "state=Gaming ")
 # The centre of the slider is half volume, stored with the settings.
 file(STRINGS ${WORK_DIR}/data/SaveStore.db settings REGEX "musicVolume")
 expect_in("${settings}" "\"musicVolume\":0.5,")
+
+# The next run comes back at the health slept to in armour, wearing what the last one wore.
+run_daynight_ok(again --scene Main --frames 30 --data-dir ${WORK_DIR}/data)
+expect_in("${again}" " hp=120/120 ")
+expect_in("${again}" " equip=武器槽:骨刀,盔甲槽:旧卫衣,")

@@ -41,9 +41,12 @@ expect_in("${first}" " bag=旧卫衣:1,旧木刀:1,旧戒指:1 ")  # the lock to
 expect_in("${first}" " equip=武器槽:旧木刀,盔甲槽:旧卫衣,饰品1:旧戒指 savepoint=西侧营地 panels=")
 expect_in("${first}" " pos=-18.1,")  # at the camp's back wall
 
-# The next run comes back at the camp: one unit south of it.
-run_daynight_ok(second --scene Main --frames 30 --brightness fixed --data-dir ${WORK_DIR}/data)
-expect_in("${second}" " pos=-17.0,")
+# The next run comes back at the camp: one unit south of it. It starts by night, and a minute idle
+# there finds the player where it came back, with its health as it was.
+run_daynight_ok(second --scene Main --frames 3600 --brightness fixed --data-dir ${WORK_DIR}/data)
+expect_in("${second}" " day=0 ")
+string(REGEX MATCH " hp=[0-9]+/[0-9]+ " firstHp "${first}")
+expect_in("${second}" "${firstHp}pos=-17.0,")
 expect_in("${second}" ",-1.0 ")
 expect_in("${second}" " savepoint=西侧营地 ")
 expect_not_in("${second}" "dialogue:")  # the opening is used

@@ -2,6 +2,7 @@
 // A scene with a game manager and the player's value component, a clean save store on the test's data
 // folder, a small item table and language table, and a stand-in for the player who wears the items.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,8 +21,17 @@ namespace bagtest {
 class FakeWearer : public game::ItemWearer {
 public:
     std::vector<std::pair<std::string, game::EquipCellType>> requests;  // item id, slot
-    void AddEquip(std::shared_ptr<const game::BagItemConfig> config, game::EquipCellType slot) override {
+    std::vector<std::function<void()>> unsettled;                       // in request order
+    void WearItem(std::shared_ptr<const game::BagItemConfig> config, game::EquipCellType slot,
+                  std::function<void()> settled) override {
         requests.emplace_back(config ? config->id : "(none)", slot);
+        if (settled) unsettled.push_back(std::move(settled));
+    }
+    // Ends every request made so far, as the wearer's later frame does.
+    void SettleAll() {
+        auto calls = std::move(unsettled);
+        unsettled.clear();
+        for (auto& call : calls) call();
     }
 };
 

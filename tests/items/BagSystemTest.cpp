@@ -22,14 +22,41 @@ TEST_F(BagSystemTest, FirstRunMakesTheBagWithTheStartingItemsAndAsksToWearThem) 
                                                                   {"旧戒指", EquipCellType::Accessory1}}));
     EXPECT_EQ(bags.saveData.containerKeys, (std::vector<std::string>{"Bag"}));
     EXPECT_EQ(SaveManager::Load("Item", "SystemSave").dump(),
-              R"({"containerKeys":["Bag"],"uuidIndex":0,"itemInActorDic":{}})");
+              R"({"containerKeys":["Bag"],"uuidIndex":0,"itemInActorDic":{},"startingKitToWear":true})");
     EXPECT_EQ(SaveManager::Load("Item", "Bag").dump(),
               R"({"itemList":[{"itemId":"旧卫衣","count":1},{"itemId":"旧木刀","count":1},)"
               R"({"itemId":"旧戒指","count":1}]})");
+    // The note that the kit is still to be worn goes once every request is over.
+    ASSERT_EQ(wearer.unsettled.size(), 3u);
+    wearer.unsettled[0]();
+    wearer.unsettled[1]();
+    EXPECT_TRUE(SaveManager::Load("Item", "SystemSave").at("startingKitToWear").get<bool>());
+    wearer.unsettled[2]();
+    EXPECT_FALSE(SaveManager::Load("Item", "SystemSave").at("startingKitToWear").get<bool>());
+}
+
+// A run that ends before the kit is worn leaves the note, so the next start asks for the kit again,
+// and again until its requests are over; it never hands out the items twice.
+TEST_F(BagSystemTest, AKitNotYetWornIsAskedForAgainAtTheNextStart) {
+    Start();
+    wearer.unsettled[0]();  // one piece worn, then the run ends
+    const std::vector<std::pair<std::string, EquipCellType>> kit{{"旧卫衣", EquipCellType::Armour},
+                                                                 {"旧木刀", EquipCellType::Weapon},
+                                                                 {"旧戒指", EquipCellType::Accessory1}};
+    for (int run = 0; run < 2; ++run) {
+        wearer.unsettled.clear();
+        Restart();
+        EXPECT_EQ(wearer.requests, kit) << run;
+        EXPECT_EQ(CellTexts(Bag()), (Texts{"旧卫衣:1", "旧木刀:1", "旧戒指:1"}));
+    }
+    wearer.SettleAll();
+    Restart();
+    EXPECT_TRUE(wearer.requests.empty());
 }
 
 TEST_F(BagSystemTest, ALaterRunLoadsEveryContainerAndHandsOutNothing) {
     Start();
+    wearer.SettleAll();
     Bag().AddItem("骨", 2);
     BagBase* chest = gm->bagSystem->AddContainer("Chest");
     chest->AddItem("石", 1);

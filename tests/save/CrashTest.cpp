@@ -2,12 +2,7 @@
 // SIGKILL once it has reported a random number of them, so the kill lands somewhere in the writes
 // that follow. After each kill the store must open, list only documents that load, and hold whole
 // values that never go back and never lose a write that the child saw finish.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <random>
 
@@ -15,6 +10,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/Application.h"
 #include "tests/save/SaveFixture.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace game;
 using engine::LogLevel;
@@ -30,9 +26,9 @@ DAYNIGHT_JSON_RECORD(Stamp, n, payload)
 
 namespace {
 
+using Child = testsupport::ChildProcess;
+
 constexpr int kDocuments = 5;
-// Only a child that hangs or dies without a word makes the parent wait this long for a report.
-constexpr int kReportBoundMs = 30000;
 
 // A value whose every part depends on n, so a mix of two writes shows.
 std::string PayloadOf(std::int64_t n) {
@@ -42,7 +38,7 @@ std::string PayloadOf(std::int64_t n) {
 }
 
 void Report(int fd, std::int64_t n) {
-    if (::write(fd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
+    Child::Report(fd, n);
 }
 
 [[noreturn]] void SaveForever(int report) {
@@ -72,73 +68,6 @@ Json Generation(std::int64_t g) {
     for (std::int64_t g = from;; ++g)
         if (SaveManager::ImportData(Generation(g))) Report(report, g);
 }
-
-// A forked child that reports numbers through a pipe; killed and reaped at the latest when this goes.
-class Child {
-public:
-    template <class Body>
-    explicit Child(Body body) {
-        engine::SaveStore::Reset();  // no open database may cross the fork
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            body(fds[1]);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        fd_ = fds[0];
-    }
-    ~Child() {
-        Kill();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool Started() const { return pid_ > 0 && fd_ >= 0; }
-
-    // Reads the next report; false when the child ended or stayed silent for the whole bound.
-    bool Next(std::int64_t& n) {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, kReportBoundMs) != 1) return false;
-        return ReadOne(n);
-    }
-
-    // Ends the child, then hands every report it made before it died to `seen`. True when it died of
-    // the kill, not on its own.
-    template <class Seen>
-    bool Kill(Seen seen) {
-        const bool killed = Kill();
-        std::int64_t n;
-        while (ReadOne(n)) seen(n);  // the write end is closed now: this stops at the end
-        return killed;
-    }
-
-private:
-    bool Kill() {
-        if (pid_ <= 0) return false;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        const bool reaped = ::waitpid(pid_, &status, 0) == pid_;
-        pid_ = -1;
-        return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-    bool ReadOne(std::int64_t& n) {
-        std::size_t got = 0;
-        auto* bytes = reinterpret_cast<char*>(&n);
-        while (got < sizeof n) {
-            const ssize_t r = ::read(fd_, bytes + got, sizeof n - got);
-            if (r <= 0) return false;
-            got += static_cast<std::size_t>(r);
-        }
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int fd_ = -1;
-};
 
 class CrashTest : public savetest::SaveTest {};
 

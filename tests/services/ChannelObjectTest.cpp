@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/services/ChannelConfig.h"
 #include "game/services/ChannelObject.h"
 #include "tests/services/LoginFixture.h"
 
@@ -45,6 +46,39 @@ TEST_F(ChannelObjectTest, WithoutChannelSettingsTheObjectStaysHidden) {
     Frame();
     EXPECT_FALSE(bound->activeSelf());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no channel settings"));
+}
+
+// A channel asset's text: its members by the fields' names, a left-out member at its default; text that
+// is not such an object gives no settings and an error naming the file and the cause.
+TEST(ChannelConfigRead, ReadsTheFieldsAndRefusesWhatIsNotAChannel) {
+    engine::LogCapture log;
+    const auto channel =
+        ChannelConfig::Read(R"({"channelId": "ours", "needLogin": true, "payType": 2})", "c.json");
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(channel->channelId, "ours");
+    EXPECT_TRUE(channel->needLogin);
+    EXPECT_EQ(channel->payType, ChannelConfig::PayType::PurchasingAndAd);
+    EXPECT_EQ(channel->channelName, "");
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+
+    const struct {
+        const char* text;
+        const char* cause;
+    } bad[] = {
+        {"{\"channelId\": ", "c.json"},
+        {"[]", "c.json"},
+        {R"({"channelId": 5})", "channelId"},
+        {R"({"payType": "AdOnly"})", "payType"},
+        {R"({"payType": 3})", "payType 3 is none of 0, 1 and 2"},
+        {R"({"payType": -1})", "payType -1"},
+    };
+    for (const auto& c : bad) {
+        log.Clear();
+        EXPECT_FALSE(ChannelConfig::Read(c.text, "c.json")) << c.text;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the channel settings \"c.json\" cannot be read"))
+            << c.text;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.cause)) << c.text;
+    }
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ TEST_F(StartupServicesTest, TheDemoLevelStartsTheServicesJoinedAndReadsThemBack)
     Frame();
     GM& gm = *GM::ins;
     ASSERT_TRUE(gm.itemManager && gm.payManager && gm.adManager && gm.taskManager);
-    EXPECT_EQ(gm.taskManager->tasks.size(), 5u);
+    // The level's channel earns by subscription: the ad-watching task does not exist there.
+    EXPECT_EQ(gm.taskManager->tasks.size(), 4u);
     gm.itemManager->AddItem("diamond", 7);
     gm.itemManager->AddItem("免广告日卡", 1);
     EXPECT_EQ(gm.payManager->GetMoneyCount(), 7);

@@ -41,13 +41,13 @@ TEST_F(DemoDayNightTest, BrightnessAndQSwitchTheDemoLevelAndItsMusic) {
 
     Frame();
     EXPECT_EQ(events, 1);
-    EXPECT_TRUE(setup.isDay);
-    ExpectMusic(setup, true);
+    EXPECT_FALSE(setup.isDay) << "the level starts by night";
+    ExpectMusic(setup, false);
 
-    ASSERT_TRUE(AndroidLocal::SetScriptedBrightness(20));
+    ASSERT_TRUE(AndroidLocal::SetScriptedBrightness(200));
     Frame();
-    EXPECT_FALSE(setup.isDay);
-    ExpectMusic(setup, false);  // at once, before the switch ends
+    EXPECT_TRUE(setup.isDay);
+    ExpectMusic(setup, true);  // at once, before the switch ends
     Frames(64);
     EXPECT_EQ(events, 2);
 
@@ -55,9 +55,9 @@ TEST_F(DemoDayNightTest, BrightnessAndQSwitchTheDemoLevelAndItsMusic) {
     Frame();
     Keyboard::current()->qKey().Release();
     Frames(64);
-    EXPECT_TRUE(setup.isDay);
+    EXPECT_FALSE(setup.isDay);
     EXPECT_EQ(events, 3);
-    ExpectMusic(setup, true);
+    ExpectMusic(setup, false);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 

@@ -98,4 +98,42 @@ TEST_F(StoryTest, TheOpeningLeadsToThePromptAndTheFirstSwitchToItsDialogue) {
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
+// A run that ends once the opening has started (its trigger used), or once the prompt waits, brings the
+// prompt back in the next run: on its second frame, after the day/night state's start event, which it
+// would otherwise take for the first switch. Once the first switch is made it never comes back.
+class StoryResumeTest : public StoryTest {
+protected:
+    void EndARunThenComeBack(bool waited) {
+        Level();
+        Frame();
+        PlacePlayer({10, 0, 0});
+        if (waited) Until([&] { return story.prompt->gameObject().activeSelf(); });
+        EXPECT_EQ(story.prompt->gameObject().activeSelf(), waited);
+
+        Level();
+        Frame();
+        EXPECT_FALSE(story.prompt->gameObject().activeSelf()) << "not on the first frame";
+        Frame();
+        ASSERT_TRUE(story.prompt->gameObject().activeSelf());
+        Frame();
+        EXPECT_EQ(speaker->shown().back(), story.prompt->waitDialogues.front());
+        SwitchTo(false);
+        EXPECT_FALSE(story.prompt->gameObject().activeSelf());
+        Until([&] { return speaker->shown().back() == WaitFirstBrightnessSwitch::kSwitchedLine; });
+
+        Level();
+        Frames(64);
+        EXPECT_FALSE(story.prompt->gameObject().activeSelf()) << "the first switch is made";
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    }
+};
+
+TEST_F(StoryResumeTest, ARunEndedDuringTheOpening) {
+    EndARunThenComeBack(false);
+}
+
+TEST_F(StoryResumeTest, ARunEndedWithThePromptWaiting) {
+    EndARunThenComeBack(true);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/ai/DialogueTreeOwner.h"
 #include "engine/platform/JavaBridge.h"
+#include "game/save/SaveManager.h"
 #include "game/world/AndroidBirge.h"
 #include "game/world/AndroidLocal.h"
 #include "game/world/ScreenLightListioner.h"
@@ -109,6 +110,7 @@ TEST_F(PromptTest, TheFirstRealSwitchEndsThePrompt) {
     Activate();
     EXPECT_EQ(FramesToNextLine(), 1);
 
+    EXPECT_FALSE(prompt->IsSwitched());
     rec.Clear();
     Brightness(10);
     int toEvent = 0;
@@ -119,6 +121,10 @@ TEST_F(PromptTest, TheFirstRealSwitchEndsThePrompt) {
     EXPECT_EQ(rec.Events(), std::vector<std::string>{"night"});
     EXPECT_EQ(Said().back(), Prompt::kSwitchedLine);
     EXPECT_FALSE(prompt->gameObject().activeSelf());
+    // The first switch is stored at once, under the prompt's scene-object id.
+    EXPECT_TRUE(prompt->IsSwitched());
+    const auto stored = game::SaveManager::Load("MapSaveData", "data");
+    EXPECT_EQ(stored["sceneItemSaveData"][std::string(Prompt::kTypeName) + "0_0"]["isOn"], true);
 
     Frames(30);
     EXPECT_EQ(rec.Events().size(), 1u) << "the dialogue waits half a second";

@@ -107,7 +107,7 @@ TEST_F(MoverTest, StandsOnSolidBoxesAndFallsOffTheirEdge) {
 TEST_F(MoverTest, AnotherMoverPushesItAsideButNeverCarriesIt) {
     // An enemy that drops straight onto a standing player, then rises through it.
     CharacterController& player = Mover("Player", {0, 1, 0});
-    Walk(player, {});
+    Walker& still = Walk(player, {});
     CharacterController& flyer = Mover("Flyer", {0, 1.5f, 0});
     Frames(2);
     const Vector3 p = player.transform().position();
@@ -117,7 +117,27 @@ TEST_F(MoverTest, AnotherMoverPushesItAsideButNeverCarriesIt) {
         flyer.transform().SetPosition(player.transform().position() + Vector3{0, 0.2f * i, 0});
         Frames(1);
         ASSERT_NEAR(player.transform().position().y, 1, 1e-4) << "frame " << i;
+        // Set onto it again and again in one contact, it shoves the player aside once, never along.
+        ASSERT_NEAR((player.transform().position() - p).Magnitude(), 0, 1e-4) << "frame " << i;
     }
+
+    // A new contact shoves it again, out of the overlap; while the contact goes on, the player walks
+    // out of the flyer freely but no deeper in.
+    flyer.transform().SetPosition({20, 1, 0});
+    Frames(1);
+    const Vector3 q = player.transform().position();
+    flyer.transform().SetPosition(q + Vector3{0.5f, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(player.transform().position().x, q.x - 0.5f, 1e-3) << "out of the overlap";
+    flyer.transform().SetPosition(player.transform().position() + Vector3{0.5f, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(player.transform().position().x, q.x - 0.5f, 1e-3) << "the same contact";
+    still.speed = {0.25f * 64, 0, 0};
+    Frames(1);
+    EXPECT_NEAR(player.transform().position().x, q.x - 0.5f, 1e-3) << "no deeper in";
+    still.speed = {-0.25f * 64, 0, 0};
+    Frames(1);
+    EXPECT_NEAR(player.transform().position().x, q.x - 0.75f, 1e-3) << "out at its own speed";
 
     // Walking into another mover stops at the touch, level, whatever the heights.
     LoadScene();
