@@ -85,6 +85,7 @@
 #include "game/world/SceneSetup.h"
 #include "game/world/ScreenLightListioner.h"
 #include "game/world/TriggerDialogue.h"
+#include "game/world/WaitFirstBrightnessSwitch.h"
 
 using namespace engine;
 using namespace game;
@@ -741,6 +742,19 @@ std::vector<Kind> Kinds() {
         },
         [](Fields& f, const TriggerDialogue& t) { f("id", t.id)("msg", t.msg); },
         [](Fields& f, const TriggerDialogue& t) { f("saveData", t.saveData); }));
+    k.push_back(K<WaitFirstBrightnessSwitch>(
+        "WaitFirstBrightnessSwitch",
+        [](WaitFirstBrightnessSwitch& w, SceneObject& root) {
+            w.waitDialogues = {"wake up"};
+            w.dt = &Part<DialogueTreeOwner>(root, "Dialogue");
+            w.waitTime = 1;
+            w.timer = 2;
+            w.dialogueIndex = 3;
+        },
+        [](Fields& f, const WaitFirstBrightnessSwitch& w) {
+            f("waitDialogues", w.waitDialogues)("dt", w.dt)("waitTime", w.waitTime)("timer", w.timer);
+            f("dialogueIndex", w.dialogueIndex);
+        }));
     k.push_back(K<InterfaceToOnlineConfigMng>(
         "InterfaceToOnlineConfigMng",
         [](InterfaceToOnlineConfigMng& i, SceneObject&) {
