@@ -21,8 +21,8 @@ namespace engine {
 class NavMeshSurface final : public Component {
 public:
     NavMeshSurface() = default;
-    // A copy has the settings; it builds its own mesh.
     ~NavMeshSurface() override;
+    // A copy has the settings; it builds its own mesh.
 
     Vector3 center;
     Vector3 size{100, 20, 100};  // full size, world units

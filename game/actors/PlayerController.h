@@ -41,8 +41,8 @@ public:
     static constexpr float kInvincibleShare = 0.8f;  // of rushTime
 
     PlayerController() = default;
-    // A copy takes the editor data; it has no input until Init.
     ~PlayerController() override;
+    // A copy takes the editor data; it has no input until Init.
 
     engine::Handle<engine::Transform> attackDirTip;  // (editor) forward: the last walking direction
     engine::Handle<engine::ParticleSystem> rushEfx;  // (editor)
