@@ -15,7 +15,8 @@
 //
 // Only a copy made while a clone is being made starts afresh. Any other copy (a value read into
 // `auto`, a pair or a container, a snapshot of the whole object) copies the value, so code that
-// merely passes the value around reads what is there. A move takes the value.
+// merely passes the value around reads what is there (a T that cannot be assigned, such as a
+// connection, is never copied: every copy starts afresh). A move takes the value.
 //
 // A class type is wrapped by deriving from it (its members and operators are used as they are, at no
 // cost); any other type (numbers, enums, raw pointers) is held and read through conversions, with the
