@@ -57,7 +57,15 @@ public:
     // The active children with a RectTransform, in child order.
     std::vector<RectTransform*> RectChildren() const;
 
+    // Whether a setting of the group changed since the last call (the canvases' frame step asks).
+    bool NoteLayoutInputs();
+
 protected:
+    // The group's settings as numbers, compared by NoteLayoutInputs; a group with settings of its
+    // own adds them after its base's.
+    using Inputs = std::array<float, 16>;
+    virtual Inputs LayoutInputs() const;
+
     LayoutGroup() = default;
 
     struct Place {
@@ -84,6 +92,8 @@ private:
 
     RunTime<std::array<std::vector<Applied>, 2>> applied_;
     RunTime<bool> replace_;
+    RunTime<Inputs> seenInputs_;
+    RunTime<bool> seen_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -98,6 +108,7 @@ public:
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool isVertical) : isVertical_(isVertical) {}
+    Inputs LayoutInputs() const override;
     std::vector<Place> Compute(Axis axis, const std::vector<RectTransform*>& children) const override;
 
 private:
@@ -138,6 +149,7 @@ public:
 
 protected:
     std::vector<Place> Compute(Axis axis, const std::vector<RectTransform*>& children) const override;
+    Inputs LayoutInputs() const override;
 };
 
 }  // namespace engine::ui
