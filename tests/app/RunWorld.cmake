@@ -17,7 +17,7 @@ at 45.1 release keyboard/e
 at 48 press keyboard/e
 at 48.1 release keyboard/e
 ")
-run_daynight_ok(first --scene Main --frames 3000 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/west.txt)
+run_daynight_ok(first --scene Main --seed 1 --frames 3000 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/west.txt)
 
 # The story, in the order it happens.
 set(from 0)
@@ -35,7 +35,9 @@ foreach(line
   endif()
   math(EXPR from "${from} + ${at}")
 endforeach()
-expect_in("${first}" "say: 好耶!\n使用了1个西侧钥匙")
+# The remark's line break stays inside its log line: no second, bare line.
+expect_in("${first}" "say: 好耶!\\n使用了1个西侧钥匙 ")
+expect_not_in("${first}" "\n使用了1个西侧钥匙")
 expect_in("${first}" "say: 哇哇哇哇哇，天终于亮了")  # the prompt heard the first switch
 expect_in("${first}" " bag=旧卫衣:1,旧木刀:1,旧戒指:1 ")  # the lock took the key
 expect_in("${first}" " equip=武器槽:旧木刀,盔甲槽:旧卫衣,饰品1:旧戒指 savepoint=西侧营地 panels=")
