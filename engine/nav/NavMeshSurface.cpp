@@ -28,13 +28,6 @@ bool Meets(Vector3 lo, Vector3 hi, const Shape& s) {
 
 }  // namespace
 
-NavMeshSurface::NavMeshSurface(const NavMeshSurface& other)
-    : Component(other),
-      center(other.center),
-      size(other.size),
-      layerMask(other.layerMask),
-      settings(other.settings) {}
-
 NavMeshSurface::~NavMeshSurface() {
     std::erase(Active(), this);
 }

@@ -22,9 +22,8 @@ namespace engine {
 class NavMeshSurface final : public Component {
 public:
     NavMeshSurface() = default;
-    // A copy has the settings; it builds its own mesh.
-    NavMeshSurface(const NavMeshSurface& other);
     ~NavMeshSurface() override;
+    // A copy has the settings; it builds its own mesh.
 
     Vector3 center;
     Vector3 size{100, 20, 100};  // full size, world units
@@ -48,7 +47,7 @@ private:
     // In the data folder, one per surface by its scene's name and its path there.
     std::string CacheFile() const;
 
-    NavMesh mesh_;
+    RunTime<NavMesh> mesh_;
 };
 
 }  // namespace engine

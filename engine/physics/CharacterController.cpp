@@ -78,9 +78,6 @@ bool Finite(Vector3 v) {
 
 }  // namespace
 
-CharacterController::CharacterController(const CharacterController& other)
-    : Collider(other), radius(other.radius), height(other.height) {}
-
 void CharacterController::OnEnable() {
     Collider::OnEnable();
     fallSpeed_ = 0;
@@ -206,7 +203,7 @@ void CharacterController::Move(Vector3 motion) {
     const auto frame = static_cast<std::int64_t>(Time::frameCount());
     if (moveFrame_ != frame) {
         moveFrame_ = frame;
-        moved_ = {};
+        moved_ = Vector3{};
         moveDelta_ = Time::deltaTime();
     }
     moved_ += pos - start;

@@ -9,11 +9,6 @@
 namespace engine {
 namespace {
 
-std::uint64_t NextSerial() {
-    static std::uint64_t next = 0;
-    return ++next;
-}
-
 float Largest(float a, float b) {
     return std::max(std::fabs(a), std::fabs(b));
 }
@@ -28,12 +23,14 @@ Vector3 AxisVector(int axis) {
 
 }  // namespace
 
-Collider::Collider() : serial_(NextSerial()) {
-    Physics::RegisterFrameHooks();
+std::uint64_t Collider::NextSerial() {
+    static std::uint64_t next = 0;
+    return ++next;
 }
 
-Collider::Collider(const Collider& other)
-    : Component(other), isTrigger(other.isTrigger), center(other.center), serial_(NextSerial()) {}
+Collider::Collider() {
+    Physics::RegisterFrameHooks();
+}
 
 Collider::~Collider() {
     detail::PhysicsWorld::Get().Forget(*this);

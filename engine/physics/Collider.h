@@ -77,7 +77,6 @@ public:
 class Collider : public Component {
 public:
     Collider();
-    Collider(const Collider& other);
     ~Collider() override;
 
     bool isTrigger = false;
@@ -115,8 +114,9 @@ protected:
 private:
     friend class detail::PhysicsWorld;
     friend class detail::BroadPhase;
-    std::uint64_t serial_;
-    bool inWorld_ = false;
+    static std::uint64_t NextSerial();
+    RunTime<std::uint64_t, &Collider::NextSerial> serial_;
+    RunTime<bool> inWorld_;
     // Where the broad phase keeps it: the cells its bounds cover, or the list of the very large.
     struct Cells {
         std::int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;
@@ -124,13 +124,13 @@ private:
         bool listed = false;     // in the grid at all
         bool large = false;
     };
-    Cells cells_;
-    const Transform* indexedBy_ = nullptr;  // its object's transform while in the world
+    RunTime<Cells> cells_;
+    RunTime<const Transform*> indexedBy_;  // its object's transform while in the world
     // The last placement and what it was made from; a copy starts without one.
-    mutable Placed placed_;
-    mutable Settings placedSettings_;
-    mutable std::uint64_t placedStamp_ = 0;
-    mutable bool placedValid_ = false;
+    mutable RunTime<Placed> placed_;
+    mutable RunTime<Settings> placedSettings_;
+    mutable RunTime<std::uint64_t> placedStamp_;
+    mutable RunTime<bool> placedValid_;
 };
 
 class BoxCollider final : public Collider {
