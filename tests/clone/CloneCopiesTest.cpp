@@ -163,6 +163,10 @@ private:
         return Show(v.value());
     }
     template <class V>
+    std::string Show(const ShapeSetting<V>& v) const {
+        return Show(v.get());
+    }
+    template <class V>
     std::string Show(const Handle<V>& h) const {
         if (!h) return "none";
         if constexpr (std::is_same_v<V, SceneObject>)
