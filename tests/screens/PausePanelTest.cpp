@@ -69,8 +69,8 @@ protected:
                          }));
         game::RegisterPausePanel();
         StartRun({.steps = kPauseSteps, .interface = true}, [this](Scene& s) { Build(s); });
-        manager = ui.manager;
-        feed = ui.feed;
+        manager = gameUi.manager;
+        feed = gameUi.feed;
         Frame();  // the start: Gaming
         gm->OnSettingChange.Add(*this, [this] { ++settingChanges; });
     }

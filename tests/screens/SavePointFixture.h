@@ -90,8 +90,8 @@ protected:
         game::SaveBuildPanel::localteltportCount = 0;
         Screen::SetResolution(1920, 1080, false);
         Run([this](Scene& s) { Level(s); }, true, {}, true);
-        manager = ui.manager;
-        feed = ui.feed;
+        manager = gameUi.manager;
+        feed = gameUi.feed;
         Frame();  // the start: Gaming
         bag = &Bag();
     }

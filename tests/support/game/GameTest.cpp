@@ -14,11 +14,11 @@ namespace testsupport {
 engine::Scene& GameTest::StartRun(const GameRun& run, const std::function<void(engine::Scene&)>& level) {
     game::SaveManager::Reset();
     game::Mutilang::ClearCache();
-    ui = {};
+    gameUi = {};
     return LoadScene([&](engine::Scene& s) {
         gm = &s.CreateObject("GM").AddComponent<game::GM>();
         gm->boot = std::make_shared<game::StartupBoot>(run.steps, run.seed);
-        if (run.interface) ui = game::BuildInterface(s, *gm, {.handFed = true});
+        if (run.interface) gameUi = game::BuildInterface(s, *gm, {.handFed = true});
         if (level) level(s);
     });
 }
@@ -32,7 +32,7 @@ void GameTest::RegisterEmptyEquipmentTemplate() {
 
 void GameTest::TapOn(const engine::Component& widget) {
     const engine::Vector3 at = widget.gameObject().GetComponent<engine::ui::RectTransform>()->WorldCenter();
-    ui.feed->Tap({at.x, at.y});
+    gameUi.feed->Tap({at.x, at.y});
     Frame();
 }
 

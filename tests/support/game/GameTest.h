@@ -21,7 +21,7 @@ namespace testsupport {
 struct GameRun {
     // The start-up steps the manager runs as it wakes, in the game's order.
     game::StartupSteps steps = game::StartupSteps::All();
-    // The game's interface (GameTest::ui), its event system fed by hand (ui.feed).
+    // The game's interface (GameTest::gameUi), its event system fed by hand (gameUi.feed).
     bool interface = false;
     // Of both random streams, so that a run repeats.
     int seed = 1;
@@ -46,7 +46,7 @@ protected:
     void PressKey(engine::Key key);
 
     game::GM* gm = nullptr;
-    game::Interface ui;
+    game::Interface gameUi;
 };
 
 }  // namespace testsupport
