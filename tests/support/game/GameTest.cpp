@@ -15,7 +15,8 @@ engine::Scene& GameTest::StartRun(const GameRun& run, const std::function<void(e
     game::SaveManager::Reset();
     game::Mutilang::ClearCache();
     gameUi = {};
-    return LoadScene([&](engine::Scene& s) {
+    // By value: a reload of the scene (a restore, a logout) builds it again after this call returns.
+    return LoadScene([this, run, level](engine::Scene& s) {
         gm = &s.CreateObject("GM").AddComponent<game::GM>();
         gm->boot = std::make_shared<game::StartupBoot>(run.steps, run.seed);
         if (run.interface) gameUi = game::BuildInterface(s, *gm, {.handFed = true});
