@@ -78,15 +78,6 @@ protected:
 
     game::BagBase& Bag() const { return *gm->bagSystem->GetContainer("Bag"); }
 
-    // Opens a panel and steps the frame its template takes to arrive.
-    template <class T>
-    T& Open(const std::string& name, PanelArgs args = {}) {
-        manager->ShowUIPanel(name, std::move(args));
-        Frame();
-        T* panel = manager->GetUIPanel<T>(name);
-        EXPECT_NE(panel, nullptr) << name << " did not open";
-        return *panel;
-    }
     BagPanel& OpenBag(PanelArgs args = {}) { return Open<BagPanel>(BagPanel::kPanelName, std::move(args)); }
     EquipPanel& OpenEquip() { return Open<EquipPanel>(EquipPanel::kPanelName); }
 

@@ -129,14 +129,10 @@ protected:
         return *prototype->Root().GetComponent<TestPanel>();
     }
 
-    // Opens a panel and steps the frame its template takes to arrive.
+    // Opens a panel (a test panel unless told) and steps the frame its template takes to arrive.
     template <class T = TestPanel>
     T& Open(const std::string& name, PanelArgs args = {}) {
-        manager->ShowUIPanel(name, std::move(args));
-        Frame();
-        T* panel = manager->GetUIPanel<T>(name);
-        EXPECT_NE(panel, nullptr) << name << " did not open";
-        return *panel;
+        return GameTest::Open<T>(name, std::move(args));
     }
 
     template <class T = Selectable>

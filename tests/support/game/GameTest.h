@@ -8,12 +8,14 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/input/InputDevice.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GM.h"
 #include "game/startup/Interface.h"
 #include "game/startup/Startup.h"
+#include "game/ui/UIManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace testsupport {
@@ -37,6 +39,16 @@ protected:
 
     // Registers the template of equipment without one of its own: the bag puts the starting items on.
     static void RegisterEmptyEquipmentTemplate();
+
+    // Opens a panel through the interface's manager and steps the frame its template takes to arrive.
+    template <class T>
+    T& Open(const std::string& name, game::PanelArgs args = {}) {
+        gameUi.manager->ShowUIPanel(name, std::move(args));
+        Frame();
+        T* panel = gameUi.manager->GetUIPanel<T>(name);
+        EXPECT_NE(panel, nullptr) << name << " did not open";
+        return *panel;
+    }
 
     // At least `seconds` of real time, in whole frames of kFrame.
     void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-3f))); }
