@@ -26,7 +26,6 @@ protected:
             {"key": "open", "cn": "a]b[c"}, {"key": "empty", "cn": "[]z"}
         ])");
     }
-    void TearDown() override { Mutilang::ClearCache(); }
     void Table(const std::string& json) {
         gm->usefulAssets.langAsset = std::make_shared<TextAsset>("lang", json);
     }
