@@ -16,6 +16,7 @@
 #include "app/GameStartup.h"
 #include "app/InputScript.h"
 #include "app/UIScriptVerbs.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "engine/platform/Application.h"
@@ -27,6 +28,7 @@
 #include "game/core/GM.h"
 #include "game/items/BagSystem.h"
 #include "game/save/SaveManager.h"
+#include "game/services/SaveBackup.h"
 #include "game/ui/UIManager.h"
 #include "game/world/AndroidLocal.h"
 #include "game/world/SceneSetup.h"
@@ -372,6 +374,12 @@ bool TakeDataFolder(const std::string& dataDir, std::optional<engine::DataFolder
         engine::Log::Info("removed " + std::to_string(leftovers.size()) +
                           " temporary files that an interrupted run left in \"" + dataDir + "\"");
     engine::Application::SetPersistentDataPath(dataDir);
+    // A backup killed midway leaves its temporary in the backup folder, a copy of the whole save each.
+    const std::vector<std::string> backupLeftovers = game::SaveBackup::DeleteTemporaryFiles();
+    if (!backupLeftovers.empty())
+        engine::Log::Info("removed " + std::to_string(backupLeftovers.size()) +
+                          " temporary files that an interrupted backup left in \"" +
+                          game::SaveBackup::Folder() + "\"");
     return true;
 }
 
@@ -433,6 +441,9 @@ std::optional<int> StartFirstScene(const Options& options, StartCheck& start) {
             return Stop(std::string("cannot start: the scene ") + first->name + " is missing");
     } catch (const engine::IoError& e) {
         return Stop(std::string("cannot start: ") + e.what());
+    } catch (const engine::AssetError& e) {
+        // A data file the game cannot go on without: the scene is never played half made.
+        return Stop(std::string("cannot start: ") + e.what());
     }
     if (!start.StartedWell()) return Stop(start.CannotWrite());
     return std::nullopt;
@@ -463,6 +474,8 @@ int RunFrames(const Options& options, std::optional<InputScript>& script, StartC
         return 2;
     } catch (const engine::IoError& e) {
         // A scene load that cannot read the save: starting the scene afresh would write defaults over it.
+        return Stop(std::string(start.Started() ? "stopped: " : "cannot start: ") + e.what());
+    } catch (const engine::AssetError& e) {
         return Stop(std::string(start.Started() ? "stopped: " : "cannot start: ") + e.what());
     }
 

@@ -9,6 +9,7 @@
 #include "game/actors/PlayerActor.h"
 #include "game/ai/ShowUIPanelTask.h"
 #include "game/core/Expand.h"
+#include "game/core/Mutilang.h"
 #include "game/core/ThreadManager.h"
 #include "game/core/TimerManager.h"
 #include "game/input/InputManager.h"
@@ -66,6 +67,8 @@ void StartSaveStore(GM&) {
 // enemies' panel task opens its panels through the panel manager too.
 void StartAssetsAndPanels(GM& gm) {
     gm.usefulAssets.Init();
+    // The language table is read now rather than at the first text, so a damaged one is reported at start.
+    Mutilang::Init();
     if (gm.uiManager) {
         gm.uiManager->Init();
         gm.serviceUi = std::make_shared<PanelServiceUi>(gm.uiManager);
