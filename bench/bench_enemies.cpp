@@ -37,6 +37,7 @@
 #include "game/core/GM.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
+#include "game/startup/Startup.h"
 
 namespace {
 
@@ -110,12 +111,7 @@ void LoadHunt(int count) {
     });
     engine::SceneManager::LoadNow(kFrameScene);
     game::GM& gm = *game::GM::ins;
-    gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-    gm.poolManagerForClassList->Init();
-    gm.audioManager = std::make_unique<game::AudioManager>();
-    gm.audioManager->Init();
-    gm.poolManager = std::make_unique<game::PoolManager>();
-    gm.poolManager->Init();
+    game::RunStartup(gm, {game::StartupStep::PoolsAndAudio, game::StartupStep::ObjectPools});
     gm.sceneSaveData = std::make_shared<game::MapSaveData>();
     dynamic_cast<game::EnemyManager&>(*gm.enemyManager).Init();
     engine::Engine::StepFrames(60, kFrameSeconds);
