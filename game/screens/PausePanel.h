@@ -104,7 +104,4 @@ private:
     std::vector<engine::TweenPtr> menuTweens_;  // the menu group's entrance
 };
 
-// Registers the template of "PausePanel" at its panel address.
-void RegisterPausePanel();
-
 }  // namespace game

@@ -16,8 +16,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/BagPanel.h"
-#include "game/screens/BagPanelTemplates.h"
 #include "game/screens/EquipPanel.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectFrame.h"
@@ -63,7 +63,8 @@ protected:
             sprite->name = id;
             Assets::Register<Sprite>("Icon/" + id, sprite);
         }
-        game::RegisterBagPanels();
+        game::UIManager::RegisterPanelTemplate(game::BagPanel::kPanelName, game::BagPanelTemplate);
+        game::UIManager::RegisterPanelTemplate(game::EquipPanel::kPanelName, game::EquipPanelTemplate);
         StartedPlayer();
         manager->Init();
         manager->cancelAction->Enable();

@@ -27,6 +27,7 @@
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/screens/PausePanel.h"
 #include "game/ui/TextTipPanel.h"
 #include "game/ui/UISelectFrame.h"
@@ -97,7 +98,7 @@ protected:
                              tip.canvasGroupForTween = &content.AddComponent<ui::CanvasGroup>();
                              tip.text = &content.AddComponent<ui::Text>();
                          }));
-        game::RegisterPausePanel();
+        game::UIManager::RegisterPanelTemplate(game::PausePanel::kPanelName, game::PausePanelTemplate);
         LoadScene([this](Scene& s) { Build(s); });
         Frame();  // the start: Gaming
         gm->OnSettingChange.Add(*this, [this] { ++settingChanges; });

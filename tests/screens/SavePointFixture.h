@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -19,8 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/FadeInPanelBase.h"
 #include "game/screens/BuildEquipPanel.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/screens/SaveBuildPanel.h"
-#include "game/screens/SavePointPanels.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectFrame.h"
 #include "game/world/SaveBuild.h"
@@ -141,7 +142,11 @@ protected:
         manager->pauseAction = manager->actions->FindAction("Pause");
         manager->selectFramePrefab = &frame;
         gm->uiManager = manager;
-        game::RegisterSavePointPanels(*gm);
+        game::UIManager::RegisterPanelTemplate(game::SaveBuildPanel::kPanelName,
+                                               game::SaveBuildPanelTemplate);
+        game::UIManager::RegisterPanelTemplate(game::BuildEquipPanel::kPanelName,
+                                               game::BuildEquipPanelTemplate);
+        gm->saveBuildPanel = std::make_shared<game::SaveBuildPanelOpening>();
     }
 
     game::SaveBuild& Point(const std::string& name) { return *SaveBuilds().allSaveBuild.at(name); }
