@@ -34,6 +34,7 @@
 #include "game/actors/ToolObject.h"
 #include "game/core/GM.h"
 #include "game/core/ThreadManager.h"
+#include "game/input/ActionWrapper.h"
 #include "game/input/InputSystemControls.h"
 #include "game/input/VibrationController.h"
 #include "game/screens/IconPanel.h"
@@ -306,19 +307,6 @@ void BuildGround(engine::Scene& scene) {
 using engine::SceneObject;
 using engine::ui::RectTransform;
 
-// The panel manager's own actions: Escape and the gamepad's east button go back (the scene enables
-// Cancel below). The tab actions (the triggers) and the pause action (the gamepad's start button) are
-// declared for the manager, but nothing acts on them: the manager enables Pause and binds no behaviour
-// to it, so the start button does nothing, and the pause menu opens from the main screen's button.
-constexpr const char* kManagerActions = R"({"name": "UIManager", "maps": [{"name": "UIManager",
-    "actions": [{"name": "Cancel", "type": "Button"}, {"name": "TabLeft", "type": "Button"},
-                {"name": "TabRight", "type": "Button"}, {"name": "Pause", "type": "Button"}],
-    "bindings": [{"path": "<Keyboard>/escape", "action": "Cancel"},
-                 {"path": "<Gamepad>/buttonEast", "action": "Cancel"},
-                 {"path": "<Gamepad>/leftTrigger", "action": "TabLeft"},
-                 {"path": "<Gamepad>/rightTrigger", "action": "TabRight"},
-                 {"path": "<Gamepad>/start", "action": "Pause"}]}]})";
-
 using game::widgets::Stretched;
 
 // The main canvas with the root of every panel, its letterbox masks and the selection frame; the
@@ -377,7 +365,7 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
     manager.eventSystem = &events;
     manager.canvasFixer = &fixer;
     manager.preLoadPanels = {"TextTipPanel"};
-    manager.actions = engine::InputActionAsset::FromJson(kManagerActions);
+    manager.actions = LoadManagerActions();
     manager.cancelAction = manager.actions->FindAction("Cancel");
     manager.tabLeft = manager.actions->FindAction("TabLeft");
     manager.tabRight = manager.actions->FindAction("TabRight");
@@ -394,6 +382,15 @@ void BuildInterface(engine::Scene& scene, game::GM& gm) {
 }
 
 }  // namespace
+
+// Escape and the gamepad's east button go back (the scene enables Cancel). The tab actions (the
+// triggers) and the pause action (the gamepad's start button) are declared for the manager, but nothing
+// acts on them: the manager enables Pause and binds no behaviour to it, so the start button does
+// nothing, and the pause menu opens from the main screen's button.
+std::shared_ptr<engine::InputActionAsset> LoadManagerActions() {
+    static constexpr std::string_view kActions[] = {"Cancel", "TabLeft", "TabRight", "Pause"};
+    return game::input::LoadActionAsset(kManagerActionsAsset, {"UIManager", "UIManager", kActions});
+}
 
 void BuildDemoLevel(engine::Scene& scene) {
     // The game camera with its shake.

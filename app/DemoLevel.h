@@ -3,7 +3,9 @@
 // the start logo, which loads the demo level beside it, and the demo level, the main scene.
 
 #include <array>
+#include <memory>
 
+#include "engine/input/InputAction.h"
 #include "engine/scene/Scene.h"
 
 namespace app {
@@ -12,6 +14,8 @@ constexpr int kLaunchSceneIndex = 0;
 constexpr int kMainSceneIndex = 1;
 // The demo level's channel settings, an address of a text asset.
 constexpr const char* kChannelAsset = "Channel/ChannelConfig.json";
+// The panel manager's own actions, an address of an action asset with the map "UIManager".
+constexpr const char* kManagerActionsAsset = "Input/UIManagerActions.json";
 
 struct SceneInfo {
     int buildIndex;
@@ -23,6 +27,10 @@ inline constexpr std::array<SceneInfo, 2> kScenes{{
     {kLaunchSceneIndex, "Launch", "the start logo; Main follows after 3.2 s of real time"},
     {kMainSceneIndex, "Main", "the demo level, at once"},
 }};
+
+// The panel manager's actions, its map "UIManager" with "Cancel", "TabLeft", "TabRight" and "Pause".
+// A missing or unusable asset is logged, naming the file, and the actions stand in bound to nothing.
+std::shared_ptr<engine::InputActionAsset> LoadManagerActions();
 
 void BuildLaunchScene(engine::Scene& scene);
 void BuildDemoLevel(engine::Scene& scene);

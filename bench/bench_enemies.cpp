@@ -78,10 +78,11 @@ game::PlayerActor& BuildPlayer(engine::Scene& s, game::GM& gm) {
 
 // 100 melee enemies on a grid around the player, all within the night tree's chasing distance.
 void BuildHunters(engine::Scene& s, game::GM& gm, int count) {
+    const app::EnemyKind melee = app::LoadEnemyTables().Kind("Melee");
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i % kSide) - (kSide - 1) * 0.5f) * kSpacing;
         const float z = (static_cast<float>(i / kSide) - (kSide - 1) * 0.5f) * kSpacing;
-        app::BuildEnemy(s, gm, app::EnemyKind::Melee, "Hunter" + std::to_string(i), {x + 0.8f, 0, z + 0.8f});
+        app::BuildEnemy(s, gm, melee, "Hunter" + std::to_string(i), {x + 0.8f, 0, z + 0.8f});
     }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Reading the level's data tables (JSON files under the asset root, read through the asset registry),
+// with errors that name the file and the cause.
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/io/JsonFwd.h"
+
+namespace app {
+
+// A data table that cannot be used; what() names its file and the cause.
+class TableError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file a table at `address` is read from, quoted, as messages name it.
+std::string TableFile(const std::string& address);
+
+// The rows of the table at `address`: the text asset there, parsed; `what` names the table in errors
+// ("enemy kinds"). Throws TableError naming the file when there is none, when it is no JSON, or when
+// it is not an array.
+engine::json::Json ReadTableRows(const std::string& address, const std::string& what);
+
+// Members of a row, each required unless it says otherwise; a missing member or one of another kind
+// throws std::invalid_argument naming the member, which the table's reader turns into a TableError
+// naming the file and the row.
+const engine::json::Json& Member(const engine::json::Json& row, const char* name);
+std::string TextMember(const engine::json::Json& row, const char* name);
+// A finite number, at least `least`.
+float NumberMember(const engine::json::Json& row, const char* name, float least);
+bool BoolMember(const engine::json::Json& row, const char* name);
+// An array of texts; `optional` makes a missing member an empty list.
+std::vector<std::string> TextsMember(const engine::json::Json& row, const char* name, bool optional = false);
+
+}  // namespace app
