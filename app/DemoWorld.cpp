@@ -91,10 +91,14 @@ void SavePoint(Scene& scene, const std::string& name, Vector3 at, Vector3 reach,
     Object(scene, "Model", {}, &o.transform()).AddComponent<engine::MeshRenderer>();
 }
 
+// Marks the items lying on the ground.
+class GroundItem final : public engine::Component {};
+
 // An item lying on the ground: walking onto it puts it in the bag, once in the game's life (the taken
 // state is kept in the world state).
 SceneObject& Pickup(Scene& scene, const std::string& name, const std::string& itemId, Vector3 at) {
     SceneObject& o = Object(scene, name, at);
+    o.AddComponent<GroundItem>();
     Box(o, {1.2f, 2, 2.4f}, true);
     auto& pickup = o.AddComponent<game::TriggerDialogue>();
     pickup.startEvent.Add(pickup, [itemId] {
@@ -267,6 +271,10 @@ void Trees(Scene& scene) {
 }
 
 }  // namespace
+
+bool IsGroundItem(const engine::SceneObject& o) {
+    return o.GetComponent<GroundItem>() != nullptr;
+}
 
 void BuildWorld(Scene& scene, game::GM& gm) {
     SavePoint(scene, game::SaveBuildManager::kStartName, world::kStartPoint, {2, 2, 1.2f}, 0);

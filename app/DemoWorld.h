@@ -38,4 +38,8 @@ inline constexpr const char* kFireId = "火种";
 // Builds the world into the level (before it loads), with the dialogue overlay on a canvas of its own.
 void BuildWorld(engine::Scene& scene, game::GM& gm);
 
+// Whether `o` is an item lying on the ground, taken by walking onto it (a trigger like the dialogue
+// triggers, told apart for the program's list of places).
+bool IsGroundItem(const engine::SceneObject& o);
+
 }  // namespace app

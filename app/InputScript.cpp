@@ -284,7 +284,7 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 
 void InputScript::ApplyUntil(double seconds) {
     while (next_ < lines_.size() && lines_[next_].time <= seconds) {
-        const Line& line = lines_[next_++];
+        const Line& line = lines_[next_];
         try {
             line.action();
         } catch (const LineFailed& e) {
@@ -292,6 +292,7 @@ void InputScript::ApplyUntil(double seconds) {
                                                       : source_ + ":" + std::to_string(line.number);
             throw Stopped(where + ": " + line.verb + ": " + e.what());
         }
+        ++next_;
     }
 }
 

@@ -85,6 +85,7 @@ public:
     // Stopped at a line whose action failed; the lines after it are not applied.
     void ApplyUntil(double seconds);
     std::size_t size() const { return lines_.size(); }
+    // The lines applied so far; a line whose action failed is not one of them.
     std::size_t applied() const { return next_; }
 
 private:

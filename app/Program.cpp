@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include "app/DemoLevel.h"
+#include "app/Describe.h"
 #include "app/GameStartup.h"
 #include "app/InputScript.h"
 #include "app/UIScriptVerbs.h"
@@ -60,6 +63,54 @@ bool scriptSetsBrightness = false;
 bool brightnessIgnoredLogged = false;
 // OnDayChangeEvents raised in the run, the start state's included.
 int dayChanges = 0;
+// The frame under way (0 before the first), for the log's time stamps; a worker thread may log.
+std::atomic<int> runFrame{0};
+
+const char* LevelPrefix(engine::LogLevel level) {
+    switch (level) {
+        case engine::LogLevel::Info:
+            return "[info] ";
+        case engine::LogLevel::Warning:
+            return "[warning] ";
+        case engine::LogLevel::Error:
+            return "[error] ";
+    }
+    return "";
+}
+
+// Prints the log as the console does, each line after the run's time and frame ("[12.350 f741] "),
+// so that a user sees when things happen without re-running with other --frames. The time is the end
+// of the frame, the time the input script's lines are written in.
+class StampedConsole final : public engine::LogSink {
+public:
+    explicit StampedConsole(double fps) : fps_(fps) {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Log::AddSink(this);
+    }
+    ~StampedConsole() override {
+        engine::Log::RemoveSink(this);
+        engine::Log::SetConsoleEnabled(true);
+    }
+    StampedConsole(const StampedConsole&) = delete;
+    StampedConsole& operator=(const StampedConsole&) = delete;
+
+    void Write(const engine::LogLine& line) override {
+        const int frame = runFrame.load();
+        const std::string out =
+            fmt::format("[{:.3f} f{}] {}{}\n", frame / fps_, frame, LevelPrefix(line.level), line.text);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+    }
+
+private:
+    double fps_;
+};
+
+void PrintSummary(int frames) {
+    std::string line = "summary:";
+    for (const auto& [key, value] : Summary(frames)) line += " " + key + "=" + value;
+    std::cout << line << std::endl;
+}
 
 // One decimal, and never "-0.0".
 std::string OneDecimal(float v) {
@@ -129,6 +180,9 @@ std::string Usage() {
            SceneList() +
            "  --seed N        seed the game's random numbers with N, so that a scripted run repeats\n"
            "                  exactly (default: from the clock)\n"
+           "  --timestamps    start every log line with the run's time and frame: [12.350 f741]\n"
+           "  --describe      list the level's places (KIND NAME x,y,z) and the click paths of the\n"
+           "                  panels' buttons and fields, then exit without playing\n"
            "  --help          show this text\n";
 }
 
@@ -157,14 +211,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (!ParseNumber(*v, o.frames) || o.frames < 0) {
-                error = "--frames needs a whole number of 0 or more, not \"" + *v + "\"";
+                error = fmt::format("--frames needs a whole number from 0 to {}, not \"{}\"",
+                                    std::numeric_limits<int>::max(), *v);
                 return std::nullopt;
             }
         } else if (a == "--fps") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (!ParseNumber(*v, o.fps) || !(o.fps > 0) || o.fps > 10000) {
-                error = "--fps needs a number above 0, not \"" + *v + "\"";
+                error = "--fps needs a number above 0 and at most 10000, not \"" + *v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {
@@ -207,12 +262,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.scene = *v;
+        } else if (a == "--timestamps") {
+            o.timestamps = true;
+        } else if (a == "--describe") {
+            o.describe = true;
         } else if (a == "--seed") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             int seed = 0;
             if (!ParseNumber(*v, seed)) {
-                error = "--seed needs a whole number, not \"" + *v + "\"";
+                error = fmt::format("--seed needs a whole number from {} to {}, not \"{}\"",
+                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), *v);
                 return std::nullopt;
             }
             o.seed = seed;
@@ -278,6 +338,14 @@ void RegisterScriptVerbs() {
 }
 
 int Run(const Options& options) {
+    if (options.describe) {
+        Describe(std::cout);
+        return 0;
+    }
+    runFrame = 0;
+    std::optional<StampedConsole> stamped;
+    if (options.timestamps) stamped.emplace(options.fps);
+
     // A script that cannot be read stops the run before anything starts.
     std::optional<InputScript> script;
     scriptSetsBrightness = brightnessIgnoredLogged = false;
@@ -353,17 +421,25 @@ int Run(const Options& options) {
     if (!startedWell()) return stop(cannotWrite);
 
     const auto delta = static_cast<float>(1.0 / options.fps);
+    int framesRun = 0;
     try {
         for (int i = 0; i < options.frames; ++i) {
+            runFrame = i + 1;
             // The end of frame i + 1; the tolerance keeps "at 1.5" on the frame that ends at 1.5 s.
             if (script) script->ApplyUntil((i + 1) / options.fps + 1e-9);
             FeedScriptedPointer();
             engine::Engine::Step(delta);
+            framesRun = i + 1;
             if (!startedWell()) return stop(cannotWrite);
         }
     } catch (const InputScript::Stopped& e) {
-        // A line that could only be checked once due: the run ends there, as a bad line ends it.
-        stop("input script: " + std::string(e.what()));
+        // A line that could only be checked once due: the run ends there, as a bad line ends it, but
+        // with the state it reached, which is what a user needs to see to write the line right.
+        engine::Log::Error("input script: " + std::string(e.what()));
+        scriptLinesApplied = script->applied();
+        PrintSummary(framesRun);
+        engine::Application::SetPlaying(false);
+        engine::SceneManager::Reset();
         return 2;
     } catch (const engine::IoError& e) {
         // A scene load that cannot read the save: starting the scene afresh would write defaults over it.
@@ -371,9 +447,7 @@ int Run(const Options& options) {
     }
 
     if (script) scriptLinesApplied = script->applied();
-    std::string line = "summary:";
-    for (const auto& [key, value] : Summary(options.frames)) line += " " + key + "=" + value;
-    std::cout << line << std::endl;
+    PrintSummary(options.frames);
 
     engine::Application::SetPlaying(false);
     engine::SceneManager::Reset();

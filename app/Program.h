@@ -17,6 +17,8 @@ struct Options {
     std::string inputFile;    // the input script, or empty
     std::string scene;        // the scene to start in, by name; empty: the launch scene
     std::optional<int> seed;  // of the game's random numbers; none: from the clock
+    bool timestamps = false;  // every log line starts with the run's time and frame
+    bool describe = false;    // list the level's places and the widgets' paths instead of playing
     bool help = false;
 };
 

@@ -4,8 +4,12 @@
 //                    through the event system, so it reaches the top-most widget there
 //   type PATH TEXT   clicks the input field at PATH, types TEXT (the rest of the line, UTF-8) and ends
 //                    the edit with the Return key
-// PATH is a panel name followed by object names down its tree ("EditorLoginPanel/contentForTween/
-// loginButton"). A PATH that names nothing open when its line is due stops the run there.
+// PATH starts with an open panel's name or the name of an object directly under a canvas (the dialogue
+// overlay, so a choice's options can be clicked), followed by object names down its tree
+// ("PausePanel/buttonParent/continueButton", "DialogueOverlay/optionsGroup/option0"); where a hidden
+// and a shown object share a name, the shown one is meant. A PATH that names nothing shown when its
+// line is due stops the run there; the reason names the open panels, the deepest shown object on the
+// way and its children.
 
 namespace app {
 

@@ -1,5 +1,7 @@
 #include "game/actors/ActorBase.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/platform/Log.h"
@@ -43,8 +45,10 @@ bool ActorBase::TakeDamage(const HitMessage& hitMessage) {
     lastHitMessage = hitMessage;
     currentHealth -= hitMessage.damage * actorValue->behitDamageScale;
     if (GM* gm = GM::ins; gm && gm->usefulAssets.damageText) {
-        if (auto* number = gm->usefulAssets.damageText->Root().GetComponent<engine::DamageNumber>())
+        if (auto* number = gm->usefulAssets.damageText->Root().GetComponent<engine::DamageNumber>()) {
             number->Spawn(transform().position() + kDamageTextOffset, hitMessage.damage);
+            engine::Log::Info(fmt::format("hit: {} {}", gameObject().name(), hitMessage.damage));
+        }
     }
     lastHitTime = now;
     if (currentHealth <= 0)
@@ -64,6 +68,7 @@ void ActorBase::AddHp(float hp) {
 
 void ActorBase::Die() {
     isDie = true;
+    engine::Log::Info("death: " + gameObject().name());
 }
 
 bool ActorBase::IsBeatBacking() const {

@@ -1,5 +1,7 @@
 #include "game/items/BagBase.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -20,6 +22,11 @@ namespace {
 std::int32_t Clamp32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+// Every change of the bag reaches the log, so a run without a screen shows what the player gets and spends.
+void LogChange(const std::string& id, std::int64_t change) {
+    if (change != 0) engine::Log::Info(fmt::format("bag: {:+} {}", change, id));
 }
 
 }  // namespace
@@ -44,7 +51,9 @@ void BagBase::AddItem(const std::string& id, std::int32_t count) {
         if (last != cells.rend()) target = &*last;
     }
     if (!target) target = &cells.emplace_back(CellData{id, 0});
+    const std::int32_t before = target->count;
     target->count = Clamp32(static_cast<std::int64_t>(target->count) + count);
+    LogChange(id, static_cast<std::int64_t>(target->count) - before);
     Save();
     OnAddItemEvent.Raise(*config, count);
 }
@@ -81,6 +90,7 @@ void BagBase::RemoveItemByType(const std::string& id, std::int32_t count) {
         ++kept;
     }
     cells.resize(kept);
+    LogChange(id, left - count);
     if (left > 0) engine::Log::Error("先判断数量再移除");
     Save();
 }

@@ -263,6 +263,8 @@ void DialogueOverlay::OnMultipleChoiceRequest(const engine::MultipleChoiceReques
     for (int i = 0; i <= last; ++i) {
         engine::SceneObject& clone =
             scene().Instantiate(optionButton->gameObject(), &optionsGroup->transform());
+        // Named by place ("option0" first), so each option has a path of its own to click.
+        clone.SetName("option" + std::to_string(i));
         clone.SetActive(true);
         if (auto* label = clone.GetComponentInChildren<engine::ui::Text>(true))
             label->text = info.options[static_cast<std::size_t>(i)].text;

@@ -1,10 +1,11 @@
 #pragma once
 // DialogueOverlay: shows every dialogue of the game. It answers the dialogue facility's subtitle and
 // choice requests: a line types out code point by code point with typing sounds and longer stops
-// after ASCII ". ! ?" and ",", or plays its voice clip instead; a choice shows one button per option,
-// with an optional countdown that fades the options and takes the last one when the time runs out.
-// Every line shown is also an info log line "dialogue: NAME: TEXT" ("dialogue: TEXT" without a
-// speaker), so a run without a screen reads as the story.
+// after ASCII ". ! ?" and ",", or plays its voice clip instead; a choice shows one button per option
+// ("option0", "option1", ... under the choice box), with an optional countdown that fades the options
+// and takes the last one when the time runs out. Every line shown is also an info log line
+// "dialogue: NAME: TEXT" ("dialogue: TEXT" without a speaker), so a run without a screen reads as the
+// story.
 //
 // Each line pauses the game (GameState::Pause) when it starts, and the end of a dialogue sets
 // Gaming, whatever else had paused the game before. All of the overlay's waiting runs on real time,

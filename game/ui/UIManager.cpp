@@ -22,6 +22,11 @@ UIManager::InputDeviceType UIManager::currentInputDevice = UIManager::InputDevic
 namespace {
 const engine::RegisteredReset kReset{
     [] { UIManager::currentInputDevice = UIManager::InputDeviceType::MouseOrTouch; }};
+
+std::vector<std::string>& TemplateNames() {
+    static std::vector<std::string> names;
+    return names;
+}
 }  // namespace
 
 UIManager::UIManager(const UIManager& other)
@@ -46,6 +51,12 @@ std::string UIManager::PanelAddress(const std::string& name) {
 
 void UIManager::RegisterPanelTemplate(const std::string& name, void (*build)(engine::SceneObject&)) {
     engine::Assets::Register<engine::Prototype>(PanelAddress(name), engine::Prototype::Make(name, build));
+    if (std::find(TemplateNames().begin(), TemplateNames().end(), name) == TemplateNames().end())
+        TemplateNames().push_back(name);
+}
+
+const std::vector<std::string>& UIManager::PanelTemplateNames() {
+    return TemplateNames();
 }
 
 void UIManager::Init() {

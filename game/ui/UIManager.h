@@ -116,6 +116,9 @@ public:
     static std::string PanelAddress(const std::string& name);
     // Registers a template built in code at the address of the panel `name`.
     static void RegisterPanelTemplate(const std::string& name, void (*build)(engine::SceneObject&));
+    // The names of the templates registered in code, the first registered first (the program lists
+    // their buttons and fields).
+    static const std::vector<std::string>& PanelTemplateNames();
 
 protected:
     void Update() override;

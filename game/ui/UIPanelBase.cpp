@@ -81,7 +81,11 @@ void UIPanelBase::Show(bool isFirstOpen, const PanelArgs&) {
         if (backGroundForTween) backGoundStartA = backGroundForTween->color.a;
         uiManager = GM::ins ? GM::ins->uiManager : engine::Handle<UIManager>();
     }
-    if (isFirstOpen || !IsOpen()) openedOrder_ = ++openings;
+    if (isFirstOpen || !IsOpen()) {
+        openedOrder_ = ++openings;
+        // The program stands in for the screen: what opens there reaches the log.
+        engine::Log::Info("panel: open " + gameObject().name());
+    }
     gameObject().SetActive(true);
     RegisterEvent();
     UIManager* manager = ManagerOf(uiManager);
@@ -112,6 +116,7 @@ void UIPanelBase::Close() {
 }
 
 void UIPanelBase::RealClose(bool destroy) {
+    if (IsOpen()) engine::Log::Info("panel: close " + gameObject().name());
     gameObject().SetActive(false);
     UIManager* manager = ManagerOf(uiManager);
     if (manager) manager->OnPanelClose(*this);

@@ -1,5 +1,6 @@
 #include "game/world/SceneSetup.h"
 
+#include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GM.h"
 
@@ -55,6 +56,7 @@ void SceneSetup::ChangeDay(bool toDay, float time) {
     engine::Tweens::DelayedCall(
         *this, time / 3,
         [this] {
+            engine::Log::Info(isDay ? "world: day" : "world: night");
             if (OnDayChangeEvent.HasListeners()) OnDayChangeEvent.Raise();
             if (GM::ins) GM::ins->RemoveTimeScaleControll(*this);
         },

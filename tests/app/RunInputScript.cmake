@@ -11,15 +11,18 @@ endif()
 expect_in("${output}" "summary: state=Gaming frames=120 inputLines=4")
 expect_in("${output}" " panels=MainUI enemies=5/5 kills=0\n")
 
-# A PATH is known only when its line is due: the run stops there, naming the line, with status 2.
-file(WRITE ${WORK_DIR}/click.txt "at 0.5 press keyboard/j\n# nothing is open to click\nat 1 click EditorLoginPanel/contentForTween/loginButton\n")
-run_daynight(output rc --scene Main --frames 120 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/click.txt)
+# A PATH is known only when its line is due: the run stops there, naming the line and what is open
+# instead, with status 2, and still ends with the summary of the state it reached.
+file(WRITE ${WORK_DIR}/click.txt "at 0.5 click MainUI/PausePanel\n# the pause panel has no such button\nat 1 click PausePanel/buttonParent/exitButton\nat 2 press keyboard/j\n")
+run_daynight(output rc --scene Main --frames 240 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/click.txt)
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "a click on nothing open must stop the run with status 2, not ${rc}\n${output}")
 endif()
-expect_in("${output}" "click.txt:3: click: \"EditorLoginPanel/contentForTween/loginButton\" names nothing open")
+expect_in("${output}" "click.txt:3: click: \"PausePanel/buttonParent/exitButton\" names nothing open (open panels: MainUI, PausePanel; deepest shown: \"PausePanel/buttonParent\", whose children are title, continueButton)\n")
 expect_in("${output}" "StartGame")
-expect_not_in("${output}" "summary:")
+if(NOT output MATCHES "\nsummary: state=Pause frames=59 inputLines=1 [^\n]* panels=MainUI,PausePanel [^\n]*\n$")
+  message(FATAL_ERROR "a stopped run ends with the summary of the frames it ran:\n${output}")
+endif()
 
 file(WRITE ${WORK_DIR}/bad.txt "at 0 press keyboard/j\n\nat 1 press keyboard/nokey\n")
 run_daynight(output rc --scene Main --frames 120 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/bad.txt)

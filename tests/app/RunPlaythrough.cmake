@@ -72,6 +72,23 @@ expect_in("${out}" "state=Gaming ")
 file(STRINGS ${WORK_DIR}/data/SaveStore.db settings REGEX "musicVolume")
 expect_in("${settings}" "\"musicVolume\":0.5,")
 
+# The log shows what the screen showed, in order: the fight's damage number and the kill, the loot
+# reaching the bag, the save point's panel around the sleep, and the crafting's cost and gain.
+set(from 0)
+foreach(line "world: night" "hit: Wolf " "death: Wolf" "panel: open SaveBuildPanel" "panel: close SaveBuildPanel"
+    "panel: open PausePanel" "bag: +100 兽骨" "panel: close PausePanel" "panel: open BuildEquipPanel"
+    "bag: -3 兽骨" "bag: +1 骨刀" "panel: close BuildEquipPanel" "panel: open BagPanel")
+  string(SUBSTRING "${out}" ${from} -1 rest)
+  string(FIND "${rest}" "[info] ${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected \"${line}\" after what came before it:\n${out}")
+  endif()
+  math(EXPR from "${from} + ${at}")
+endforeach()
+if(NOT out MATCHES "\\[info\\] death: Wolf\n(.*\n)?\\[info\\] bag: \\+1 (兽骨|月光石)\n")
+  message(FATAL_ERROR "expected the wolf's loot in the bag after its death:\n${out}")
+endif()
+
 # The next run comes back at the health slept to in armour, wearing what the last one wore.
 run_daynight_ok(again --scene Main --frames 30 --data-dir ${WORK_DIR}/data)
 expect_in("${again}" " hp=120/120 ")

@@ -99,9 +99,21 @@ TEST_F(UIScriptTest, APathThatNamesNothingOpenStopsTheScriptAtItsLine) {
         const char* line;
         const char* why;
     } cases[] = {
-        {"at 0 click PausePanel/cheatButton", "click: \"PausePanel/cheatButton\" names nothing open"},
-        {"at 0 click MainUI/nothing", "click: \"MainUI/nothing\" names nothing open"},
-        {"at 0 click EditorLoginPanel/contentForTween/nothing", "names nothing open"},
+        {"at 0 click PausePanel/cheatButton",
+         "click: \"PausePanel/cheatButton\" names nothing open (open panels: MainUI, EditorLoginPanel; no "
+         "open "
+         "panel or object under a canvas is named \"PausePanel\"; under the canvases: CanvasRoot, "},
+        {"at 0 click MainUI/nothing",
+         "click: \"MainUI/nothing\" names nothing open (open panels: MainUI, EditorLoginPanel; deepest "
+         "shown: "
+         "\"MainUI\", whose children are hpBarParent, damageScreenAnim, dayNightButton (hidden), "
+         "PausePanel, "},
+        {"at 0 click EditorLoginPanel/contentForTween/nothing/deeper",
+         "deepest shown: \"EditorLoginPanel/contentForTween\", whose children are title, userIdInput, "
+         "loginButton)"},
+        // The overlay is under the canvas, not a panel; between choices it shows no options.
+        {"at 0 click DialogueOverlay/optionsGroup/option0",
+         "deepest shown: \"DialogueOverlay\", whose children"},
         {"at 0 type EditorLoginPanel/contentForTween/loginButton abc", "is not an input field"},
     };
     Frame();

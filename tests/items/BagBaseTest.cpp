@@ -35,8 +35,10 @@ TEST_F(BagBaseTest, StackingItemsFillTheirLastCellOthersMakeANewCellPerAddition)
     EXPECT_EQ(CellTexts(Bag()), (Texts{"骨:1", "石:1", "骨:5"}));
 
     Fill({{"骨", 2147483000}});
+    log.Clear();
     Bag().AddItem("骨", 1000);
     EXPECT_EQ(CellTexts(Bag()), (Texts{"骨:2147483647"})) << "a sum past the stored range stops at its end";
+    EXPECT_EQ(log.Texts(LogLevel::Info), Texts{"bag: +647 骨"}) << "the log shows what the bag got";
 }
 
 TEST_F(BagBaseTest, AnAdditionIsSavedAndAnnouncedAnUnknownIdChangesNothing) {
@@ -73,14 +75,15 @@ TEST_F(BagBaseTest, RemovingTakesFromTheCellsInOrderAndAlwaysSaves) {
         std::int32_t remove;
         Texts left;
         bool tooFew;
+        Texts logged;  // what the bag lost
     } cases[] = {
-        {{{"骨", 2}, {"骨", 4}}, 5, {"骨:1"}, false},
-        {{{"骨", 3}}, 3, {}, false},
-        {{{"骨", 2}, {"石", 1}, {"骨", 4}}, 1, {"骨:1", "石:1", "骨:4"}, false},
-        {{{"骨", 2}, {"石", 1}}, 2, {"石:1"}, false},
-        {{{"骨", 0}, {"石", 0}, {"骨", 3}}, 1, {"石:0", "骨:2"}, false},
-        {{{"骨", 2}, {"骨", 4}}, 9, {}, true},
-        {{{"石", 1}}, 1, {"石:1"}, true},
+        {{{"骨", 2}, {"骨", 4}}, 5, {"骨:1"}, false, {"bag: -5 骨"}},
+        {{{"骨", 3}}, 3, {}, false, {"bag: -3 骨"}},
+        {{{"骨", 2}, {"石", 1}, {"骨", 4}}, 1, {"骨:1", "石:1", "骨:4"}, false, {"bag: -1 骨"}},
+        {{{"骨", 2}, {"石", 1}}, 2, {"石:1"}, false, {"bag: -2 骨"}},
+        {{{"骨", 0}, {"石", 0}, {"骨", 3}}, 1, {"石:0", "骨:2"}, false, {"bag: -1 骨"}},
+        {{{"骨", 2}, {"骨", 4}}, 9, {}, true, {"bag: -6 骨"}},
+        {{{"石", 1}}, 1, {"石:1"}, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.left));
@@ -94,6 +97,7 @@ TEST_F(BagBaseTest, RemovingTakesFromTheCellsInOrderAndAlwaysSaves) {
         EXPECT_EQ(changes, 1);
         EXPECT_EQ(SaveManager::Load("Item", "Bag")["itemList"].size(), c.left.size());
         EXPECT_EQ(log.Count(LogLevel::Error, "先判断数量再移除"), c.tooFew ? 1u : 0u);
+        EXPECT_EQ(log.Texts(LogLevel::Info), c.logged);
     }
 }
 
