@@ -2,10 +2,15 @@
 // Reading the level's data tables (JSON files under the asset root, read through the asset registry),
 // with errors that name the file and the cause.
 
+#include <fmt/format.h>
+
+#include <cstddef>
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "engine/io/JsonFwd.h"
+#include "engine/io/JsonRecord.h"
 
 namespace app {
 
@@ -22,6 +27,22 @@ std::string TableFile(const std::string& address);
 // ("enemy kinds"). Throws TableError naming the file when there is none, when it is no JSON, or when
 // it is not an array.
 engine::json::Json ReadTableRows(const std::string& address, const std::string& what);
+
+// Each row of the table at `address` as `read` makes it of the row's JSON; a row that it refuses (with
+// any exception) throws TableError naming the file, the row and the cause.
+template <class Read>
+auto ReadTable(const std::string& address, const std::string& what, Read read) {
+    const engine::json::Json rows = ReadTableRows(address, what);
+    std::vector<decltype(read(rows[0]))> out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        try {
+            out.push_back(read(rows[i]));
+        } catch (const std::exception& e) {
+            throw TableError(fmt::format("{}: {} row {}: {}", what, TableFile(address), i, e.what()));
+        }
+    }
+    return out;
+}
 
 // Members of a row, each required unless it says otherwise; a missing member or one of another kind
 // throws std::invalid_argument naming the member, which the table's reader turns into a TableError

@@ -103,21 +103,6 @@ EnemyPlacement ReadPlacement(const Json& row) {
     return p;
 }
 
-// Each row of the table at `address` read by `read`; a row that cannot be read names the file and the row.
-template <class Read>
-auto ReadRows(const std::string& address, const std::string& what, Read read) {
-    const Json rows = ReadTableRows(address, what);
-    std::vector<decltype(read(rows[0]))> out;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        try {
-            out.push_back(read(rows[i]));
-        } catch (const std::exception& e) {
-            throw TableError(fmt::format("{}: {} row {}: {}", what, TableFile(address), i, e.what()));
-        }
-    }
-    return out;
-}
-
 std::shared_ptr<engine::AnimatorController> ModelController() {
     static const auto controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
@@ -217,13 +202,13 @@ const EnemyKind& EnemyTables::Kind(const std::string& kind) const {
 
 EnemyTables LoadEnemyTables() {
     EnemyTables tables;
-    tables.kinds = ReadRows(kEnemyKindsTable, "enemy kinds", ReadKind);
+    tables.kinds = ReadTable(kEnemyKindsTable, "enemy kinds", ReadKind);
     for (std::size_t i = 0; i < tables.kinds.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (tables.kinds[j].kind == tables.kinds[i].kind)
                 throw TableError(fmt::format("enemy kinds: {} row {}: the kind \"{}\" is already row {}",
                                              TableFile(kEnemyKindsTable), i, tables.kinds[i].kind, j));
-    tables.placements = ReadRows(kDemoEnemiesTable, "enemy placements", ReadPlacement);
+    tables.placements = ReadTable(kDemoEnemiesTable, "enemy placements", ReadPlacement);
     for (std::size_t i = 0; i < tables.placements.size(); ++i) {
         try {
             tables.Kind(tables.placements[i].kind);

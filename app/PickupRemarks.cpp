@@ -1,9 +1,6 @@
 #include "app/PickupRemarks.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 
 #include "app/DataTables.h"
@@ -40,17 +37,7 @@ PickupRemark ReadRemark(const engine::json::Json& row) {
 }  // namespace
 
 std::vector<PickupRemark> LoadPickupRemarks() {
-    const engine::json::Json rows = ReadTableRows(kPickupRemarksTable, "pickup remarks");
-    std::vector<PickupRemark> remarks;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        try {
-            remarks.push_back(ReadRemark(rows[i]));
-        } catch (const std::exception& e) {
-            throw TableError(
-                fmt::format("pickup remarks: {} row {}: {}", TableFile(kPickupRemarksTable), i, e.what()));
-        }
-    }
-    return remarks;
+    return ReadTable(kPickupRemarksTable, "pickup remarks", ReadRemark);
 }
 
 std::vector<std::string> RemarksOn(const std::vector<PickupRemark>& remarks,
