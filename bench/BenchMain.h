@@ -3,7 +3,7 @@
 // table, then the program's figures. A figure is measured apart from the table, in rounds: a ratio
 // runs its two sides one after the other in each round (alternating which goes first) and takes the
 // ratio of that pair, so that a machine busy in one stretch weighs on both sides alike; a time per
-// item and a share of a frame take one run per round. The printed value is the median over the
+// item, a share of a frame and a counter take one run per round. The printed value is the median over the
 // rounds, with the range.
 
 #include <benchmark/benchmark.h>
@@ -40,6 +40,14 @@ struct FrameShare {
     std::string target = "";
 };
 
+// The value of a counter a benchmark sets (State::counters), per iteration as the benchmark computes it.
+struct Count {
+    std::string label;
+    std::string benchmark;
+    std::string counter;
+    std::string target = "";
+};
+
 inline constexpr double kFrameBudgetSeconds = 0.0167;
 
 namespace detail {
@@ -55,6 +63,7 @@ public:
         double realTime = 0;   // per iteration, in the benchmark's time unit
         double seconds = 0;    // per iteration
         double nsPerItem = 0;  // 0 when the benchmark counts no items
+        std::map<std::string, double> counters;
     };
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -66,6 +75,7 @@ public:
             const auto items = r.counters.find("items_per_second");
             const bool counted = items != r.counters.end() && items->second.value > 0;
             out.nsPerItem = counted ? 1e9 / items->second.value : 0;
+            for (const auto& [name, counter] : r.counters) out.counters[name] = counter.value;
         }
     }
     std::map<std::string, Result> results;
@@ -106,7 +116,7 @@ inline void PrintMedian(const std::string& label, std::vector<double> values, co
 }  // namespace detail
 
 inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios, std::vector<PerItem> perItem = {},
-                         std::vector<FrameShare> shares = {}) {
+                         std::vector<FrameShare> shares = {}, std::vector<Count> counts = {}) {
     engine::Log::SetConsoleEnabled(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -146,6 +156,16 @@ inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios, std::
                 values.push_back(100 * x.seconds / kFrameBudgetSeconds);
         }
         detail::PrintMedian(f.label, values, "%", f.target);
+    }
+    for (const Count& c : counts) {
+        std::vector<double> values;
+        for (int round = 0; round < detail::kRounds; ++round) {
+            detail::Collector::Result x;
+            if (!detail::RunOne(c.benchmark, x)) continue;
+            if (const auto it = x.counters.find(c.counter); it != x.counters.end())
+                values.push_back(it->second);
+        }
+        detail::PrintMedian(c.label, values, "", c.target);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // Opening and closing a panel with a list of 200 entries (the load, the entries cloned from the
 // template's first one, the layout, the show animation to its end, the close animation and the
-// destruction) against cloning the same 200 entries bare and destroying them.
+// destruction) against cloning the same 200 entries bare and destroying them; and a frame with that
+// panel open and nothing changing.
 
 #include <memory>
 #include <vector>
@@ -145,6 +146,20 @@ void BM_PanelOpenClose(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelOpenClose)->Name("panel_open_close");
 
+// Frames with the panel open and shown to its end, while nothing changes.
+void BM_IdlePanelFrame(benchmark::State& state) {
+    game::UIManager& manager = LoadUiScene();
+    manager.ShowUIPanel("ListPanel");
+    engine::Engine::Step(kFrame);
+    auto* panel = manager.GetUIPanel<ListPanel>("ListPanel");
+    while (panel->isAniming) engine::Engine::Step(kFrame);
+    engine::Engine::StepFrames(10, kFrame);
+    for (auto _ : state) engine::Engine::Step(kFrame);
+    state.SetItemsProcessed(state.iterations());
+    Finish();
+}
+BENCHMARK(BM_IdlePanelFrame)->Name("idle_panel_frame");
+
 // The same rows cloned under one parent, then destroyed and freed.
 void BM_CloneBare(benchmark::State& state) {
     LoadUiScene();
@@ -165,7 +180,9 @@ BENCHMARK(BM_CloneBare)->Name("clone_bare");
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv,
-                                {{"open and close a panel of 200 entries / clone the 200 entries bare",
-                                  "panel_open_close", "clone_bare"}});
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"open and close a panel of 200 entries / clone the 200 entries bare", "panel_open_close",
+          "clone_bare", "at most 3x"}},
+        {{"an idle frame with an open 200-entry panel", "idle_panel_frame", "at most 20000 ns (0.02 ms)"}});
 }

@@ -250,13 +250,21 @@ bool InputControlScheme::IsUsable() const {
 
 // ---- actions
 
+// Whether a binding is live under the asset's binding mask, decided once per mask.
+struct InputAction::LiveCache {
+    std::uint64_t maskVersion = 0;
+    bool live = true;
+};
+
 struct InputAction::Resolved {
     struct Part {
         const InputBinding* binding;
         std::vector<InputProcessor> processors;
         std::vector<InputControl*> controls;
+        LiveCache live{};
     };
     const InputBinding* binding = nullptr;
+    LiveCache live;
     std::vector<InputProcessor> processors;
     std::vector<InputControl*> controls;  // a plain binding
     bool composite = false;
@@ -327,7 +335,7 @@ void InputAction::Resolve() {
         if (!b->interactions.empty())
             Log::Warning("input binding \"" + b->path + "\" of " + ToString() + ": interactions \"" +
                          b->interactions + "\" are not supported and are ignored");
-        Resolved::Part part{b, InputProcessor::ParseList(b->processors), ResolvePath(b->path, known)};
+        Resolved::Part part{b, InputProcessor::ParseList(b->processors), ResolvePath(b->path, known), {}};
         if (!known)
             Log::Warning("input binding \"" + b->path + "\" of " + ToString() + " names no known control");
         if (b->isPartOfComposite) {
@@ -354,11 +362,14 @@ void InputAction::Resolve() {
     }
 }
 
-bool InputAction::BindingLive(const InputBinding& binding) const {
-    const auto& mask = map_->asset()->bindingMask();
-    if (!mask || binding.isComposite) return true;
+bool InputAction::BindingLive(const InputBinding& binding, LiveCache& cache) const {
+    const InputActionAsset& asset = *map_->asset();
+    if (cache.maskVersion == asset.bindingMaskVersion()) return cache.live;
+    const auto& mask = asset.bindingMask();
     // A binding without a group serves every scheme.
-    return binding.GroupList().empty() || binding.Matches(*mask);
+    cache.live = !mask || binding.isComposite || binding.GroupList().empty() || binding.Matches(*mask);
+    cache.maskVersion = asset.bindingMaskVersion();
+    return cache.live;
 }
 
 bool InputAction::ControlLive(InputControl& control) {
@@ -382,7 +393,7 @@ InputAction::Candidate InputAction::Evaluate() {
     };
     for (const auto& r : resolved_) {
         if (!r->composite) {
-            if (!BindingLive(*r->binding)) continue;
+            if (!BindingLive(*r->binding, r->live)) continue;
             for (InputControl* c : r->controls) {
                 if (!ControlLive(*c)) continue;
                 ControlValue v = c->value();
@@ -393,10 +404,10 @@ InputAction::Candidate InputAction::Evaluate() {
         }
         InputControl* strongest = nullptr;
         float strongestValue = 0;
-        auto partValue = [&](const std::vector<Resolved::Part>& parts) {
+        auto partValue = [&](std::vector<Resolved::Part>& parts) {
             float out = 0;
-            for (const Resolved::Part& part : parts) {
-                if (!BindingLive(*part.binding)) continue;
+            for (Resolved::Part& part : parts) {
+                if (!BindingLive(*part.binding, part.live)) continue;
                 for (InputControl* c : part.controls) {
                     if (!ControlLive(*c)) continue;
                     ControlValue v = c->value();
@@ -649,7 +660,21 @@ bool InputActionAsset::enabled() const {
 }
 
 void detail::UpdateEnabledActionMaps() {
-    const std::vector<InputActionMap*> snapshot = EnabledMaps();
+    // The maps as the update starts, in a list kept between frames; an update that a callback
+    // starts meanwhile takes a list of its own.
+    static std::vector<InputActionMap*> kept;
+    static bool keptInUse = false;
+    std::vector<InputActionMap*> own;
+    const bool outer = !keptInUse;
+    std::vector<InputActionMap*>& snapshot = outer ? kept : own;
+    struct Release {
+        bool outer;
+        ~Release() {
+            if (outer) keptInUse = false;
+        }
+    } release{outer};
+    keptInUse = true;
+    snapshot.assign(EnabledMaps().begin(), EnabledMaps().end());
     for (InputActionMap* m : snapshot)
         if (std::find(EnabledMaps().begin(), EnabledMaps().end(), m) != EnabledMaps().end()) m->Update();
 }

@@ -165,7 +165,8 @@ private:
     void Resolve();
     Candidate Evaluate();
     bool ControlLive(InputControl& control);
-    bool BindingLive(const InputBinding& binding) const;
+    struct LiveCache;
+    bool BindingLive(const InputBinding& binding, LiveCache& cache) const;
     // Raises `event`; false when the action was disabled or destroyed meanwhile.
     bool Raise(InputActionPhase phase, Event<const CallbackContext&>& event);
     void Deactivate(bool notify);
@@ -261,7 +262,12 @@ public:
 
     // Only bindings of this group (and bindings without a group) are live; nullopt lifts the mask.
     const std::optional<InputBinding>& bindingMask() const { return bindingMask_; }
-    void SetBindingMask(std::optional<InputBinding> mask) { bindingMask_ = std::move(mask); }
+    void SetBindingMask(std::optional<InputBinding> mask) {
+        bindingMask_ = std::move(mask);
+        ++bindingMaskVersion_;
+    }
+    // Grows with every SetBindingMask, so what a binding's groups say under the mask is decided once.
+    std::uint64_t bindingMaskVersion() const { return bindingMaskVersion_; }
     // Only controls of these devices are live; nullopt means every device.
     const std::optional<std::vector<InputDevice*>>& devices() const { return devices_; }
     void SetDevices(std::optional<std::vector<InputDevice*>> devices) { devices_ = std::move(devices); }
@@ -276,6 +282,7 @@ private:
     std::vector<std::unique_ptr<InputActionMap>> maps_;
     std::vector<InputControlScheme> schemes_;
     std::optional<InputBinding> bindingMask_;
+    std::uint64_t bindingMaskVersion_ = 1;
     std::optional<std::vector<InputDevice*>> devices_;
 };
 

@@ -156,7 +156,7 @@ void PhysicsWorld::Notify(Collider& side, Event event, Collider& other) {
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->isActiveAndEnabled()) continue;
-        auto* listener = dynamic_cast<TriggerListener*>(c);
+        auto* listener = ComponentCast<TriggerListener>(c);
         if (!listener) continue;
         switch (event) {
             case Event::Enter:

@@ -46,16 +46,17 @@ std::string Member(std::string_view className, std::string_view member) {
 }
 
 // Plugin code may throw anything; the caller only ever sees JavaException, as it would from Java.
+// The member's name is put together only for the message: calls made every frame make no string.
 template <class F>
-auto Guard(std::string_view what, F&& f) -> decltype(f()) {
+auto Guard(std::string_view className, std::string_view member, F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const JavaException&) {
         throw;
     } catch (const std::exception& e) {
-        throw JavaException(std::string(what) + " threw: " + e.what());
+        throw JavaException(Member(className, member) + " threw: " + e.what());
     } catch (...) {
-        throw JavaException(std::string(what) + " threw an unknown exception");
+        throw JavaException(Member(className, member) + " threw an unknown exception");
     }
 }
 
@@ -94,7 +95,7 @@ JavaObject NewObject(std::string_view className, std::vector<JavaValue> args) {
     if (!d.constructor)
         throw JavaException("java class " + std::string(className) + " has no public constructor");
     std::shared_ptr<void> native =
-        Guard(Member(className, "<init>"), [&] { return d.constructor(JavaArgs(args.data(), args.size())); });
+        Guard(className, "<init>", [&] { return d.constructor(JavaArgs(args.data(), args.size())); });
     return JavaObject::Wrap(std::string(className), std::move(native));
 }
 
@@ -105,7 +106,7 @@ JavaValue CallStatic(std::string_view className, std::string_view method, std::v
         throw JavaException("java static method not found: " + Member(className, method));
     // Copied, so a plugin that re-registers its class during the call does not pull the method away.
     auto fn = it->second;
-    return Guard(Member(className, method), [&] { return fn(JavaArgs(args.data(), args.size())); });
+    return Guard(className, method, [&] { return fn(JavaArgs(args.data(), args.size())); });
 }
 
 JavaValue GetStatic(std::string_view className, std::string_view field) {
@@ -114,7 +115,7 @@ JavaValue GetStatic(std::string_view className, std::string_view field) {
     if (it == d.staticFields.end())
         throw JavaException("java static field not found: " + Member(className, field));
     auto fn = it->second;
-    return Guard(Member(className, field), [&] { return fn(); });
+    return Guard(className, field, [&] { return fn(); });
 }
 
 int OpenClassHandles() {

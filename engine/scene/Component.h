@@ -17,7 +17,9 @@
 // harmless. AddComponent refuses to compile an override without its declaration (final classes and
 // private overrides cannot be checked).
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,6 +32,23 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Scene;
+class Component;
+
+namespace detail {
+
+// A small number per class, given on its first use; 0 is never given. Components carry their own
+// class's number, so look-ups by type read a table instead of walking the class hierarchy.
+std::uint32_t NewTypeId();
+template <class T>
+std::uint32_t TypeId() {
+    static const std::uint32_t id = NewTypeId();
+    return id;
+}
+
+template <class Q>
+Q* ComponentAs(Component& c);
+
+}  // namespace detail
 
 class Component : public Trackable {
 public:
@@ -78,11 +97,14 @@ protected:
 private:
     friend class Scene;
     friend class SceneObject;
+    template <class Q>
+    friend Q* detail::ComponentAs(Component& c);
     using CloneFn = std::unique_ptr<Component> (*)(const Component&);
     static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 
     SceneObject* object_ = nullptr;
     CloneFn clone_ = nullptr;
+    std::uint32_t typeId_ = 0;            // TypeId of its class; 0 when unknown
     std::uint64_t order_ = 0;             // creation order in its scene
     std::uint32_t updateSlot_ = kNoSlot;  // place in the scene's update list
     std::uint32_t lateSlot_ = kNoSlot;    // place in the scene's late-update list
@@ -138,6 +160,56 @@ constexpr bool LateUpdateDeclared() {
         return true;
 }
 
+// Where the part of class Q sits in a component of each class (by TypeId), found once by a
+// dynamic_cast: for one most-derived class the place never changes.
+inline constexpr std::ptrdiff_t kCastUnknown = std::numeric_limits<std::ptrdiff_t>::min();
+inline constexpr std::ptrdiff_t kCastNone = kCastUnknown + 1;
+
+template <class Q>
+std::vector<std::ptrdiff_t>& CastTable() {
+    static std::vector<std::ptrdiff_t> table;
+    return table;
+}
+
+template <class Q>
+[[gnu::noinline]] Q* ComponentAsSlow(Component& c, std::uint32_t id) {
+    Q* q = dynamic_cast<Q*>(&c);
+    if (id != 0) {
+        auto& table = CastTable<Q>();
+        if (table.size() <= id) table.resize(id + 1, kCastUnknown);
+        table[id] = q ? reinterpret_cast<const char*>(q) - reinterpret_cast<const char*>(&c) : kCastNone;
+    }
+    return q;
+}
+
+// The component as a Q (its class or a base of it, also a second base), or nullptr.
+template <class Q>
+Q* ComponentAs(Component& c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<Q>, Component>) {
+        return &c;
+    } else {
+        const std::uint32_t id = c.typeId_;
+        const auto& table = CastTable<Q>();
+        if (id < table.size()) {
+            const std::ptrdiff_t at = table[id];
+            if (at == kCastNone) return nullptr;
+            if (at != kCastUnknown) return reinterpret_cast<Q*>(reinterpret_cast<char*>(&c) + at);
+        }
+        return ComponentAsSlow<Q>(c, id);
+    }
+}
+
 }  // namespace detail
+
+// The component as a T (its own class or one of its bases), or nullptr; the cheap form of a
+// dynamic_cast between component classes and the interfaces they implement.
+template <class T>
+T* ComponentCast(Component* c) {
+    return c ? detail::ComponentAs<T>(*c) : nullptr;
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return c ? detail::ComponentAs<const T>(const_cast<Component&>(*c)) : nullptr;
+}
 
 }  // namespace engine

@@ -15,6 +15,11 @@ void (*beforeFree)() = nullptr;
 
 }  // namespace
 
+std::uint32_t detail::NewTypeId() {
+    static std::uint32_t last = 0;
+    return ++last;
+}
+
 struct Scene::Impl {
     // Components whose Update (or LateUpdate) runs, in creation order, and nothing else: a component
     // joins when it has started and is enabled, and leaves when it is disabled or destroyed. Leaving
@@ -52,6 +57,12 @@ struct Scene::Impl {
         double at;
     };
 
+    // The components of one type (Scene::TypeList), kept from its first query on.
+    struct TypeEntry {
+        bool (*isA)(Component&);
+        std::vector<Component*> items;
+    };
+
     Scene& self;
     bool live = false;
     int holdWake = 0;
@@ -64,6 +75,8 @@ struct Scene::Impl {
     RunList lateUpdates{&Component::lateSlot_, {}, {}, 0};
     std::vector<Component*> startQueue;  // enabled, not yet started
     std::vector<Delayed> delayed;
+    std::vector<std::unique_ptr<TypeEntry>> byType;  // by TypeId of the asked type
+    std::vector<TypeEntry*> typeLists;               // those asked for
 
     explicit Impl(Scene& scene) : self(scene) {}
 
@@ -133,6 +146,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) object_->transform().TouchTree();
     if (!object_ || !awoken_ || !IsAlive()) return;
     if (enabled) {
         if (object_->activeInHierarchy()) object_->scene().impl_->Enable(*this);
@@ -160,6 +174,7 @@ void SceneObject::SetName(std::string name) {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || !IsAlive()) return;
     activeSelf_ = active;
+    transform_.TouchTree();
     const Transform* parent = transform_.Parent();
     scene_->impl_->RefreshActive(*this, parent ? parent->gameObject().activeInHierarchy_ : true);
 }
@@ -170,6 +185,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, Component::
     c.object_ = this;
     c.clone_ = clone;
     components_.push_back(std::move(component));
+    transform_.TouchTree();
     scene_->impl_->Register(c);
     scene_->impl_->Wake(c);
     return c;
@@ -187,10 +203,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
+    TouchTree();
     Detach();
     parent_ = parent;
     Touch();
     if (parent) parent->children_.push_back(this);
+    TouchTree();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -223,6 +241,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    TouchTree();
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
     const auto size = static_cast<int>(siblings.size());
@@ -252,6 +271,10 @@ bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &other) return true;
     return false;
+}
+
+void Transform::TouchTree() {
+    Root().treeStamp_ = ++treeCount_;
 }
 
 Transform& Transform::Root() {
@@ -360,6 +383,22 @@ SceneObject* Scene::Find(std::string_view name) const {
 void Scene::Impl::Register(Component& c) {
     c.order_ = nextOrder++;
     components.push_back(&c);
+    for (TypeEntry* list : typeLists)
+        if (list->isA(c)) list->items.push_back(&c);
+}
+
+const std::vector<Component*>& Scene::TypeList(std::uint32_t type, bool (*isA)(Component&)) const {
+    auto& byType = impl_->byType;
+    if (type >= byType.size()) byType.resize(type + 1);
+    if (!byType[type]) {
+        auto list = std::make_unique<Impl::TypeEntry>();
+        list->isA = isA;
+        for (Component* c : impl_->components)
+            if (isA(*c)) list->items.push_back(c);
+        impl_->typeLists.push_back(list.get());
+        byType[type] = std::move(list);
+    }
+    return byType[type]->items;
 }
 
 void Scene::Impl::Wake(Component& c) {
@@ -474,6 +513,7 @@ SceneObject& Scene::Impl::CloneTree(const SceneObject& original, Transform* pare
     if (parent) {
         copy.transform_.parent_ = parent;
         parent->children_.push_back(&copy.transform_);
+        parent->TouchTree();
     }
     copy.activeInHierarchy_ = copy.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
     remap.Map(original, copy);
@@ -485,6 +525,7 @@ SceneObject& Scene::Impl::CloneTree(const SceneObject& original, Transform* pare
             continue;
         }
         std::unique_ptr<Component> cc = c->clone_(*c);
+        cc->typeId_ = c->typeId_;
         remap.Map(*c, *cc);
         copy.Attach(std::move(cc), c->clone_);
     }
@@ -517,6 +558,7 @@ void Scene::Destroy(Component& component) {
     assert(component.IsAlive() && "destroying a component twice");
     if (!component.IsAlive()) return;
     component.MarkDead();
+    component.transform().TouchTree();
     impl_->hasDead = true;
     Impl::HostEnded(component);
     impl_->EndComponent(component);
@@ -536,6 +578,7 @@ void Scene::Impl::EndObject(SceneObject& root) {
         for (Transform* child : o.transform_.Children()) collect(child->gameObject());
     };
     collect(root);
+    root.transform_.TouchTree();
     // Everything reads as destroyed before the first callback runs.
     std::vector<Component*> ending;
     for (SceneObject* o : tree) {
@@ -584,6 +627,7 @@ void Scene::Impl::Free() {
         return true;
     });
     std::erase_if(startQueue, [](Component* c) { return !c->IsAlive(); });
+    for (TypeEntry* list : typeLists) std::erase_if(list->items, [](Component* c) { return !c->IsAlive(); });
     for (auto& o : objects) {
         if (o->IsAlive()) {
             std::erase_if(o->components_, [](const auto& c) { return !c->IsAlive(); });

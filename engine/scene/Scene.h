@@ -6,6 +6,7 @@
 // never made live is an inert store, which is how object templates (prototypes) are kept.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
+    // Calls f(T&) on each of them, as FindObjectsOfType lists them, without making the list.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f, bool includeInactive = false) const;
     std::size_t ObjectCount() const;
 
     // Makes the scene live: every object built so far wakes, the highest ExecutionPriority first.
@@ -83,29 +87,45 @@ private:
 
     // Every component in creation order; destroyed ones stay until the end of the frame.
     const std::vector<Component*>& AllComponents() const;
+    // The components that are a T, in creation order, destroyed ones until the end of the frame. The
+    // scene keeps the list of each type once asked for, and adds newcomers to it as they come.
+    template <class T>
+    const std::vector<Component*>& ComponentsOfType() const {
+        return TypeList(detail::TypeId<T>(),
+                        [](Component& c) { return detail::ComponentAs<T>(c) != nullptr; });
+    }
+    const std::vector<Component*>& TypeList(std::uint32_t type, bool (*isA)(Component&)) const;
 
     std::string name_;
     int buildIndex_;
     std::unique_ptr<Impl> impl_;
 };
 
+template <class T, class F>
+void Scene::ForEachObjectOfType(F&& f, bool includeInactive) const {
+    const auto& list = ComponentsOfType<T>();
+    // By place: a callback may add components, which join the list.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->IsAlive()) continue;
+        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+        f(*detail::ComponentAs<T>(*c));
+    }
+}
+
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : AllComponents()) {
-        if (!c || !c->IsAlive()) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    }
+    ForEachObjectOfType<T>([&](T& t) { out.push_back(&t); }, includeInactive);
     return out;
 }
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : AllComponents()) {
-        if (!c || !c->IsAlive()) continue;
+    for (Component* c : ComponentsOfType<T>()) {
+        if (!c->IsAlive()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        return detail::ComponentAs<T>(*c);
     }
     return nullptr;
 }

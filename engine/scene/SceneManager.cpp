@@ -35,6 +35,7 @@ struct Operation {
 struct State {
     std::map<int, Entry> builders;
     std::vector<std::unique_ptr<Scene>> loaded;  // in load order
+    std::vector<Scene*> loadedView;              // the same, for SceneManager::Loaded
     Scene* active = nullptr;
     std::optional<int> pending;
     std::vector<Operation> operations;  // in the order asked
@@ -46,11 +47,18 @@ State& S() {
     return s;
 }
 
+void SyncView() {
+    auto& s = S();
+    s.loadedView.clear();
+    for (const auto& scene : s.loaded) s.loadedView.push_back(scene.get());
+}
+
 // Makes the scene of `entry`, adds it to the loaded ones as the active one, builds it and wakes it.
 // It is active while it is built, so what the builder makes without a scene at hand lands in it.
 void Add(int buildIndex, const Entry& entry) {
     auto& s = S();
     s.loaded.push_back(std::make_unique<Scene>(entry.name, buildIndex));
+    SyncView();
     Scene& scene = *s.loaded.back();
     s.active = &scene;
     entry.builder(scene);
@@ -62,6 +70,7 @@ void UnloadAll() {
     auto& s = S();
     auto scenes = std::move(s.loaded);
     s.loaded.clear();
+    SyncView();
     s.active = nullptr;
     scenes.clear();
 }
@@ -117,6 +126,7 @@ bool Advance(const Operation& o) {
     if (at != s.loaded.end()) {
         std::unique_ptr<Scene> gone = std::move(*at);
         s.loaded.erase(at);
+        SyncView();
         if (s.active == gone.get()) s.active = s.loaded.back().get();
         gone.reset();
     }
@@ -210,10 +220,8 @@ Scene& ActiveOrDie() {
     return *S().active;
 }
 
-std::vector<Scene*> Loaded() {
-    std::vector<Scene*> out;
-    for (const auto& scene : S().loaded) out.push_back(scene.get());
-    return out;
+const std::vector<Scene*>& Loaded() {
+    return S().loadedView;
 }
 
 Scene* GetSceneByBuildIndex(int buildIndex) {

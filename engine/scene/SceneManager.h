@@ -68,8 +68,9 @@ void SetInFrame(bool inFrame);
 Scene* Active();
 // Creates objects of the active scene; for engine code that has no scene at hand.
 Scene& ActiveOrDie();
-// The loaded scenes, in the order they were loaded.
-std::vector<Scene*> Loaded();
+// The loaded scenes, in the order they were loaded. The list changes only where scenes load and
+// unload (between frames and at a frame's end).
+const std::vector<Scene*>& Loaded();
 // The first loaded scene with that build index, or nullptr.
 Scene* GetSceneByBuildIndex(int buildIndex);
 

@@ -15,6 +15,46 @@
 
 namespace engine {
 
+// The live components of one object that are a T, in the object's order, read without a copy. It
+// walks the object's list by place, so components added meanwhile are reached too.
+template <class T>
+class ComponentRange {
+public:
+    using List = std::vector<std::unique_ptr<Component>>;
+    class iterator {
+    public:
+        iterator(const List* list, std::size_t at) : list_(list), at_(at) { Settle(); }
+        T* operator*() const { return current_; }
+        iterator& operator++() {
+            ++at_;
+            Settle();
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return current_ == other.current_; }
+
+    private:
+        void Settle() {
+            for (; at_ < list_->size(); ++at_) {
+                Component& c = *(*list_)[at_];
+                if (!c.IsAlive()) continue;
+                if ((current_ = detail::ComponentAs<T>(c))) return;
+            }
+            current_ = nullptr;
+        }
+        const List* list_;
+        std::size_t at_;
+        T* current_ = nullptr;
+    };
+
+    explicit ComponentRange(const List& list) : list_(&list) {}
+    iterator begin() const { return {list_, 0}; }
+    iterator end() const { return {list_, list_->size()}; }
+    bool empty() const { return begin() == end(); }
+
+private:
+    const List* list_;
+};
+
 class SceneObject final : public Trackable {
 public:
     SceneObject(const SceneObject&) = delete;
@@ -41,6 +81,14 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The same into `out` (cleared first), which keeps its room for the next call.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    // The same without a copy, for loops that run every frame.
+    template <class T>
+    ComponentRange<T> EachComponent() const {
+        return ComponentRange<T>(components_);
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -56,7 +104,9 @@ private:
     SceneObject(Scene& scene, std::string name);
     Component& Attach(std::unique_ptr<Component> component, Component::CloneFn clone);
     template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <class T>
+    T* FirstInChildren(bool includeInactive) const;
 
     Scene* scene_;
     std::string name_;
@@ -85,6 +135,7 @@ T& SceneObject::AddComponent(A&&... args) {
     }
     auto component = std::make_unique<T>(std::forward<A>(args)...);
     Component& base = *component;
+    base.typeId_ = detail::TypeId<T>();
     base.updates_ = T::kUpdates;
     base.lateUpdates_ = T::kLateUpdates;
     return static_cast<T&>(Attach(std::move(component), clone));
@@ -94,46 +145,53 @@ template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_)
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(*c)) return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-        if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    GetComponents(out);
     return out;
 }
 
 template <class T>
-void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void SceneObject::GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    for (const auto& c : components_)
+        if (c->IsAlive())
+            if (auto* t = detail::ComponentAs<T>(*c)) out.push_back(t);
+}
+
+template <class T>
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!IsAlive() || (!includeInactive && !activeInHierarchy_)) return;
-    for (const auto& c : components_) {
-        if (!c->IsAlive()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-            out.push_back(t);
-            if (firstOnly) return;
-        }
-    }
-    for (Transform* child : transform_.Children()) {
-        child->gameObject().CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+    for (const auto& c : components_)
+        if (c->IsAlive())
+            if (auto* t = detail::ComponentAs<T>(*c)) out.push_back(t);
+    for (Transform* child : transform_.Children())
+        child->gameObject().CollectInChildren(out, includeInactive);
+}
+
+template <class T>
+T* SceneObject::FirstInChildren(bool includeInactive) const {
+    if (!IsAlive() || (!includeInactive && !activeInHierarchy_)) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.Children())
+        if (T* t = child->gameObject().FirstInChildren<T>(includeInactive)) return t;
+    return nullptr;
 }
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    return FirstInChildren<T>(includeInactive);
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive, false);
+    CollectInChildren(out, includeInactive);
     return out;
 }
 

@@ -78,6 +78,14 @@ public:
     // that of any transform above it. Equal stamps mean an unchanged world pose. Main thread only.
     std::uint64_t poseStamp() const;
 
+    // A stamp of the make-up of the tree this transform is the root of: it grows whenever an object
+    // of the tree is added, removed, re-parented, re-ordered, activated or deactivated, or one of its
+    // components is added, destroyed, enabled or disabled, and when TouchTree is called on any of its
+    // transforms (the interface calls it for a change of a rectangle's size). Read it on the root.
+    std::uint64_t treeStamp() const { return treeStamp_; }
+    // Marks the tree this transform belongs to as changed.
+    void TouchTree();
+
 private:
     friend class Scene;
     friend class SceneObject;
@@ -86,6 +94,7 @@ private:
     // to the root changes whenever any pose on it does.
     void Touch() { version_ = ++versionCount_; }
     static inline std::uint64_t versionCount_ = 0;
+    static inline std::uint64_t treeCount_ = 0;
 
     SceneObject* object_;
     Transform* parent_ = nullptr;
@@ -94,6 +103,7 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     std::uint64_t version_ = ++versionCount_;
+    std::uint64_t treeStamp_ = ++treeCount_;
 };
 
 }  // namespace engine

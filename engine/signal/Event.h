@@ -98,6 +98,12 @@ public:
 
     void Raise(Args... args) {
         if (listeners_.empty()) return;
+        if (listeners_.size() == 1) {
+            // The usual case, a snapshot of one without a list.
+            const auto only = listeners_.front();
+            if (!only->fn(args...)) DropDead();
+            return;
+        }
         auto snapshot = listeners_;
         bool sawDead = false;
         for (const auto& l : snapshot)

@@ -51,6 +51,14 @@ struct FrameMark {
     FrameMark& operator=(const FrameMark&) = delete;
 };
 
+// Runs f on every loaded scene. By place: nothing in a frame's steps loads or unloads a scene, but
+// the list is not held across a change either way.
+template <class F>
+void EachScene(F f) {
+    const std::vector<Scene*>& loaded = SceneManager::Loaded();
+    for (std::size_t i = 0; i < loaded.size(); ++i) f(*loaded[i]);
+}
+
 // The longest stretch of scaled time the physics catches up on in one frame.
 constexpr double kMaxFixedCatchUp = 1.0 / 3.0;
 
@@ -70,7 +78,8 @@ void Step(float realDeltaSeconds) {
     SceneManager::ApplyPending();  // asked for between frames
 
     Time::Advance(realDeltaSeconds);
-    for (Scene* scene : SceneManager::Loaded()) scene->SetScaledNow(Time::time());
+    const double now = Time::time();
+    EachScene([now](Scene& scene) { scene.SetScaledNow(now); });
     Run(FrameSlot::InputLatch);
     Run(FrameSlot::InputActions);
     Run(FrameSlot::UiNavigation);
@@ -81,19 +90,20 @@ void Step(float realDeltaSeconds) {
         Run(FrameSlot::PhysicsStep);
         Run(FrameSlot::TriggerDelivery);
     }
-    for (Scene* scene : SceneManager::Loaded()) scene->RunStarts();
-    for (Scene* scene : SceneManager::Loaded()) scene->RunUpdates();
+    EachScene([](Scene& scene) { scene.RunStarts(); });
+    EachScene([](Scene& scene) { scene.RunUpdates(); });
     Run(FrameSlot::BehaviourTrees);
     Routines::ResumeFrame();
     Run(FrameSlot::Tweens);
     Run(FrameSlot::Animators);
     Run(FrameSlot::AssetCompletions);
     Run(FrameSlot::Audio);
-    for (Scene* scene : SceneManager::Loaded()) scene->RunLateUpdates();
+    EachScene([](Scene& scene) { scene.RunLateUpdates(); });
     Routines::ResumeEndOfFrame();
 
     // Destruction. Freeing the scenes' dead first destroys the frames of the routines they hosted.
-    for (Scene* scene : SceneManager::Loaded()) scene->EndFrame(Time::time());
+    const double end = Time::time();
+    EachScene([end](Scene& scene) { scene.EndFrame(end); });
     Routines::Sweep();
     SceneManager::ApplyPending();
     SceneManager::AdvanceOperations();

@@ -7,9 +7,12 @@
 //
 // Drawing order: canvases by sortingOrder (equal orders: the one made first below), and inside a
 // canvas the hierarchy order, a parent below its children and a later sibling above an earlier one.
-// Layout groups and size fitters of every canvas are applied at the interface's frame step (see
-// EventSystem.h), or at once by ForceUpdateCanvases.
+// Layout groups and size fitters of a canvas are applied at the interface's frame step (see
+// EventSystem.h) when something they depend on changed since they last were (see UpdateCanvases),
+// or at once by ForceUpdateCanvases. The canvases that are enabled are kept in a list as they are
+// enabled and disabled, so finding them searches nothing.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Math.h"
@@ -40,8 +43,23 @@ public:
     static std::vector<Canvas*> RootCanvases();
     // Refreshes every root canvas and applies every layout under it.
     static void ForceUpdateCanvases();
+    // The frame step's form: refreshes every root canvas and applies the layouts of those whose tree
+    // changed since their last layout (Transform::treeStamp), counting as a change of the tree a
+    // changed size of a rectangle and a changed input of an enabled text, layout group or size fitter
+    // (see NoteLayoutInputs on those).
+    static void UpdateCanvases();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    // Appends the root canvases of the active scene that are active and enabled, in drawing order.
+    static void CollectRootCanvases(std::vector<Canvas*>& out);
+    void Layout();
+
+    std::uint64_t created_;      // creation order among canvases
+    std::uint64_t laidOut_ = 0;  // the tree stamp its last layout left
     float scaleFactor_ = 1;
     int drivenWidth_ = 0, drivenHeight_ = 0;
     float drivenScale_ = 0;

@@ -8,7 +8,7 @@ template <class F>
 void ForEachGroup(const SceneObject& object, F&& f) {
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
+        for (CanvasGroup* g : t->gameObject().EachComponent<CanvasGroup>()) {
             if (!g->isActiveAndEnabled()) continue;
             if (!f(*g)) return;
             stop |= g->ignoreParentGroups;

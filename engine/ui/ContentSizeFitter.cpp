@@ -10,6 +10,14 @@ void ContentSizeFitter::FitAxis(RectTransform::Axis axis) {
     rt.SetSizeWithCurrentAnchors(axis, LayoutUtility::GetPreferredSize(rt, axis));
 }
 
+bool ContentSizeFitter::NoteLayoutInputs() {
+    if (seen_ && seenHorizontal_ == horizontalFit && seenVertical_ == verticalFit) return false;
+    seen_ = true;
+    seenHorizontal_ = horizontalFit;
+    seenVertical_ = verticalFit;
+    return true;
+}
+
 void ContentSizeFitter::SetLayoutHorizontal() {
     FitAxis(RectTransform::Axis::Horizontal);
 }

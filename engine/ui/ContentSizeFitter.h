@@ -20,9 +20,16 @@ public:
     // The layout passes, one per axis.
     virtual void SetLayoutHorizontal();
     virtual void SetLayoutVertical();
+    // Whether the fit modes changed since the last call (the canvases' frame step asks).
+    virtual bool NoteLayoutInputs();
 
 protected:
     void FitAxis(RectTransform::Axis axis);
+
+private:
+    FitMode seenHorizontal_ = FitMode::Unconstrained;
+    FitMode seenVertical_ = FitMode::Unconstrained;
+    bool seen_ = false;
 };
 
 }  // namespace engine::ui

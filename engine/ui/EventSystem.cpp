@@ -25,7 +25,7 @@ std::vector<Handle<Component>> HandlersOn(const SceneObject* object) {
     std::vector<Handle<Component>> out;
     if (!object || !object->activeInHierarchy()) return out;
     for (const auto& c : object->Components())
-        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) out.emplace_back(c.get());
+        if (c->isActiveAndEnabled() && ComponentCast<H>(c.get())) out.emplace_back(c.get());
     return out;
 }
 
@@ -43,7 +43,7 @@ template <class H, class D>
 bool Execute(SceneObject* object, D& data, const std::function<void(H&, D&)>& call) {
     const auto handlers = HandlersOn<H>(object);
     for (const auto& h : handlers)
-        if (Component* c = h.Get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c), data);
+        if (Component* c = h.Get(); c && c->isActiveAndEnabled()) call(*ComponentCast<H>(c), data);
     return !handlers.empty();
 }
 
@@ -57,7 +57,7 @@ SceneObject* ExecuteHierarchy(SceneObject* object, D& data, const std::function<
 
 void CollectHits(SceneObject& object, Vector2 point, std::vector<Graphic*>& hits) {
     if (!object.activeInHierarchy()) return;
-    for (Graphic* g : object.GetComponents<Graphic>())
+    for (Graphic* g : object.EachComponent<Graphic>())
         if (g->Raycast(point)) hits.push_back(g);
     for (Transform* child : object.transform().Children())
         if (child->IsAlive()) CollectHits(child->gameObject(), point, hits);
@@ -153,7 +153,7 @@ SceneObject* EventSystem::RaycastTop(Vector2 screenPoint) {
 
 void EventSystem::Process(float realDeltaSeconds) {
     UIInputModule* module = nullptr;
-    for (UIInputModule* m : gameObject().GetComponents<UIInputModule>())
+    for (UIInputModule* m : gameObject().EachComponent<UIInputModule>())
         if (m->isActiveAndEnabled()) {
             module = m;
             break;
@@ -318,7 +318,7 @@ void EventSystem::RegisterFrameStep() {
 }
 
 void EventSystem::RunFrameStep() {
-    Canvas::ForceUpdateCanvases();
+    Canvas::UpdateCanvases();
     if (EventSystem* system = current(); system && system->isActiveAndEnabled())
         system->Process(Time::unscaledDeltaTime());
 }

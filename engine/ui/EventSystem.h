@@ -10,7 +10,8 @@
 //   3. unless the selected object took typed characters this frame: the navigate vector moves the
 //      selection (once when it points a new way, then after repeatDelay every repeatRate seconds of
 //      real time while held), and submit and cancel go to the selected object.
-// The interface's frame step applies the canvases' layouts and then runs the current event system;
+// The interface's frame step applies the canvases' layouts that changed (Canvas::UpdateCanvases) and
+// then runs the current event system;
 // RegisterFrameStep puts it in the frame's UI navigation slot, after the input actions. Main thread
 // only.
 
@@ -104,7 +105,7 @@ public:
     // Puts the interface's frame step into the frame function, once per process. Canvases and event
     // systems call it when they are made.
     static void RegisterFrameStep();
-    // The frame step: every canvas's layout, then the current event system's input.
+    // The frame step: the canvases' layouts that changed, then the current event system's input.
     static void RunFrameStep();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/ui/LayoutRebuilder.h"
 
@@ -31,6 +32,19 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
         if (auto* rt = child->gameObject().GetComponent<RectTransform>()) out.push_back(rt);
     }
     return out;
+}
+
+LayoutGroup::Inputs LayoutGroup::LayoutInputs() const {
+    return {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment)};
+}
+
+bool LayoutGroup::NoteLayoutInputs() {
+    const Inputs now = LayoutInputs();
+    // Bit for bit, so a setting that is not a number does not count as a change every frame.
+    if (seen_ && std::memcmp(now.data(), seenInputs_.data(), sizeof(Inputs)) == 0) return false;
+    seen_ = true;
+    seenInputs_ = now;
+    return true;
 }
 
 float LayoutGroup::Inner(Axis axis) const {
@@ -83,6 +97,15 @@ void LayoutGroup::SetLayout(Axis axis, bool force) {
 
 // ---- HorizontalOrVerticalLayoutGroup ----
 
+LayoutGroup::Inputs HorizontalOrVerticalLayoutGroup::LayoutInputs() const {
+    Inputs in = LayoutGroup::LayoutInputs();
+    in[5] = spacing;
+    in[6] = static_cast<float>(childControlWidth) + 2.0f * static_cast<float>(childControlHeight) +
+            4.0f * static_cast<float>(childForceExpandWidth) +
+            8.0f * static_cast<float>(childForceExpandHeight);
+    return in;
+}
+
 float HorizontalOrVerticalLayoutGroup::ChildSize(const RectTransform& child, Axis axis) const {
     return Controls(axis) ? LayoutUtility::GetPreferredSize(child, axis)
                           : LayoutUtility::GetLayoutSize(child, axis);
@@ -127,6 +150,17 @@ std::vector<LayoutGroup::Place> HorizontalOrVerticalLayoutGroup::Compute(
 }
 
 // ---- GridLayoutGroup ----
+
+LayoutGroup::Inputs GridLayoutGroup::LayoutInputs() const {
+    Inputs in = LayoutGroup::LayoutInputs();
+    in[5] = cellSize.x;
+    in[6] = cellSize.y;
+    in[7] = spacing.x;
+    in[8] = spacing.y;
+    in[9] = static_cast<float>(constraint);
+    in[10] = static_cast<float>(constraintCount);
+    return in;
+}
 
 int GridLayoutGroup::ColumnCount(int childCount) const {
     switch (constraint) {

@@ -13,6 +13,7 @@
 // A group applies its layout when its inputs changed since it last did, so a child moved by code
 // (a tween) keeps its place until then.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -56,7 +57,15 @@ public:
     // The active children with a RectTransform, in child order.
     std::vector<RectTransform*> RectChildren() const;
 
+    // Whether a setting of the group changed since the last call (the canvases' frame step asks).
+    bool NoteLayoutInputs();
+
 protected:
+    // The group's settings as numbers, compared by NoteLayoutInputs; a group with settings of its
+    // own adds them after its base's.
+    using Inputs = std::array<float, 16>;
+    virtual Inputs LayoutInputs() const;
+
     LayoutGroup() = default;
     LayoutGroup(const LayoutGroup& other)
         : Component(other), padding(other.padding), childAlignment(other.childAlignment) {}
@@ -85,6 +94,8 @@ private:
 
     std::vector<Applied> applied_[2];
     bool replace_ = false;
+    Inputs seenInputs_{};
+    bool seen_ = false;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -99,6 +110,7 @@ public:
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool isVertical) : isVertical_(isVertical) {}
+    Inputs LayoutInputs() const override;
     std::vector<Place> Compute(Axis axis, const std::vector<RectTransform*>& children) const override;
 
 private:
@@ -139,6 +151,7 @@ public:
 
 protected:
     std::vector<Place> Compute(Axis axis, const std::vector<RectTransform*>& children) const override;
+    Inputs LayoutInputs() const override;
 };
 
 }  // namespace engine::ui

@@ -16,22 +16,22 @@ float Along(Vector2 v, Axis axis) {
 void Pass(RectTransform& node, Axis axis, bool force) {
     SceneObject& object = node.gameObject();
     if (!object.activeInHierarchy()) return;
-    for (ContentSizeFitter* fitter : object.GetComponents<ContentSizeFitter>()) {
+    for (ContentSizeFitter* fitter : object.EachComponent<ContentSizeFitter>()) {
         if (!fitter->enabled()) continue;
         if (axis == Axis::Horizontal)
             fitter->SetLayoutHorizontal();
         else
             fitter->SetLayoutVertical();
     }
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
+    for (LayoutGroup* group : object.EachComponent<LayoutGroup>())
         if (group->enabled()) {
             group->SetLayout(axis, force);
             break;
         }
-    // A copy: the list is the scene's.
-    const auto children = object.transform().Children();
-    for (Transform* child : children)
-        if (child->IsAlive())
+    // By place: the list is the scene's.
+    const auto& children = object.transform().Children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (Transform* child = children[i]; child->IsAlive())
             if (auto* rt = child->gameObject().GetComponent<RectTransform>()) Pass(*rt, axis, force);
 }
 
@@ -46,16 +46,16 @@ namespace LayoutUtility {
 
 float GetPreferredSize(const RectTransform& rect, Axis axis) {
     const SceneObject& object = rect.gameObject();
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
+    for (LayoutGroup* group : object.EachComponent<LayoutGroup>())
         if (group->enabled()) return group->PreferredSize(axis);
-    for (Text* text : object.GetComponents<Text>())
+    for (Text* text : object.EachComponent<Text>())
         if (text->enabled())
             return axis == Axis::Horizontal ? text->preferredWidth() : text->preferredHeight();
     return Along(rect.size(), axis);
 }
 
 float GetLayoutSize(const RectTransform& rect, Axis axis) {
-    for (ContentSizeFitter* fitter : rect.gameObject().GetComponents<ContentSizeFitter>())
+    for (ContentSizeFitter* fitter : rect.gameObject().EachComponent<ContentSizeFitter>())
         if (fitter->enabled() && fitter->Fit(axis) == ContentSizeFitter::FitMode::PreferredSize)
             return GetPreferredSize(rect, axis);
     return Along(rect.size(), axis);

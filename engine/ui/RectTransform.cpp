@@ -91,6 +91,8 @@ void RectTransform::ForEachFollower(F&& f) const {
 }
 
 void RectTransform::BeforeRectChange() const {
+    // The layouts of the tree depend on the sizes of its rectangles.
+    transform().TouchTree();
     Reconcile();
     ForEachFollower([](const RectTransform& rt) { rt.Reconcile(); });
 }

@@ -54,6 +54,16 @@ float Text::WrapWidth() const {
     return rt ? rt->size().x : 0.0f;
 }
 
+bool Text::NoteLayoutInputs() {
+    if (seen_ && seenText_ == text && seenFontSize_ == fontSize && seenWrapping_ == enableWordWrapping)
+        return false;
+    seen_ = true;
+    seenText_ = text;
+    seenFontSize_ = fontSize;
+    seenWrapping_ = enableWordWrapping;
+    return true;
+}
+
 float Text::preferredWidth() const {
     return TextMeasure::Width(text, fontSize);
 }

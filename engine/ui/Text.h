@@ -34,8 +34,17 @@ public:
     // The height of every line, wrapped at the rectangle's current width when wrapping is on.
     float preferredHeight() const;
 
+    // Whether the text, its size or its wrapping changed since the last call (the canvases' frame
+    // step asks, so that a text set directly is laid out anew).
+    bool NoteLayoutInputs();
+
 private:
     float WrapWidth() const;
+
+    std::string seenText_;
+    float seenFontSize_ = 0;
+    bool seenWrapping_ = false;
+    bool seen_ = false;
 };
 
 }  // namespace engine::ui

@@ -8,6 +8,16 @@ void ContentSizeFitterWithLimit::Rebuild() {
     SetLayoutVertical();
 }
 
+bool ContentSizeFitterWithLimit::NoteLayoutInputs() {
+    const bool fits = ContentSizeFitter::NoteLayoutInputs();
+    const Limits now{limitWidth, limitHeight, maxWidth, maxHeight};
+    if (fits || !(now == seenLimits_)) {
+        seenLimits_ = now;
+        return true;
+    }
+    return false;
+}
+
 void ContentSizeFitterWithLimit::SetLayoutHorizontal() {
     ContentSizeFitter::SetLayoutHorizontal();
     RefreshSize();

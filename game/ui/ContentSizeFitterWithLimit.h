@@ -38,6 +38,8 @@ public:
 
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
+    // The limits count as the fitter's settings: one set directly is laid out at the next frame.
+    bool NoteLayoutInputs() override;
     // Without its rectangle found, nothing is limited.
     void RefreshSize();
     void RefreshWidth();
@@ -50,6 +52,12 @@ private:
     void Rebuild();
 
     engine::Handle<engine::ui::RectTransform> rect;  // its own, found on first need
+    struct Limits {
+        bool limitWidth, limitHeight;
+        float maxWidth, maxHeight;
+        bool operator==(const Limits&) const = default;
+    };
+    Limits seenLimits_{};
 };
 
 }  // namespace game

@@ -224,6 +224,9 @@ TEST_F(WidgetTest, ALimitedFitterHoldsItsSizeAtTheLimit) {
     fitter.SetMaxWidth(600);
     fitter.SetLimitWidth(true);
     EXPECT_FLOAT_EQ(label.GetComponent<RectTransform>()->rect().width, 600);
+    fitter.maxWidth = 550;
+    Frame();  // a limit set directly is laid out at the next frame
+    EXPECT_FLOAT_EQ(label.GetComponent<RectTransform>()->rect().width, 550);
 }
 
 TEST_F(WidgetTest, DragsOnAnEntryWithTriggerEntriesStillScrollItsList) {

@@ -206,6 +206,59 @@ TEST_F(SceneTest, LookupsSkipInactiveUnlessAskedAndSkipDestroyed) {
     EXPECT_EQ(s.FindObjectsOfType<Marker>(true).size(), 1u);
 }
 
+// An interface beside the component base, and a class derived from a component class.
+struct Tagged {
+    virtual ~Tagged() = default;
+    virtual int tag() const = 0;
+};
+struct Base : Component {};
+struct Derived : Base, Tagged {
+    int tag() const override { return 7; }
+};
+struct OtherTagged : Component, Tagged {
+    int tag() const override { return 9; }
+};
+
+TEST_F(SceneTest, TypedLookupsKeepOrderFindBasesAndInterfacesAndFollowCreationAndDestruction) {
+    Scene& s = LoadScene();
+    SceneObject& o = s.CreateObject("o");
+    Base& plain = o.AddComponent<Base>();
+    auto& tagged = o.AddComponent<OtherTagged>();
+    Derived& derived = o.AddComponent<Derived>();
+
+    EXPECT_EQ(o.GetComponent<Base>(), &plain);
+    EXPECT_EQ(o.GetComponent<Derived>(), &derived);
+    EXPECT_THAT(o.GetComponents<Base>(), ElementsAre(&plain, &derived));
+    // An interface is found through either base, in the object's order.
+    std::vector<int> tags;
+    for (Tagged* t : o.EachComponent<Tagged>()) tags.push_back(t->tag());
+    EXPECT_THAT(tags, ElementsAre(9, 7));
+    EXPECT_EQ(o.GetComponent<Tagged>(), static_cast<Tagged*>(&tagged));
+    EXPECT_EQ(ComponentCast<Tagged>(static_cast<Component*>(&derived)), static_cast<Tagged*>(&derived));
+    EXPECT_EQ(ComponentCast<Derived>(static_cast<Component*>(&plain)), nullptr);
+
+    // The scene's list of a type takes in components made after it was first asked for, keeps
+    // creation order across objects, and drops the destroyed at once.
+    EXPECT_THAT(s.FindObjectsOfType<Tagged>(), ElementsAre(&tagged, &derived));
+    SceneObject& later = s.CreateObject("later");
+    auto& laterTagged = later.AddComponent<OtherTagged>();
+    SceneObject& copy = s.Instantiate(o);
+    const auto copies = copy.GetComponents<Tagged>();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[1]->tag(), 7) << "a copy keeps its class";
+    EXPECT_THAT(s.FindObjectsOfType<Tagged>(),
+                ElementsAre(&tagged, &derived, &laterTagged, copies[0], copies[1]));
+    s.Destroy(tagged);
+    EXPECT_EQ(o.GetComponent<Tagged>(), static_cast<Tagged*>(&derived));
+    EXPECT_THAT(o.GetComponents<Base>(), ElementsAre(&plain, &derived));
+    EXPECT_EQ(s.FindObjectOfType<Tagged>(), static_cast<Tagged*>(&derived));
+    Frame();  // frees the destroyed
+    EXPECT_THAT(s.FindObjectsOfType<Tagged>(), ElementsAre(&derived, &laterTagged, copies[0], copies[1]));
+    later.SetActive(false);
+    EXPECT_THAT(s.FindObjectsOfType<Tagged>(), ElementsAre(&derived, copies[0], copies[1]));
+    EXPECT_EQ(s.FindObjectsOfType<Tagged>(true).size(), 4u);
+}
+
 TEST_F(SceneTest, ReloadRebuildsTheSceneAndEndsTheOldOne) {
     int builds = 0;
     SceneManager::Register(3, "Level", [&](Scene& s) {

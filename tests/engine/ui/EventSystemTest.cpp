@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -69,6 +70,30 @@ TEST_F(EventSystemTest, ClickReachesTheTopMostTargetOnly) {
     popupCanvas.sortingOrder = -1;
     Tap(kCentre);
     EXPECT_EQ(Take(), Events{"under clicked"});
+}
+
+TEST_F(EventSystemTest, RootCanvasesAreTheEnabledOnesInDrawingThenCreationOrder) {
+    SceneObject& laterRoot = scene().CreateObject("later canvas");
+    auto& later = laterRoot.AddComponent<Canvas>();
+    using List = std::vector<Canvas*>;
+    EXPECT_EQ(Canvas::RootCanvases(), (List{canvas, &later}));
+
+    later.SetEnabled(false);
+    EXPECT_EQ(Canvas::RootCanvases(), (List{canvas}));
+    canvas->SetEnabled(false);
+    canvas->SetEnabled(true);
+    later.SetEnabled(true);
+    EXPECT_EQ(Canvas::RootCanvases(), (List{canvas, &later})) << "creation order, not enabling order";
+    laterRoot.SetActive(false);
+    EXPECT_EQ(Canvas::RootCanvases(), (List{canvas}));
+    laterRoot.SetActive(true);
+    later.sortingOrder = -1;
+    EXPECT_EQ(Canvas::RootCanvases(), (List{&later, canvas}));
+    laterRoot.transform().SetParent(&canvas->transform());
+    EXPECT_EQ(Canvas::RootCanvases(), (List{canvas})) << "a canvas under another drives nothing";
+    laterRoot.transform().SetParent(nullptr);
+    scene().Destroy(laterRoot);
+    EXPECT_EQ(Canvas::RootCanvases(), (List{canvas}));
 }
 
 TEST_F(EventSystemTest, PressesPassThroughWhatDoesNotCatchThem) {

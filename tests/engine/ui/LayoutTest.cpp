@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -184,6 +187,87 @@ TEST_F(LayoutTest, AChildMovedByCodeKeepsItsPlaceUntilTheLayoutChanges) {
     a.SetAnchoredPosition({0, 0});
     Frame();
     EXPECT_EQ(a.anchoredPosition(), laidOut) << "so does a new child";
+}
+
+// A fitter that counts the layout passes that reach it.
+class CountingFitter : public ContentSizeFitter {
+public:
+    int passes = 0;
+    void SetLayoutHorizontal() override {
+        ++passes;
+        ContentSizeFitter::SetLayoutHorizontal();
+    }
+};
+
+TEST_F(LayoutTest, AChangeIsLaidOutOnTheNextFrameAndNothingElseIs) {
+    RectTransform& list = Rect("list", {}, {300, 10});
+    auto& group = list.gameObject().AddComponent<VerticalLayoutGroup>();
+    group.childControlHeight = true;
+    group.childForceExpandHeight = false;
+    auto& fitter = list.gameObject().AddComponent<CountingFitter>();
+    fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    RectTransform& a = Rect("a", {}, {100, 50}, &list.transform());
+    RectTransform& b = Rect("b", {}, {100, 20}, &list.transform());
+    auto& label = b.gameObject().AddComponent<Text>();
+    label.fontSize = 10;
+    label.enableWordWrapping = false;
+    label.text = "x";  // 12 high
+    Frame();
+    ASSERT_FLOAT_EQ(list.size().y, 62);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        float height;  // of the list after it; 0: not laid out
+    };
+    RectTransform* added = nullptr;
+    const Case cases[] = {
+        {"a size",
+         [&] {
+             a.SetSizeDelta({100, 70});
+         },
+         82},
+        {"a text", [&] { label.text = "x\ny"; }, 94},
+        {"a font size", [&] { label.fontSize = 5; }, 82},
+        {"a text disabled", [&] { label.SetEnabled(false); }, 82},  // its rectangle's 12
+        {"a text enabled", [&] { label.SetEnabled(true); }, 82},
+        {"a child added",
+         [&] {
+             added = &Rect("c", {}, {100, 30}, &list.transform());
+         },
+         112},
+        {"a child deactivated", [&] { added->gameObject().SetActive(false); }, 82},
+        {"a child activated", [&] { added->gameObject().SetActive(true); }, 112},
+        {"a child removed", [&] { scene().Destroy(added->gameObject()); }, 82},
+        {"a setting of the group", [&] { group.spacing = 5; }, 87},
+        {"the group disabled", [&] { group.SetEnabled(false); }, 87},  // the list's own size
+        {"the group enabled", [&] { group.SetEnabled(true); }, 87},
+        {"a child moved by code",
+         [&] {
+             a.SetAnchoredPosition({40, 40});
+         },
+         0},
+        {"a child scaled",
+         [&] {
+             a.transform().SetLocalScale({2, 2, 1});
+         },
+         0},
+        {"a colour", [&] { label.color = Color::Black(); }, 0},
+    };
+    for (const Case& c : cases) {
+        const int before = fitter.passes;
+        c.make();
+        Frame();
+        if (c.height > 0) {
+            EXPECT_EQ(fitter.passes, before + 1) << c.change << " is laid out on the next frame";
+            EXPECT_FLOAT_EQ(list.size().y, c.height) << c.change;
+        } else {
+            EXPECT_EQ(fitter.passes, before) << c.change << " lays nothing out";
+        }
+        const int after = fitter.passes;
+        Frame();
+        EXPECT_EQ(fitter.passes, after) << "an idle frame after " << c.change << " lays nothing out";
+    }
 }
 
 }  // namespace
