@@ -16,7 +16,7 @@ std::string TableFile(const std::string& address) {
 
 Json ReadTableRows(const std::string& address, const std::string& what) {
     const auto text = engine::Assets::LoadText(address);
-    if (!text) throw TableError(what + ": " + TableFile(address) + " is missing or cannot be read");
+    if (!text) throw TableError(what + ": " + engine::Assets::WhyNoText(address));
     Json rows;
     try {
         rows = engine::json::Parse(text->text);

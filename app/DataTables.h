@@ -10,22 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/io/JsonRecord.h"
 
 namespace app {
 
-// A data table that cannot be used; what() names its file and the cause.
-class TableError : public std::runtime_error {
+// A data table that cannot be used; what() names its file and the cause. A table the game cannot go on
+// without lets it pass, and the program ends its start with it (exit status 1); the others are caught
+// and logged.
+class TableError : public engine::AssetError {
 public:
-    using std::runtime_error::runtime_error;
+    using engine::AssetError::AssetError;
 };
 
 // The file a table at `address` is read from, quoted, as messages name it.
 std::string TableFile(const std::string& address);
 
 // The rows of the table at `address`: the text asset there, parsed; `what` names the table in errors
-// ("enemy kinds"). Throws TableError naming the file when there is none, when it is no JSON, or when
-// it is not an array.
+// ("enemy kinds"). Throws TableError naming the file when there is none (or a folder or the like in its
+// place), when it is no JSON, or when it is not an array.
 engine::json::Json ReadTableRows(const std::string& address, const std::string& what);
 
 // Each row of the table at `address` as `read` makes it of the row's JSON; a row that it refuses (with

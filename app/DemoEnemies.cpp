@@ -21,7 +21,6 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Log.h"
 #include "engine/render/BarImage.h"
 #include "engine/render/CameraImpulseSource.h"
 #include "engine/render/MeshRenderer.h"
@@ -330,12 +329,9 @@ void BuildDemoEnemies(engine::Scene& scene, game::GM& gm) {
     // The placements keep every enemy east of the start, beyond its night hunting distance and
     // wandering radius from both save points and from the world's path west, so a player reborn at a
     // save point is not set upon at once.
-    EnemyTables tables;
-    try {
-        tables = LoadEnemyTables();
-    } catch (const TableError& e) {
-        engine::Log::Error(std::string(e.what()) + "; the level has no enemies");
-    }
+    // Without them the level cannot be played through (the guardian holds the east key): a table that
+    // cannot be used ends the start.
+    const EnemyTables tables = LoadEnemyTables();
     for (const EnemyPlacement& p : tables.placements)
         BuildEnemy(scene, gm, tables.Kind(p.kind), p.name, p.at);
     BuildNavigation(scene);

@@ -58,7 +58,8 @@ EnemyTables LoadEnemyTables();
 
 // Registers the tree tasks, then adds the enemy manager (GM::enemyManager), the templates the enemies
 // need where the manager has none, the level's enemies as the tables place them and, last, the
-// navigation surface, built from what the scene holds by then.
+// navigation surface, built from what the scene holds by then. A table that cannot be used throws
+// TableError (an engine::AssetError), which ends the program's start.
 void BuildDemoEnemies(engine::Scene& scene, game::GM& gm);
 // One enemy of `kind` named `name` standing at `at` (its feet), with its attack parts.
 game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, const EnemyKind& kind,

@@ -13,8 +13,6 @@
 #include "app/DemoLevel.h"
 #include "app/PickupRemarks.h"
 #include "engine/assets/AssetRegistry.h"
-#include "engine/scene/SceneManager.h"
-#include "game/actors/EnemyActor.h"
 #include "game/save/SaveManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -74,7 +72,7 @@ TEST_F(DataTablesTest, DamagedEnemyTablesAreRefusedNamingTheFileTheRowAndTheCaus
         std::string text;  // "-" removes the file
         std::string error;
     } cases[] = {
-        {"no kinds", kinds, "-", "enemy kinds: {} is missing or cannot be read"},
+        {"no kinds", kinds, "-", "enemy kinds: there is no file {}"},
         {"kinds not JSON", kinds, "[{\"kind\": ", "enemy kinds: {} is no JSON ("},
         {"kinds not rows", kinds, "{\"Melee\": {}}", "enemy kinds: {} is no array of rows but an object"},
         {"a kind without its health", kinds, R"([{"kind": "Melee", "trees": "Melee"}])",
@@ -89,7 +87,7 @@ TEST_F(DataTablesTest, DamagedEnemyTablesAreRefusedNamingTheFileTheRowAndTheCaus
          "enemy kinds: {} row 0: the attack \"bite\" is none of"},
         {"a kind twice", kinds, "[" + kind("").substr(1, kind("").size() - 2) + "," + kind("").substr(1),
          "enemy kinds: {} row 1: the kind \"Melee\" is already row 0"},
-        {"no placements", placed, "-", "enemy placements: {} is missing or cannot be read"},
+        {"no placements", placed, "-", "enemy placements: there is no file {}"},
         {"a place of two numbers", placed, R"([{"kind": "Melee", "name": "Wolf", "at": [0, 17]}])",
          "enemy placements: {} row 0: \"at\" is no [x, y, z]"},
         {"an unknown kind", placed, R"([{"kind": "Melee", "name": "Wolf", "at": [0, 0, 1]},
@@ -106,13 +104,17 @@ TEST_F(DataTablesTest, DamagedEnemyTablesAreRefusedNamingTheFileTheRowAndTheCaus
     }
 }
 
-TEST_F(DataTablesTest, ALevelWhoseEnemyTableIsDamagedSaysSoAndHasNoEnemies) {
+TEST_F(DataTablesTest, ALevelWhoseEnemyTableIsDamagedIsNotBuiltAndTheErrorNamesTheFile) {
     const std::string file = RootWith("damaged", app::kDemoEnemiesTable, "[{\"kind\": \"Melee\"");
-    LoadScene(app::BuildDemoLevel);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "enemy placements: " + file + " is no JSON ("))
-        << ::testing::PrintToString(log.Texts(LogLevel::Error));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "; the level has no enemies"));
-    EXPECT_TRUE(scene().FindObjectsOfType<game::EnemyActor>(true).empty());
+    engine::Scene level("Main", app::kMainSceneIndex);
+    try {
+        app::BuildDemoLevel(level);
+        ADD_FAILURE() << "the level was built without its enemies";
+    } catch (const engine::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("enemy placements: " + file + " is no JSON ("),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(DataTablesTest, DamagedPickupRemarksAreRefusedNamingTheFileTheRowAndTheCause) {
@@ -121,7 +123,7 @@ TEST_F(DataTablesTest, DamagedPickupRemarksAreRefusedNamingTheFileTheRowAndTheCa
         const char* text;
         std::string error;
     } cases[] = {
-        {"missing", nullptr, "pickup remarks: {} is missing or cannot be read"},
+        {"missing", nullptr, "pickup remarks: there is no file {}"},
         {"not rows", R"({"id": "西侧钥匙"})", "pickup remarks: {} is no array of rows but an object"},
         {"both id and tag",
          R"([{"id": "西侧钥匙", "say": ["a"]}, {"id": "骨刀", "tag": "装备", "say": ["b"]}])",
