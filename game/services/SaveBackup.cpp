@@ -1,6 +1,8 @@
 #include "game/services/SaveBackup.h"
 
+#include <dlfcn.h>
 #include <unicode/uchar.h>
+#include <unicode/uvernum.h>
 #include <utf8cpp/utf8.h>
 
 #include <cassert>
@@ -9,9 +11,58 @@
 #include "engine/io/Files.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "game/save/SaveManager.h"
 
 namespace game {
+
+namespace {
+
+#define DAYNIGHT_NAME_OF(x) DAYNIGHT_TEXT_OF(x)
+#define DAYNIGHT_TEXT_OF(x) #x
+
+// ICU's character classes. Loading the library costs about half of what a bare program's start costs,
+// and only a user id outside ASCII needs it, so it is opened on the first such id, not with the
+// program. The names are the ones the headers give (they carry ICU's version).
+struct UnicodeClasses {
+    using Test = UBool (*)(UChar32);
+    Test isAlpha = nullptr;
+    Test isDigit = nullptr;
+};
+
+const UnicodeClasses& Classes() {
+    static const UnicodeClasses classes = [] {
+        constexpr const char* kLibrary = "libicuuc.so." DAYNIGHT_NAME_OF(U_ICU_VERSION_MAJOR_NUM);
+        UnicodeClasses c;
+        void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (library) {
+            c.isAlpha = reinterpret_cast<UnicodeClasses::Test>(::dlsym(library, DAYNIGHT_NAME_OF(u_isalpha)));
+            c.isDigit = reinterpret_cast<UnicodeClasses::Test>(::dlsym(library, DAYNIGHT_NAME_OF(u_isdigit)));
+        }
+        if (!c.isAlpha || !c.isDigit) {
+            const char* why = ::dlerror();
+            engine::Log::Error(std::string("cannot load ") + kLibrary + " (" +
+                               (why ? why : "no such functions") +
+                               "): user ids with letters outside ASCII are refused");
+            c = {};
+        }
+        return c;
+    }();
+    return classes;
+}
+
+#undef DAYNIGHT_TEXT_OF
+#undef DAYNIGHT_NAME_OF
+
+// A letter or digit of any script; false for every character when ICU cannot be loaded.
+bool IsLetterOrDigit(char32_t c) {
+    const UnicodeClasses& classes = Classes();
+    if (!classes.isAlpha) return false;
+    const auto u = static_cast<UChar32>(c);
+    return classes.isAlpha(u) || classes.isDigit(u);
+}
+
+}  // namespace
 
 bool SaveBackup::IsValidUserId(std::string_view userId) {
     if (userId.empty() || userId.size() > kMaxUserIdLength || userId == "." || userId == "..") return false;
@@ -22,7 +73,7 @@ bool SaveBackup::IsValidUserId(std::string_view userId) {
             const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                                  c == '-' || c == '_' || c == '.';
             if (!allowed) return false;
-        } else if (!u_isalpha(static_cast<UChar32>(c)) && !u_isdigit(static_cast<UChar32>(c))) {
+        } else if (!IsLetterOrDigit(c)) {
             return false;  // separators, blanks, controls, marks, symbols
         }
     }
