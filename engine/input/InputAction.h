@@ -13,6 +13,8 @@
 // cancels only when disabled. Without the initial state check, a control that is already actuated
 // when its action is enabled is ignored until it changes.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -236,6 +238,8 @@ public:
     // composite, an unknown processor). A path that names no known control is only a warning, and so
     // are interactions: they are kept as text, and none is supported.
     static std::unique_ptr<InputActionAsset> FromJson(std::string_view text);
+    // The same from the description already parsed, for a description that several assets are built from.
+    static std::unique_ptr<InputActionAsset> FromJson(const nlohmann::ordered_json& description);
 
     InputActionAsset() = default;
     ~InputActionAsset();

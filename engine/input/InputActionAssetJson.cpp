@@ -46,13 +46,15 @@ struct ActionAssetReader {
         throw std::runtime_error(where + ": unknown action type \"" + type + "\"");
     }
 
-    static std::unique_ptr<InputActionAsset> Read(std::string_view text) {
-        json root;
+    static json Parse(std::string_view text) {
         try {
-            root = json::parse(text);
+            return json::parse(text);
         } catch (const json::parse_error& e) {
             throw std::runtime_error(std::string("the action-asset description is not JSON: ") + e.what());
         }
+    }
+
+    static std::unique_ptr<InputActionAsset> Read(const json& root) {
         if (!root.is_object()) throw std::runtime_error("the action-asset description is not a JSON object");
         auto asset = std::make_unique<InputActionAsset>();
         asset->name_ = Text(root, "name", "the asset");
@@ -118,7 +120,11 @@ struct ActionAssetReader {
 };
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text) {
-    return ActionAssetReader::Read(text);
+    return ActionAssetReader::Read(ActionAssetReader::Parse(text));
+}
+
+std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const nlohmann::ordered_json& description) {
+    return ActionAssetReader::Read(description);
 }
 
 }  // namespace engine

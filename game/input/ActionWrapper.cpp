@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/platform/Log.h"
@@ -11,11 +13,31 @@ namespace game::input {
 
 namespace {
 
-std::unique_ptr<engine::InputActionAsset> Build(std::string_view description, const AssetShape& shape) {
+template <class Description>
+std::unique_ptr<engine::InputActionAsset> Build(const Description& description, const AssetShape& shape) {
     auto asset = engine::InputActionAsset::FromJson(description);
     const engine::InputActionMap* map = RequireMap(*asset, shape.map);
     for (std::string_view action : shape.actions) RequireAction(*map, action);
     return asset;
+}
+
+// The description of `text` parsed: each wrapper owns an asset of its own, but several are built from
+// one file (every controller of the level), whose parse would otherwise be most of the start-up's input
+// work. Kept by the text itself, so a changed or re-registered asset is parsed anew.
+const nlohmann::ordered_json& Parsed(const std::string& address, const std::string& text) {
+    struct Entry {
+        std::string text;
+        nlohmann::ordered_json description;
+    };
+    static std::unordered_map<std::string, Entry> parsed;
+    auto it = parsed.find(address);
+    if (it != parsed.end() && it->second.text == text) return it->second.description;
+    // A text that is no JSON throws here, as it does when the asset is built from the text.
+    nlohmann::ordered_json description = nlohmann::ordered_json::parse(text);
+    Entry& entry = parsed[address];
+    entry.text = text;
+    entry.description = std::move(description);
+    return entry.description;
 }
 
 // The shape as a description: the map with its actions, nothing bound.
@@ -37,13 +59,20 @@ std::shared_ptr<engine::InputActionAsset> LoadActionAsset(const std::string& add
         engine::Log::Error("input actions: " + file + " is missing, empty or cannot be read" + outcome);
     } else {
         try {
-            return Build(text->text, shape);
+            // Text that does not parse goes the long way, for the reader's own words about it.
+            const nlohmann::ordered_json* description = nullptr;
+            try {
+                description = &Parsed(address, text->text);
+            } catch (const nlohmann::ordered_json::parse_error&) {
+                return Build(std::string_view(text->text), shape);
+            }
+            return Build(*description, shape);
         } catch (const std::exception& e) {
             engine::Log::Error("input actions: " + file + " is no usable action asset (" + e.what() + ")" +
                                outcome);
         }
     }
-    return Build(Bare(shape), shape);
+    return Build(std::string_view(Bare(shape)), shape);
 }
 
 ActionAssetWrapper::ActionAssetWrapper(const std::string& address, const AssetShape& shape)
