@@ -40,9 +40,13 @@ DataFolderLock::DataFolderLock(std::string folder) : folder_(std::move(folder)) 
                           (holder.empty() ? "" : " (process " + holder + ")"));
         throw IoError("cannot lock the data folder \"" + folder_ + "\": " + std::strerror(err));
     }
-    // For whoever finds the folder taken; the lock itself is what counts.
+    // For whoever finds the folder taken; the lock itself is what counts. Written over the last holder's
+    // note and then cut to its length: emptying a file that holds data first makes the file system
+    // flush it (ext4 does, for files replaced by truncation), a wait of milliseconds at every start.
+    // A reader in between reads the new number up to its line end.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
+    const auto size = static_cast<ssize_t>(pid.size());
+    if (::pwrite(fd_, pid.data(), pid.size(), 0) != size || ::ftruncate(fd_, size) != 0) {
         // Only the note is lost.
     }
 }
