@@ -239,7 +239,7 @@ public:
     // are interactions: they are kept as text, and none is supported.
     static std::unique_ptr<InputActionAsset> FromJson(std::string_view text);
     // The same from the description already parsed, for a description that several assets are built from.
-    static std::unique_ptr<InputActionAsset> FromJson(const nlohmann::ordered_json& description);
+    static std::unique_ptr<InputActionAsset> FromParsed(const nlohmann::ordered_json& description);
 
     InputActionAsset() = default;
     ~InputActionAsset();

@@ -123,7 +123,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
     return ActionAssetReader::Read(ActionAssetReader::Parse(text));
 }
 
-std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const nlohmann::ordered_json& description) {
+std::unique_ptr<InputActionAsset> InputActionAsset::FromParsed(const nlohmann::ordered_json& description) {
     return ActionAssetReader::Read(description);
 }
 

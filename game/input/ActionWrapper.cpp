@@ -13,12 +13,15 @@ namespace game::input {
 
 namespace {
 
-template <class Description>
-std::unique_ptr<engine::InputActionAsset> Build(const Description& description, const AssetShape& shape) {
-    auto asset = engine::InputActionAsset::FromJson(description);
+std::unique_ptr<engine::InputActionAsset> Checked(std::unique_ptr<engine::InputActionAsset> asset,
+                                                  const AssetShape& shape) {
     const engine::InputActionMap* map = RequireMap(*asset, shape.map);
     for (std::string_view action : shape.actions) RequireAction(*map, action);
     return asset;
+}
+
+std::unique_ptr<engine::InputActionAsset> Build(std::string_view description, const AssetShape& shape) {
+    return Checked(engine::InputActionAsset::FromJson(description), shape);
 }
 
 // The description of `text` parsed: each wrapper owns an asset of its own, but several are built from
@@ -64,15 +67,15 @@ std::shared_ptr<engine::InputActionAsset> LoadActionAsset(const std::string& add
             try {
                 description = &Parsed(address, text->text);
             } catch (const nlohmann::ordered_json::parse_error&) {
-                return Build(std::string_view(text->text), shape);
+                return Build(text->text, shape);
             }
-            return Build(*description, shape);
+            return Checked(engine::InputActionAsset::FromParsed(*description), shape);
         } catch (const std::exception& e) {
             engine::Log::Error("input actions: " + file + " is no usable action asset (" + e.what() + ")" +
                                outcome);
         }
     }
-    return Build(std::string_view(Bare(shape)), shape);
+    return Build(Bare(shape), shape);
 }
 
 ActionAssetWrapper::ActionAssetWrapper(const std::string& address, const AssetShape& shape)
