@@ -313,6 +313,34 @@ TEST_F(GamingMapTest, AReceiverThatDiesTakesItsCallbacksAlong) {
     EXPECT_EQ(log.Count(LogLevel::Error, "an action callback receiver must be"), 1u);
 }
 
+TEST_F(GamingMapTest, WrappersOfOneFileOwnTheirAssetsAndFollowTheFileWhenItChanges) {
+    InputSystemControls other;  // from the same file as the fixture's, left disabled
+    EXPECT_NE(other.asset(), controls.asset());
+    EXPECT_NE(other.Gaming().Attack(), gaming.Attack());
+    kb().key(Key::J).Press();
+    Frame();
+    EXPECT_TRUE(gaming.Attack()->IsPressed());
+    EXPECT_FALSE(other.Gaming().Attack()->IsPressed());
+    kb().key(Key::J).Release();
+    Frame();
+
+    // The same address holding another description: the next wrapper is built from that one.
+    std::string moved = InputSystemControls::Description();
+    moved.replace(moved.find("\"<Keyboard>/j\""), 14, "\"<Keyboard>/l\"");
+    Assets::Register("Input/InputSystemControls.json",
+                     std::make_shared<TextAsset>("InputSystemControls", moved));
+    InputSystemControls changed;
+    changed.Enable();
+    changed.Gaming().Enable();
+    kb().key(Key::L).Press();
+    Frame();
+    EXPECT_TRUE(changed.Gaming().Attack()->IsPressed());
+    EXPECT_FALSE(gaming.Attack()->IsPressed());
+    kb().key(Key::L).Release();
+    Frame();
+    Assets::Reset();
+}
+
 TEST_F(GamingMapTest, ADescriptionWithoutTheMapOrAnActionFails) {
     EXPECT_THROW(InputSystemControls{DescriptionWithoutRush()}, std::runtime_error);
     EXPECT_THROW(InputSystemControls{R"({"name": "Empty", "maps": []})"}, std::runtime_error);
