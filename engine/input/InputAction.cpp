@@ -68,6 +68,9 @@ int Dims(ControlKind kind) {
 
 // Case-insensitive glob with "*" over a control path.
 bool Glob(std::string_view pattern, std::string_view text) {
+    // Most binding paths name one control: every control of every device is tried against them, and a
+    // length that differs settles it at once.
+    if (pattern.find('*') == std::string_view::npos) return NamesEqual(pattern, text);
     if (pattern.empty()) return text.empty();
     if (pattern[0] == '*') {
         for (std::size_t i = 0; i <= text.size(); ++i)
