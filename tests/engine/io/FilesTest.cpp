@@ -77,8 +77,11 @@ TEST_F(FilesTest, TemporaryFilesOfAKilledAtomicWriteAreTheOnlyOnesDeleted) {
 }
 
 TEST_F(FilesTest, ADataFolderIsHeldByOneHolderAtATime) {
+    // A longer note from an earlier holder is replaced whole, not written over in part.
+    Files::WriteAllText(dataDir + "/DataFolder.lock", "123456789012\n");
     {
         DataFolderLock first(dataDir);
+        EXPECT_EQ(Files::ReadAllText(dataDir + "/DataFolder.lock"), std::to_string(::getpid()) + "\n");
         try {
             DataFolderLock second(dataDir);
             FAIL() << "a second holder took the folder";
