@@ -110,7 +110,9 @@ private:
     double time_ = 0;
 };
 
-class InputAction {
+// An action or a map may be destroyed by a handler of its own callbacks (a handler that drops the
+// asset); its life, read after each raise, stops the update there.
+class InputAction : public Trackable {
 public:
     using CallbackContext = InputActionCallbackContext;
 
@@ -189,10 +191,9 @@ private:
     // Controls actuated when the action was enabled without the initial state check: ignored until
     // their value changes.
     std::vector<std::pair<InputControl*, ControlValue>> ignoredUntilChange_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-class InputActionMap {
+class InputActionMap : public Trackable {
 public:
     InputActionMap(InputActionAsset& asset, std::string name, std::string id);
     ~InputActionMap();
@@ -221,7 +222,6 @@ private:
     void Register();
     void Unregister();
 
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     InputActionAsset* asset_;
     std::string name_, id_;
     std::vector<std::unique_ptr<InputAction>> actions_;
