@@ -128,6 +128,17 @@ TEST_F(DialogueOverlayTest, TypesByCodePointWithLongerStopsAfterAsciiPunctuation
     EXPECT_LE(ticks.LastOneShotVolume(), 1.0f);
 }
 
+TEST_F(DialogueOverlayTest, ALineWhoseBoxIsHiddenWhileItTypesIsCutOffAndNeverGoesOn) {
+    Start(R"({"actors": [{"name": "旅人"}], "nodes": [{"type": "Say", "actor": "旅人", "text": "天亮了"}]})");
+    StepTo(4);
+    EXPECT_EQ(overlay->actorSpeech->text, "天");
+    overlay->subtitlesGroup->gameObject().SetActive(false);
+    StepTo(300);
+    // The code point whose delay was running when the box went still shows; no later one does.
+    EXPECT_EQ(overlay->actorSpeech->text, "天亮") << "typing stopped with the box";
+    EXPECT_FALSE(finishedAt) << "the dialogue does not go on past a line that was cut off";
+}
+
 TEST_F(DialogueOverlayTest, VoiceClipPlaysInsteadOfTyping) {
     SceneObject& guard = scene().CreateObject("Guard");
     AudioSource& guardVoice = guard.AddComponent<AudioSource>();
