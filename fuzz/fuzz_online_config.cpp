@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the online configuration's readers, as a configuration server could send
-// them: decoded from GB 2312 (refused, or valid UTF-8 that keeps ASCII as it is), then read as version
+// them: decoded from GB 18030 (valid UTF-8 that keeps ASCII as it is), then read as version
 // data and as recommendation data, both from the decoded text and from the raw bytes. Version data is
 // taken exactly when it is an object with the five object members, and then keeps every member; every
 // version number reads back from its text; the app list holds no more apps than the data lists.
@@ -97,12 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return m;
     }();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::optional<std::string> text;
-    try {
-        text = engine::TextEncoding::Gb2312ToUtf8(bytes);
-    } catch (const engine::EncodingError&) {
-    }
-    if (text) {
+    const std::optional<std::string> text = engine::TextEncoding::Gb18030ToUtf8(bytes).text;
+    {
         Check(engine::Files::ToValidUtf8(*text) == *text, "decoded text is valid UTF-8");
         bool ascii = true;
         for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;

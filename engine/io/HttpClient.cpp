@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -21,6 +22,11 @@ void InitCurlOnce() {
 
 std::atomic<HttpRequestId> nextId{1};
 
+// The machine's monotonic clock: frames may run faster or slower than real time, or stall.
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 std::string Seconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", s);
@@ -34,7 +40,7 @@ struct HttpClient::Impl {
         HttpRequestId id = 0;
         Callback done;
         HttpRequestOptions options;
-        double startedAt = 0;
+        double startedAt = 0;  // monotonic seconds
         std::uint64_t startedFrame = 0;
         CURL* easy = nullptr;
         bool finished = false;
@@ -128,7 +134,7 @@ struct HttpClient::Impl {
                 if (t) Complete(*t, msg->data.result);
             }
         }
-        const double now = Time::unscaledTime();
+        const double now = MonotonicSeconds();
         for (auto& [id, t] : transfers) {
             if (t->finished || t->options.timeoutSeconds <= 0) continue;
             if (now - t->startedAt >= t->options.timeoutSeconds)
@@ -161,7 +167,7 @@ HttpRequestId HttpClient::Get(std::string url, Callback done, HttpRequestOptions
     t->id = nextId++;
     t->done = std::move(done);
     t->options = options;
-    t->startedAt = Time::unscaledTime();
+    t->startedAt = MonotonicSeconds();
     t->startedFrame = Time::frameCount();
     t->response.url = std::move(url);
     if (!UrlOpener::IsWebAddress(t->response.url))

@@ -5,8 +5,9 @@
 // and never in the frame its request was made, and not at all once its owner has died.
 //
 // Only http and https addresses are fetched, redirects included. A request that has not finished after
-// its time-out of real time (the engine's clock, not the wall clock) fails, so a server that never
-// answers cannot hold a request for good. Main thread only.
+// its time-out fails, so a server that never answers cannot hold a request for good. The time-out
+// counts the machine's monotonic time, never the frame clock: however fast or slow frames are stepped,
+// a server gets its whole time-out to answer. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +28,7 @@ struct HttpResponse {
 };
 
 struct HttpRequestOptions {
-    double timeoutSeconds = 30;                   // real seconds from the request to its whole answer
+    double timeoutSeconds = 30;                   // monotonic seconds from the request to its whole answer
     std::size_t maxBodyBytes = 16 * 1024 * 1024;  // a longer body fails the request
     long maxRedirects = 8;
 };

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -23,9 +24,12 @@ private:
     iconv_t cd_;
 };
 
-}  // namespace
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-std::string ToUtf8(std::string_view bytes, const char* charset) {
+// Decodes `bytes`; at an invalid or cut-off sequence calls onInvalid(offset, cutOff), which throws or
+// returns how many bytes to skip (the replacement is written for them).
+template <class OnInvalid>
+std::string Decode(std::string_view bytes, const char* charset, OnInvalid onInvalid) {
     const Converter converter(charset);
     std::string out;
     // No character of a two-byte set takes more than three bytes in UTF-8.
@@ -52,16 +56,43 @@ std::string ToUtf8(std::string_view bytes, const char* charset) {
             out.resize(out.size() * 2);
             continue;
         }
-        const std::string at = " at byte " + std::to_string(bytes.size() - inLeft);
-        if (err == EILSEQ)
-            throw EncodingError(std::string("not valid ") + charset + " text: an invalid sequence" + at);
-        if (err == EINVAL)
-            throw EncodingError(std::string("not valid ") + charset + " text: a cut-off sequence" + at);
-        throw EncodingError(std::string("cannot decode ") + charset + " text" + at + ": errno " +
-                            std::to_string(err));
+        const std::size_t at = bytes.size() - inLeft;
+        if (err != EILSEQ && err != EINVAL)
+            throw EncodingError(std::string("cannot decode ") + charset + " text at byte " +
+                                std::to_string(at) + ": errno " + std::to_string(err));
+        const std::size_t skip = std::min(onInvalid(at, err == EINVAL), inLeft);
+        // The state of a stateful set restarts after the replacement.
+        ::iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+        out.resize(written);
+        out += kReplacement;
+        written = out.size();
+        out.resize(written + inLeft * 2 + 16);
+        in += skip;
+        inLeft -= skip;
     }
     out.resize(written);
     return out;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view bytes, const char* charset) {
+    return Decode(bytes, charset, [&](std::size_t at, bool cutOff) -> std::size_t {
+        const std::string where = " at byte " + std::to_string(at);
+        throw EncodingError(std::string("not valid ") + charset +
+                            " text: " + (cutOff ? "a cut-off sequence" : "an invalid sequence") + where);
+    });
+}
+
+Replaced ToUtf8Replacing(std::string_view bytes, const char* charset) {
+    Replaced r;
+    // One byte at a time, so that the byte after a bad lead byte (often ASCII) is read on its own; a
+    // cut-off sequence is the end of the input, read as one.
+    r.text = Decode(bytes, charset, [&](std::size_t at, bool cutOff) -> std::size_t {
+        r.invalidAt.push_back(at);
+        return cutOff ? bytes.size() - at : 1;
+    });
+    return r;
 }
 
 }  // namespace engine::TextEncoding

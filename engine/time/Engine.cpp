@@ -17,7 +17,7 @@ constexpr std::size_t kSlots = static_cast<std::size_t>(FrameSlot::Destruction) 
 
 struct State {
     std::array<void (*)(), kSlots> slots{};
-    double fixedAccumulator = 0;
+    Time::Ticks fixedAccumulator = 0;  // scaled ticks not yet stepped
 };
 
 State& S() {
@@ -60,7 +60,7 @@ void EachScene(F f) {
 }
 
 // The longest stretch of scaled time the physics catches up on in one frame.
-constexpr double kMaxFixedCatchUp = 1.0 / 3.0;
+constexpr Time::Ticks kMaxFixedCatchUp = Time::kTicksPerSecond / 3;
 
 }  // namespace
 
@@ -83,9 +83,9 @@ void Step(float realDeltaSeconds) {
     Run(FrameSlot::InputLatch);
     Run(FrameSlot::InputActions);
     Run(FrameSlot::UiNavigation);
-    s.fixedAccumulator = std::min(s.fixedAccumulator + Time::deltaTime(), kMaxFixedCatchUp);
-    constexpr double step = Time::fixedDeltaTime;
-    while (s.fixedAccumulator + 1e-9 >= step) {
+    s.fixedAccumulator = std::min(s.fixedAccumulator + Time::deltaTicks(), kMaxFixedCatchUp);
+    static const Time::Ticks step = Time::DurationTicks(Time::fixedDeltaTime);
+    while (s.fixedAccumulator >= step) {
         s.fixedAccumulator -= step;
         Run(FrameSlot::PhysicsStep);
         Run(FrameSlot::TriggerDelivery);

@@ -19,7 +19,7 @@ struct Entry {
     detail::RoutineCoro root;
     std::vector<detail::RoutineCoro> stack;  // root ... running leaf
     WaitKind wait = WaitKind::NextFrame;
-    double until = 0;
+    Time::Ticks until = 0;
     const std::function<bool()>* condition = nullptr;
     std::uint64_t frame = 0;
     bool inEndPass = false;
@@ -62,7 +62,7 @@ Entry& Current(const char* what) {
     return *e;
 }
 
-void SetWait(WaitKind kind, const char* what, double until = 0,
+void SetWait(WaitKind kind, const char* what, Time::Ticks until = 0,
              const std::function<bool()>* condition = nullptr) {
     Entry& e = Current(what);
     e.wait = kind;
@@ -110,8 +110,8 @@ void Run(Entry& e) {
 
 struct Clocks {
     std::uint64_t frame;
-    double scaled;
-    double real;
+    Time::Ticks scaled;
+    Time::Ticks real;
 };
 
 bool Ready(const Entry& e, const Clocks& now) {
@@ -160,11 +160,11 @@ void NextFrame::await_suspend(std::coroutine_handle<>) const {
     SetWait(WaitKind::NextFrame, "NextFrame");
 }
 void WaitForSeconds::await_suspend(std::coroutine_handle<>) const {
-    SetWait(WaitKind::ScaledUntil, "WaitForSeconds", Time::time() + static_cast<double>(seconds));
+    SetWait(WaitKind::ScaledUntil, "WaitForSeconds", Time::ticks() + Time::DurationTicks(seconds));
 }
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<>) const {
     SetWait(WaitKind::RealUntil, "WaitForSecondsRealtime",
-            Time::unscaledTime() + static_cast<double>(seconds));
+            Time::unscaledTicks() + Time::DurationTicks(seconds));
 }
 void WaitUntil::await_suspend(std::coroutine_handle<>) const {
     SetWait(WaitKind::Until, "WaitUntil", 0, &condition);
@@ -208,7 +208,7 @@ namespace Routines {
 
 void ResumeFrame() {
     auto& s = S();
-    const Clocks now{Time::frameCount(), Time::time(), Time::unscaledTime()};
+    const Clocks now{Time::frameCount(), Time::ticks(), Time::unscaledTicks()};
     // Routines started meanwhile are appended and wait for the next frame.
     const std::size_t n = s.entries.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -47,7 +47,7 @@ Tween& Tween::SetEase(Ease ease) {
 }
 Tween& Tween::SetDelay(float seconds) {
     delay_ = std::max(0.0f, seconds);
-    if (!begun_) delayLeft_ = delay_;
+    if (!begun_) delayLeft_ = Time::DurationTicks(delay_);
     return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
@@ -106,7 +106,7 @@ void Tween::Done() {
 }
 
 void Tween::Rewind() {
-    delayLeft_ = delay_;
+    delayLeft_ = Time::DurationTicks(delay_);
     position_ = 0;
     completedLoops_ = 0;
     active_ = true;
@@ -134,13 +134,14 @@ void Tween::Kill(bool complete) {
     active_ = false;
 }
 
-bool Tween::Advance(float dt) {
+bool Tween::Advance(float seconds) {
     if (!active_) return false;
     if (OwnerGone()) {
         active_ = false;
         return false;
     }
     if (paused_) return true;
+    Time::Ticks dt = Time::DurationTicks(seconds);
     if (delayLeft_ > 0) {
         delayLeft_ -= dt;
         if (delayLeft_ > 0) return true;
@@ -152,10 +153,11 @@ bool Tween::Advance(float dt) {
         Begin();
     }
     position_ += dt;
+    const Time::Ticks duration = Time::DurationTicks(duration_);
     for (;;) {
         const bool forward = loopType_ != LoopType::Yoyo || completedLoops_ % 2 == 0;
-        if (duration_ > 0 && position_ < duration_) {
-            Goto(position_ / duration_, forward);
+        if (duration > 0 && position_ < duration) {
+            Goto(static_cast<float>(static_cast<double>(position_) / static_cast<double>(duration)), forward);
             break;
         }
         Goto(1, forward);
@@ -167,11 +169,11 @@ bool Tween::Advance(float dt) {
         }
         if (loopType_ == LoopType::Incremental) Increment();
         NextLoop();
-        if (duration_ <= 0) {
+        if (duration <= 0) {
             position_ = 0;
             break;
         }
-        position_ -= duration_;
+        position_ -= duration;
         if (!active_) return false;
     }
     RunCallback(onUpdate_);

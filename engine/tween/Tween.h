@@ -18,6 +18,7 @@
 
 #include "engine/scene/Math.h"
 #include "engine/signal/Lifetime.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -87,8 +88,9 @@ private:
 
     float duration_;
     float delay_ = 0;
-    float delayLeft_ = 0;
-    float position_ = 0;
+    // The clock's whole ticks (Time.h), so that whole frames add up to the duration exactly.
+    Time::Ticks delayLeft_ = 0;
+    Time::Ticks position_ = 0;
     int loops_ = 1;
     int completedLoops_ = 0;
     LoopType loopType_ = LoopType::Restart;

@@ -41,7 +41,7 @@ bool ActorBase::TakeDamage(const HitMessage& hitMessage) {
     if (invincible.Value() || isDie || !actorValue) return false;
     const double now = engine::Time::time();
     // Strictly more than the window: with a window of 0 a second hit in the same frame is refused.
-    if (now - lastHitTime <= static_cast<double>(actorValue->behitInvincible)) return false;
+    if (engine::Time::Since(lastHitTime) <= engine::Time::Seconds(actorValue->behitInvincible)) return false;
     lastHitMessage = hitMessage;
     currentHealth -= hitMessage.damage * actorValue->behitDamageScale;
     if (GM* gm = GM::ins; gm && gm->usefulAssets.damageText) {
@@ -73,7 +73,7 @@ void ActorBase::Die() {
 
 bool ActorBase::IsBeatBacking() const {
     if (disableBeatBack.Value() || !actorValue) return false;
-    return engine::Time::time() - lastHitTime < static_cast<double>(actorValue->beatBackTime);
+    return engine::Time::Since(lastHitTime) < engine::Time::Seconds(actorValue->beatBackTime);
 }
 
 engine::Routine ActorBase::TackDamageIe() {

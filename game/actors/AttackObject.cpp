@@ -56,7 +56,7 @@ engine::Routine AttackObject::AttackIe() {
 }
 
 bool AttackObject::IsAttacking(float attackTimeScale) const {
-    return engine::Time::time() - lastAttackTime < static_cast<double>(attackTime * attackTimeScale);
+    return engine::Time::Since(lastAttackTime) < engine::Time::Seconds(attackTime * attackTimeScale);
 }
 
 void AttackObject::RefreshValue() {

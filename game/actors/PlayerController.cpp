@@ -101,7 +101,7 @@ void PlayerController::Rush() {
     if (!a || !value) return;
     const double now = engine::Time::time();
     const double cd = static_cast<double>(value->rushCd);
-    if (now - lastRushDoneTime > cd) {
+    if (engine::Time::Since(lastRushDoneTime) > engine::Time::Seconds(value->rushCd)) {
         SetRushCdFill(0);
         if (inputMap.Rush()->WasPressedThisFrame() && !isRushing) {
             isRushing = true;
@@ -125,11 +125,12 @@ void PlayerController::Rush() {
     if (characterController && attackDirTip)
         characterController->SimpleMove(attackDirTip->forward() * value->rushSpeed);
     SetRushCdFill(1);
-    if (isRushIncibleing && now - lastRushTime > static_cast<double>(kInvincibleShare * value->rushTime)) {
+    if (isRushIncibleing &&
+        engine::Time::Since(lastRushTime) > engine::Time::Seconds(kInvincibleShare * value->rushTime)) {
         a->invincible.Remove(rushvIncibleLocker);
         isRushIncibleing = false;
     }
-    if (now - lastRushTime > static_cast<double>(value->rushTime)) {
+    if (engine::Time::Since(lastRushTime) > engine::Time::Seconds(value->rushTime)) {
         isRushing = false;
         if (engine::Animator* anim = AnimOf(a)) anim->Play("Idle");
         if (rushEfx) rushEfx->Stop();
@@ -139,7 +140,7 @@ void PlayerController::Rush() {
 
 void PlayerController::CheckAttack() {
     const double now = engine::Time::time();
-    const bool buffered = now - lastNoSuccessAttackInputTime < kBufferSeconds;
+    const bool buffered = engine::Time::Since(lastNoSuccessAttackInputTime) < kBufferSeconds;
     if (!inputMap.Attack()->WasPressedThisFrame() && !buffered) return;
     const PlayerActor* player = playerActor();
     const PlayerValue* value = player ? player->playerActorValue() : nullptr;
@@ -150,7 +151,9 @@ void PlayerController::CheckAttack() {
     }
     if (attackObjects.empty()) return;
     const AttackObject* last = currentAttack.Get();
-    if (!last || now - lastAttackTime - static_cast<double>(last->attackTime) > kComboResetSeconds)
+    // In ticks: the step's time and the reset window add up exactly.
+    if (!last || engine::Time::ticks() - engine::Time::PointTicks(lastAttackTime) >
+                     engine::Time::DurationTicks(last->attackTime) + kComboResetTicks)
         attackIndex = 0;
     else
         attackIndex = (attackIndex + 1) % static_cast<int>(attackObjects.size());

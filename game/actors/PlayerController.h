@@ -17,6 +17,7 @@
 
 #include "engine/render/CameraImpulseSource.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/time/Time.h"
 #include "game/actors/ActorControllerBase.h"
 #include "game/actors/AttackObject.h"
 #include "game/actors/InteractiveObjectBase.h"
@@ -31,7 +32,8 @@ class PlayerController : public ActorControllerBase {
 public:
     static constexpr bool kUpdates = true;
     static constexpr double kComboResetSeconds = 0.5;  // beyond the last step's attack time
-    static constexpr double kBufferSeconds = 1;        // a refused press is tried again this long
+    static constexpr engine::Time::Ticks kComboResetTicks = engine::Time::kTicksPerSecond / 2;
+    static constexpr double kBufferSeconds = 1;  // a refused press is tried again this long
     static constexpr float kHitStopSeconds = 0.05f;
     static constexpr float kInvincibleShare = 0.8f;  // of rushTime
 

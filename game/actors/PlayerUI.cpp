@@ -10,7 +10,7 @@ void PlayerUI::ShowPlayerDialogue(std::string msg, bool clearLast, float dontSay
                                   engine::OwnedFn<void()> callBack) {
     std::vector<engine::OwnedFn<void()>> dropped;
     const double now = engine::Time::time();
-    if (now - lastTalkTime < static_cast<double>(dontSayTime)) {
+    if (engine::Time::Since(lastTalkTime) < engine::Time::Seconds(dontSayTime)) {
         dropped.push_back(std::move(callBack));
         RunAll(dropped);
         return;

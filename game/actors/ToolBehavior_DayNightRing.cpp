@@ -27,7 +27,7 @@ void ToolBehavior_DayNightRing::OnDayNightChange() {
 }
 
 void ToolBehavior_DayNightRing::OnUpdate() {
-    if (isActive && engine::Time::time() - changeTime > kBonusSeconds) Revert();
+    if (isActive && engine::Time::Since(changeTime) > kBonusSeconds) Revert();
 }
 
 void ToolBehavior_DayNightRing::OnRemove() {

@@ -28,14 +28,13 @@ float IsCDComplete::FullCooldown() const {
 }
 
 std::string IsCDComplete::OnInit() {
-    cooldownEndTime = engine::Time::time() + static_cast<double>(FullCooldown() * kFirstShare);
+    cooldownEndTime = engine::Time::time() + engine::Time::Seconds(FullCooldown() * kFirstShare);
     return EnemyConditionBase::OnInit();
 }
 
 bool IsCDComplete::OnCheck() {
-    const double now = engine::Time::time();
-    if (now < cooldownEndTime) return false;
-    cooldownEndTime = now + static_cast<double>(FullCooldown());
+    if (engine::Time::ticks() < engine::Time::PointTicks(cooldownEndTime)) return false;
+    cooldownEndTime = engine::Time::time() + engine::Time::Seconds(FullCooldown());
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/assets/PngDecoder.h"
+#include "engine/assets/ImageDecoder.h"
 #include "engine/io/Files.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -37,7 +37,7 @@ engine::Routine DownloadHandler::MultiAppRecommend_DownloadIconFromServer(std::s
         co_return;
     }
     std::string why;
-    if (!engine::PngDecoder::Decode(response.body, why)) {
+    if (!engine::ImageDecoder::Decode(response.body, why)) {
         engine::Log::Error("app icon of \"" + appName + "\" from " + fileURL + " is not stored: " + why);
         co_return;
     }

@@ -27,7 +27,7 @@ public:
 
     // Downloads the icon at `fileURL` and stores it for `appName`; run it on this handler. Nothing is
     // written, and an error is logged, when the name is refused, the download fails or the bytes are
-    // not a PNG image; an older icon then stays as it was.
+    // not a PNG or JPEG image; an older icon then stays as it was.
     engine::Routine MultiAppRecommend_DownloadIconFromServer(std::string fileURL, std::string appName);
 
 protected:

@@ -1,6 +1,6 @@
 #include "game/onlineconfig/Expand.h"
 
-#include "engine/assets/PngDecoder.h"
+#include "engine/assets/ImageDecoder.h"
 #include "engine/platform/Log.h"
 
 namespace game::OnlineConfigMng {
@@ -38,7 +38,7 @@ std::string Expand::NumberToStringVersion(std::int64_t number) {
 
 std::shared_ptr<engine::Sprite> Expand::GetSpriteFromBytes(std::string_view bytes) {
     std::string error;
-    auto texture = engine::PngDecoder::Decode(bytes, error);
+    auto texture = engine::ImageDecoder::Decode(bytes, error);
     if (!texture) {
         engine::Log::Error("no sprite from the image bytes: " + error);
         return nullptr;

@@ -23,8 +23,8 @@ public:
     static std::optional<std::int64_t> StringToNumberVersion(std::string_view version);
     // The version text of a number: n / 1000000 "." n % 1000000 / 1000 "." n % 1000, no leading zeros.
     static std::string NumberToStringVersion(std::int64_t number);
-    // A sprite over the whole texture decoded from PNG bytes, its pivot at the bottom left; none, with
-    // an error logged, when the bytes are not a readable PNG.
+    // A sprite over the whole texture decoded from PNG or JPEG bytes, its pivot at the bottom left;
+    // none, with an error logged, when the bytes are not a readable PNG or JPEG image.
     static std::shared_ptr<engine::Sprite> GetSpriteFromBytes(std::string_view bytes);
 };
 

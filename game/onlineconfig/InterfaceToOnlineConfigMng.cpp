@@ -1,7 +1,6 @@
 #include "game/onlineconfig/InterfaceToOnlineConfigMng.h"
 
-#include "engine/io/TextEncoding.h"
-#include "engine/platform/Log.h"
+#include "game/onlineconfig/OnlineConfigText.h"
 
 namespace game {
 
@@ -28,21 +27,11 @@ void InterfaceToOnlineConfigMng::OpenAppRecommend_ListPanel() {
 }
 
 engine::Routine InterfaceToOnlineConfigMng::GetOnlineConfigFromServer() {
-    std::optional<std::string> text;
     auto got = std::make_shared<std::optional<engine::HttpResponse>>();
     http_.Get(onlineConfigURL, {*this, [got](const engine::HttpResponse& r) { *got = r; }});
     const engine::WaitUntil answered{[got] { return got->has_value(); }};
     co_await answered;
-    const engine::HttpResponse& response = **got;
-    if (!response.Succeeded()) {
-        engine::Log::Info(response.error);
-    } else {
-        try {
-            text = engine::TextEncoding::Gb2312ToUtf8(response.body);
-        } catch (const engine::EncodingError& e) {
-            engine::Log::Error("online configuration from " + response.url + " refused: " + e.what());
-        }
-    }
+    const std::optional<std::string> text = OnlineConfigMng::OnlineConfigText(**got);
     OnDownloadOnlineConfigFinish.Raise(text);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // InterfaceToOnlineConfigMng: the entry of the online-configuration package. Init downloads the
-// configuration text from onlineConfigURL (GB 2312) and, once the download ends, builds the package's
-// manager. Nothing in the game starts it. Main thread only.
+// configuration text from onlineConfigURL (read as GB 18030, see OnlineConfigText.h) and, once the
+// download ends, builds the package's manager. Nothing in the game starts it. Main thread only.
 //
-// OnDownloadOnlineConfigFinish is raised once per download, on a later frame than Init: with the text,
-// or with none when the request failed (logged as info) or its body is not valid GB 2312 (logged as an
-// error). The manager is built in both cases.
+// OnDownloadOnlineConfigFinish is raised once per download, on a later frame than Init: with the text
+// (invalid sequences in it read as U+FFFD and logged), or with none when the request failed (logged as
+// info). The manager is built in both cases.
 
 #include <functional>
 #include <memory>

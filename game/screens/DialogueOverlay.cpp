@@ -149,11 +149,13 @@ engine::Routine DialogueOverlay::CheckInput(std::function<void()> action) {
 }
 
 engine::Routine DialogueOverlay::DelayPrint(float time) {
-    // Counted from the frame after the start, so the frame the wait began in is not counted twice.
-    float timer = 0;
-    while (timer < time) {
+    // Counted from the frame after the start, so the frame the wait began in is not counted twice; in
+    // whole ticks, so that whole frames reach the delay exactly.
+    const engine::Time::Ticks delay = engine::Time::DurationTicks(time);
+    engine::Time::Ticks waited = 0;
+    while (waited < delay) {
         co_await engine::NextFrame{};
-        timer += engine::Time::unscaledDeltaTime();
+        waited += engine::Time::unscaledDeltaTicks();
     }
 }
 
@@ -292,13 +294,15 @@ void DialogueOverlay::OnMultipleChoiceRequest(const engine::MultipleChoiceReques
 
 engine::Routine DialogueOverlay::CountDown(engine::MultipleChoiceRequestInfo info) {
     isWaitingChoice = true;
-    float timer = 0;
+    const engine::Time::Ticks available = engine::Time::DurationTicks(info.availableTime);
+    engine::Time::Ticks waited = 0;
     if (optionsGroup) SetMassAlpha(*optionsGroup, 1);
-    while (timer < info.availableTime) {
+    while (waited < available) {
         co_await engine::NextFrame{};
         if (!isWaitingChoice) co_return;
-        timer += engine::Time::unscaledDeltaTime();
-        if (optionsGroup) SetMassAlpha(*optionsGroup, 1 - std::min(timer / info.availableTime, 1.0f));
+        waited += engine::Time::unscaledDeltaTicks();
+        const double share = static_cast<double>(waited) / static_cast<double>(available);
+        if (optionsGroup) SetMassAlpha(*optionsGroup, 1 - static_cast<float>(std::min(share, 1.0)));
     }
     if (isWaitingChoice) Finalize(info, static_cast<int>(info.options.size()) - 1);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/ResetRegistry.h"
 #include "game/actors/EnemyManagerBase.h"
 #include "game/actors/PlayerActor.h"
 #include "game/actors/PlayerController.h"
@@ -21,6 +22,8 @@ namespace game {
 int SaveBuildPanel::localteltportCount = 0;
 
 namespace {
+
+const engine::RegisteredReset kReset{[] { SaveBuildPanel::localteltportCount = 0; }};
 
 using engine::Ease;
 using engine::TweenPtr;

@@ -7,7 +7,7 @@
 namespace game {
 
 void GroundSpike::OnTriggerStay(engine::Collider& other) {
-    if (engine::Time::time() - lastAttackTime <= attackCd) return;
+    if (engine::Time::Since(lastAttackTime) <= engine::Time::Seconds(attackCd)) return;
     if (!LevelPlayer::IsPlayerObject(other.gameObject())) return;
     engine::StartRoutine(*this, AttackRoutine(this));
 }

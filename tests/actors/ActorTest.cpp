@@ -21,20 +21,26 @@ void Listen(ActorBase& actor, testsupport::Recorder& rec) {
     actor.OnHpChangeEvent.Add(actor, [&rec] { rec.Add("hp"); });
 }
 
-// A second hit `frames` frames of 1/64 s after an accepted one, against the post-hit window.
+// A second hit `frames` frames of 1/64 s (or 1/60 s) after an accepted one, against the post-hit window.
 TEST_F(CombatTest, HitsAreAcceptedOnlyStrictlyAfterThePostHitWindow) {
     struct Case {
         float window;
         int frames;
         bool accepted;
+        float frame = testsupport::kFrame;
     };
-    const Case cases[] = {{0, 0, false},     {0, 1, true},      {0.25f, 16, false},
-                          {0.25f, 17, true}, {0.5f, 32, false}, {0.5f, 33, true}};
+    constexpr float k60 = 1.0f / 60;
+    const Case cases[] = {
+        {0, 0, false},         {0, 1, true},         {0.25f, 16, false},      {0.25f, 17, true},
+        {0.5f, 32, false},     {0.5f, 33, true},     {0.5f, 30, false, k60},  {0.5f, 31, true, k60},
+        {0.1f, 6, false, k60}, {0.1f, 7, true, k60}, {0.25f, 15, false, k60}, {0.25f, 16, true, k60}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame == testsupport::kFrame ? "64 fps" : "60 fps");
         auto& actor =
             MakeActor("target", Group::Friendly, {}, [&](ActorValue& v) { v.behitInvincible = c.window; });
+        Frames(7, c.frame);  // the hit comes at no round time
         ASSERT_TRUE(actor.TakeDamage(Hit(10)));
-        Frames(c.frames);
+        Frames(c.frames, c.frame);
         Listen(actor, rec);
         rec.Clear();
         const std::size_t numbers = Numbers().spawnCount();

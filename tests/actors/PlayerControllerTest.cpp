@@ -23,7 +23,8 @@ protected:
 
     // Steps `frames` frames from now, tapping J on the listed ones (counted from 0, never two in a
     // row), with `before` run ahead of each frame; returns every swing as (step, frame).
-    Swings Combo(const std::vector<int>& presses, int frames, const std::function<void(int)>& before = {}) {
+    Swings Combo(const std::vector<int>& presses, int frames, const std::function<void(int)>& before = {},
+                 float frameSeconds = testsupport::kFrame) {
         Swings out;
         std::vector<int> counts;
         for (std::size_t i = 0; i < controller->attackObjects.size(); ++i) counts.push_back(SwingsOf(i));
@@ -31,7 +32,7 @@ protected:
             if (before) before(f);
             const bool press = std::find(presses.begin(), presses.end(), f) != presses.end();
             if (press) Keys().key(Key::J).Press();
-            Frame();
+            Frame(frameSeconds);
             if (press) Keys().key(Key::J).Release();
             for (std::size_t i = 0; i < counts.size(); ++i) {
                 if (SwingsOf(i) == counts[i]) continue;
@@ -59,7 +60,9 @@ TEST_F(ControllerTest, TheComboFollowsItsWindowsToTheFrame) {
         float rate;
         std::vector<int> presses;
         Swings swings;
+        float frame = testsupport::kFrame;
     };
+    constexpr float k60 = 1.0f / 60;
     const Case cases[] = {
         {"the first press starts the first step", 1, {0}, {{0, 0}}},
         {"presses during a step start the next as soon as it is done, wrapping after the last",
@@ -70,11 +73,19 @@ TEST_F(ControllerTest, TheComboFollowsItsWindowsToTheFrame) {
         {"1/64 s later it starts again", 1, {0, 49}, {{0, 0}, {0, 49}}},
         {"attackRate 2 doubles the attacking time", 2, {0, 20}, {{0, 0}, {1, 32}}},
         {"but not the time from which the combo starts again", 2, {0, 49}, {{0, 0}, {0, 49}}},
+        // At 60 fps a step is 15 frames and the combo goes on up to 45 frames after its start.
+        {"at 60 fps the next step starts on the frame the step is done", 1, {0, 10}, {{0, 0}, {1, 15}}, k60},
+        {"at 60 fps exactly 0.5 s past the step's attack time the combo goes on",
+         1,
+         {0, 45},
+         {{0, 0}, {1, 45}},
+         k60},
+        {"at 60 fps one frame later it starts again", 1, {0, 46}, {{0, 0}, {0, 46}}, k60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ComboPlayer(c.rate);
-        EXPECT_EQ(Combo(c.presses, 80), c.swings);
+        EXPECT_EQ(Combo(c.presses, 80, {}, c.frame), c.swings);
     }
 }
 
@@ -128,14 +139,18 @@ TEST_F(ControllerTest, AHittingSwingStopsTimeShakesTheCameraAlongItsEffectAndPul
 
 TEST_F(ControllerTest, ADashRunsItsTimeAndTheNextWaitsForTheCoolDown) {
     // rushTime 0.625 s: invulnerable up to 0.5 s (frame 32), over on frame 41; ready again strictly
-    // more than 0.25 s (16 frames) after that. A press before then is not remembered.
+    // more than 0.25 s (16 frames) after that. A press before then is not remembered. At 60 fps the
+    // dash is over on frame 38 and the cool-down of 15 frames ends on frame 54.
     struct Case {
         int secondPress;
         int secondDash;  // -1: none
+        float frame = testsupport::kFrame;
     };
-    const Case cases[] = {{20, -1}, {50, -1}, {57, -1}, {58, 58}};
+    constexpr float k60 = 1.0f / 60;
+    const Case cases[] = {{20, -1}, {50, -1}, {57, -1}, {58, 58}, {53, -1, k60}, {54, 54, k60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.secondPress);
+        const bool at64 = c.frame == testsupport::kFrame;
         NewScene();
         auto& panel = scene().CreateObject("InputPanel").AddComponent<playertest::FakeInputPanel>();
         panel.rushCd = &scene().CreateObject("RushCd").AddComponent<engine::ui::Image>();
@@ -146,11 +161,17 @@ TEST_F(ControllerTest, ADashRunsItsTimeAndTheNextWaitsForTheCoolDown) {
         for (int f = 0; f < 120; ++f) {
             const bool press = f == 0 || f == c.secondPress;
             if (press) Keys().key(Key::K).Press();
-            Frame();
+            Frame(c.frame);
             if (press) Keys().key(Key::K).Release();
             if (controller->rushEfx->playCount() != starts) {
                 starts = controller->rushEfx->playCount();
                 dashes.push_back(f);
+            }
+            if (!at64) {
+                if (f == 37 || f == 38) {
+                    EXPECT_EQ(controller->IsRushing(), f == 37) << f;
+                }
+                continue;
             }
             if (f == 32) {
                 EXPECT_TRUE(player->invincible.Value());
@@ -190,6 +211,35 @@ TEST_F(ControllerTest, ADashGoesAlongTheLastWalkingDirection) {
     EXPECT_NEAR(moved.z, 0, 1e-3);
     EXPECT_EQ(controller->rushEfxRenderer->flip, (Vector3{1, 0, 0})) << "facing left";
     EXPECT_FALSE(controller->faceDirIsRight);
+}
+
+// The stick's dead zone (0.2 of 0.925) gives a length of (l - 0.2) / 0.725; the direction follows only
+// a squared length above 0.1, so a stick resting near the centre keeps where the player last went.
+TEST_F(ControllerTest, AStickAtOrUnderATenthSquaredKeepsTheLastDirection) {
+    struct Case {
+        float length;  // of the value read, before the dead zone's scaling
+        bool follows;
+    };
+    const Case cases[] = {{0, false}, {0.1f, false}, {0.3162f, false}, {0.3163f, true}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        NewScene();
+        StartedPlayer();
+        Tap(Key::D);  // last direction: right
+        ASSERT_NEAR(controller->attackDirTip->forward().x, 1, 1e-5);
+        engine::InputControl& stick = engine::Gamepad::current()->leftStick();
+        stick.SetVector2({0, c.length == 0 ? 0 : 0.2f + 0.725f * c.length});  // straight up
+        Frames(2);
+        const Vector3 forward = controller->attackDirTip->forward();
+        if (c.follows) {
+            EXPECT_NEAR(forward.z, 1, 1e-5);
+        } else {
+            EXPECT_NEAR(forward.x, 1, 1e-5) << "the last direction is kept";
+        }
+        EXPECT_TRUE(controller->faceDirIsRight) << "an upward stick leaves the facing";
+        stick.SetVector2({0, 0});
+        Frame();
+    }
 }
 
 TEST_F(ControllerTest, ATeleportHappensOnTheNextFrameWhateverTheStateOfPlay) {

@@ -23,7 +23,7 @@ at 28.1 release keyboard/e
 at 30 press keyboard/s
 at 30.45 release keyboard/s
 ")
-run_daynight_ok(run --scene Main --frames 3000 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/ending.txt)
+run_daynight_ok(run --scene Main --seed 1 --frames 3000 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/ending.txt)
 
 string(FIND "${run}" "dialogue: 我: 这就是火种吗？好温暖。" first)
 string(FIND "${run}" "dialogue: 神秘的声音: 谢谢你，旅人。" last)

@@ -20,7 +20,7 @@ at 2.25 release keyboard/k
 at 2.6 press keyboard/e
 at 2.65 release keyboard/e
 ")
-run_daynight_ok(first --scene Main --frames 240 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/walk.txt)
+run_daynight_ok(first --scene Main --seed 1 --frames 240 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/walk.txt)
 # The player's keys follow the others; a new game wears the three starting items.
 expect_in("${first}" " hp=100/120 pos=")
 string(REGEX MATCH "sounds=[0-9]+ hp=[0-9]+/[0-9]+ pos=[-0-9.]+,[-0-9.]+,[-0-9.]+ bag=[^ ]* equip=[^ ]* savepoint=none panels=" keys "${first}")

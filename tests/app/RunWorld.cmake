@@ -17,7 +17,7 @@ at 45.1 release keyboard/e
 at 48 press keyboard/e
 at 48.1 release keyboard/e
 ")
-run_daynight_ok(first --scene Main --frames 3000 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/west.txt)
+run_daynight_ok(first --scene Main --seed 1 --frames 3000 --data-dir ${WORK_DIR}/data --input ${WORK_DIR}/west.txt)
 
 # The story, in the order it happens.
 set(from 0)

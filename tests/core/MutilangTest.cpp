@@ -23,7 +23,9 @@ protected:
             {"key": "xy", "cn": "[x][y]"}, {"key": "hp", "cn": "HP"}, {"key": "both", "cn": "[hp] hp"},
             {"key": "f", "cn": "{0}/{1}"}, {"key": "dup", "cn": "first"}, {"key": "dup", "cn": "second"},
             {"key": "onlyEn", "en": "English"}, {"key": "self", "cn": "[self]!"},
-            {"key": "open", "cn": "a]b[c"}, {"key": "empty", "cn": "[]z"}
+            {"key": "open", "cn": "a]b[c"}, {"key": "empty", "cn": "[]z"},
+            {"key": "loneOpen", "cn": "100[%"}, {"key": "loneClose", "cn": "a] b"},
+            {"key": "asks", "cn": "找[nobody]和[x]"}
         ])");
     }
     void TearDown() override { Mutilang::ClearCache(); }
@@ -39,12 +41,20 @@ TEST_F(MutilangTest, LooksUpAndExpandsBracketedNames) {
         const char* text;
     };
     for (const Case& c : {Case{"a", "攻击力量"}, Case{"xy", "XY"}, Case{"both", "HP HP"},
-                          Case{"dup", "first"}, Case{"open", "abc"}, Case{"empty", "z"}})
+                          Case{"dup", "first"}, Case{"open", "abc"}, Case{"empty", "z"},
+                          // Without both kinds of bracket there is nothing to expand: a lone one stays.
+                          Case{"loneOpen", "100[%"}, Case{"loneClose", "a] b"}})
         EXPECT_EQ(Mutilang::Get(c.key), c.text) << c.key;
     EXPECT_EQ(Mutilang::Get(""), "");
     EXPECT_TRUE(Mutilang::HaveKey("a"));
     EXPECT_EQ(log.Count(LogLevel::Error, "重复key:dup"), 1u);
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+}
+
+TEST_F(MutilangTest, AMissingBracketedNameComesOutAsTheNameWithItsWarning) {
+    EXPECT_EQ(Mutilang::Get("asks"), "找nobody和X");
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{"<color=#00FFFF>不存在的key[nobody]</color>"}));
 }
 
 TEST_F(MutilangTest, ArgumentsApplyAfterExpansionAndMissingKeysComeBackUnformatted) {

@@ -24,6 +24,7 @@
 #include "game/core/ThreadManager.h"
 #include "game/core/TimerManager.h"
 #include "game/save/SaveManager.h"
+#include "game/screens/SaveBuildPanel.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -71,6 +72,8 @@ TEST(StoreResetTest, OneResetReachesEveryProcessWideStore) {
              return std::to_string(static_cast<bool>(ThreadManager::showPanel)) +
                     std::to_string(ThreadManager::QueuedCount());
          }},
+        {"teleport remarks", [] { SaveBuildPanel::localteltportCount = 2; },
+         [] { return std::to_string(SaveBuildPanel::localteltportCount); }},
         {"save manager", [] { SaveManager::dataCrash = [] {}; },
          [] { return std::to_string(static_cast<bool>(SaveManager::dataCrash)); }},
         {"preferences", [] { PlayerPrefs::SetInt("k", 1); },

@@ -92,7 +92,7 @@ TEST_F(AppRecommendTest, RecommendationDataOfTheWrongShapeLeavesOutWhatItCannotR
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no recommendation data at"));
 }
 
-TEST_F(AppRecommendTest, IconsAreStoredOnlyWhenTheyArePngImagesWithNamesInsideTheIconFolder) {
+TEST_F(AppRecommendTest, IconsAreStoredOnlyWhenTheyArePngOrJpegImagesWithNamesInsideTheIconFolder) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.Running());
     std::atomic<int> escapeRequests{0};
@@ -100,6 +100,8 @@ TEST_F(AppRecommendTest, IconsAreStoredOnlyWhenTheyArePngImagesWithNamesInsideTh
     server.server().Get("/good.png", [&png](const httplib::Request&, httplib::Response& res) {
         res.set_content(png, "image/png");
     });
+    const std::string jpeg = SolidJpeg(4, 2, 250, 250, 250);
+    server.Serve("/photo.jpg", 200, jpeg, "image/jpeg");
     server.Serve("/page.png", 200, "<html>not an image</html>", "text/html");
     server.Serve("/gone.png", 404, "", "text/plain");
     server.server().Get("/escape.png", [&escapeRequests](const httplib::Request&, httplib::Response& res) {
@@ -111,15 +113,21 @@ TEST_F(AppRecommendTest, IconsAreStoredOnlyWhenTheyArePngImagesWithNamesInsideTh
                "\", \"下载地址\": {}}";
     };
     SetRecommendationData("{\"GameSelf\": \"daynight\", \"AllGames\": {" + app("Good", "/good.png") + ", " +
-                          app("Page", "/page.png") + ", " + app("Gone", "/gone.png") + ", " +
-                          app("../escape", "/escape.png") + ", " + app("a\\\\b", "/escape.png") + "}}");
+                          app("Photo", "/photo.jpg") + ", " + app("Page", "/page.png") + ", " +
+                          app("Gone", "/gone.png") + ", " + app("../escape", "/escape.png") + ", " +
+                          app("a\\\\b", "/escape.png") + "}}");
     Build();
     ASSERT_FALSE(Files::DirectoryExists(dataDir + "/MultiAppRecommend"));
     DownloadIcons();
     EXPECT_EQ(Bytes(Icon("Good")), png) << "the folder is made and the icon stored";
+    EXPECT_EQ(Bytes(Icon("Photo")), jpeg);
+    const auto photo = Expand::GetSpriteFromBytes(Bytes(Icon("Photo")));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->size, (Vector2{4, 2}));
+    EXPECT_NEAR(photo->texture->GetPixel(3, 1).r, 250 / 255.0f, 0.02f);
     EXPECT_FALSE(std::filesystem::exists(Icon("Page")));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "app icon of \"Page\" from " + server.Url("/page.png") +
-                                                  " is not stored: not a PNG image"));
+                                                  " is not stored: not a PNG or JPEG image"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "GET " + server.Url("/gone.png") + " failed: HTTP status 404"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "app icon refused: \"../escape\""));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "app icon refused: \"a\\b\""));
@@ -157,7 +165,7 @@ TEST_F(AppRecommendTest, IconNamesAreCheckedAndImageBytesMakeSprites) {
     };
     for (const auto& [name, ok] : names) EXPECT_EQ(DownloadHandler::IsIconName(name), ok) << name;
     EXPECT_FALSE(Expand::GetSpriteFromBytes("GIF89a"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "no sprite from the image bytes: not a PNG image"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no sprite from the image bytes: not a PNG or JPEG image"));
 }
 
 TEST_F(AppRecommendTest, TheRecommendationPanelsShowWhatTheyAreGivenAndTheirButtonsCloseThem) {

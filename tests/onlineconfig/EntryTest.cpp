@@ -27,12 +27,16 @@ protected:
 TEST_F(EntryTest, EveryDownloadEndsOnceWithTheTextOrNoneAndBuildsTheManager) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.Running());
-    SilentServer silent;
-    ASSERT_TRUE(silent.Running());
     const std::string text = "{\"最新版本\": {\"Android\": \"1.2.3\"}, \"说明\": \"中文，“引号”。\"}";
     server.Serve("/config", 200, Gb2312(text), "text/plain; charset=gb2312");
     server.Serve("/missing", 404, "not here", "text/plain");
-    server.Serve("/utf8", 200, "{\"说明\": \"中文\"}", "text/plain");
+    // GBK characters beyond GB 2312 (喆堃), then a byte no GB 18030 sequence starts with.
+    server.Serve("/gbk", 200, "{\"\x86\xB4\x88\xD2\": \"\xFF ok\"}", "text/plain; charset=gb2312");
+    // A server slower than frames: 2 s of real time while 30 s of frame time would have passed long ago.
+    server.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        res.set_content("{}", "text/plain");
+    });
 
     struct Case {
         std::string url;
@@ -44,9 +48,12 @@ TEST_F(EntryTest, EveryDownloadEndsOnceWithTheTextOrNoneAndBuildsTheManager) {
     const std::vector<Case> cases = {
         {server.Url("/config"), text, LogLevel::Info, "", kFrame},
         {server.Url("/missing"), std::nullopt, LogLevel::Info, "failed: HTTP status 404", kFrame},
-        {server.Url("/utf8"), std::nullopt, LogLevel::Error, "refused: not valid GB2312 text", kFrame},
+        {server.Url("/gbk"), "{\"喆堃\": \"\uFFFD ok\"}", LogLevel::Warning,
+         "online configuration from " + server.Url("/gbk") +
+             ": an invalid GB18030 sequence at byte 10 is read as U+FFFD",
+         kFrame},
+        {server.Url("/slow"), "{}", LogLevel::Info, "", 0.5f},
         {LoopbackUrl(ClosedLoopbackPort(), "/config"), std::nullopt, LogLevel::Info, "failed: ", kFrame},
-        {silent.Url("/config"), std::nullopt, LogLevel::Info, "failed: no whole answer within 30 s", 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -66,6 +73,9 @@ TEST_F(EntryTest, EveryDownloadEndsOnceWithTheTextOrNoneAndBuildsTheManager) {
         EXPECT_EQ(raised[0], c.text);
         if (!c.logged.empty()) {
             EXPECT_TRUE(log.Contains(c.level, c.logged)) << c.logged;
+        }
+        if (c.text) {
+            EXPECT_FALSE(log.Contains(LogLevel::Info, "failed")) << "an answer that came is no failure";
         }
 
         ASSERT_TRUE(entry.onlineConfigManager);

@@ -44,6 +44,7 @@ TEST_F(VersionCheckTest, DownloadedVersionDataBringsTheOptionalOrMandatoryPrompt
     const std::vector<Case> cases = {
         {"1.2.3", "\"1.2.10\"", "\"1.0.0\"", true, false, "修复闪退\n新的关卡", ""},
         {"1.2.3", "\"1.3.0\"", "\"1.3.0\"", true, true, "修复闪退\n新的关卡", ""},
+        {"1.2.3", "\"1.3.0\"", "\"1.2.3\"", true, false, "修复闪退\n新的关卡", ""},  // exactly at the minimum
         {"1.3.0", "\"1.3.0\"", "\"1.0.0\"", false, false, "", ""},
         {"1.9.9", "\"1.10.0\"", "\"1.0.0\"", true, false, "", ""},
         {"1.2.3.4", "\"1.2.3\"", "\"1.0.0\"", false, false, "", ""},

@@ -89,11 +89,18 @@ TEST_F(SaveExportTest, BadImportsChangeNothing) {
 TEST_F(SaveExportTest, FailureInTheMiddleOfAnImportRestoresTheOldSave) {
     Fill();
     const Json before = SaveManager::ExportData();
+    const auto inMemory = SaveManager::ExportAll();
     // Text that is not UTF-8 cannot be written out, so the import fails after the wipe and the first
     // documents were written.
     Json data = Parse(R"({"A":{"k":1},"B":{"k":2}})");
     data["B"]["k"] = std::string("\xFF\xFE");
     EXPECT_ANY_THROW(SaveManager::ImportData(data));
+    // The documents the game reads from come first: the export below reloads them from storage, and
+    // would hide a half import kept in memory.
+    EXPECT_EQ(SaveManager::ExportAll(), inMemory);
+    EXPECT_EQ(SaveManager::Load("A", "k"), Json());
+    EXPECT_EQ(SaveManager::Load("Setting", "data"), Parse(R"({"language":"en","soundVolume":0.25})"));
+    EXPECT_EQ(SaveManager::Load("Item", "Bag"), Parse(R"({"itemList":[{"itemId":"火种","count":1}]})"));
     EXPECT_EQ(SaveManager::ExportData(), before);
     EXPECT_EQ(SaveManager::Load("Item", "SystemSave"), Parse(R"({"isNew":false})"));
 }

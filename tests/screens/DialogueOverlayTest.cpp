@@ -64,7 +64,7 @@ protected:
     }
     void Step() {
         ++frame;  // before the frame, so that what happens in it reads its number
-        Frame();
+        Frame(frameSeconds);
     }
     // Steps until the dialogue ends (at most `limit` frames), recording each new text of the line.
     Shown TypeOut(int limit = 400) {
@@ -98,6 +98,7 @@ protected:
     DialogueOverlay* overlay = nullptr;
     DialogueTreeOwner* speaker = nullptr;
     int frame = 0;
+    float frameSeconds = testsupport::kFrame;
     std::optional<int> finishedAt;
     // Owns the finished callbacks: a dialogue still running ends with the scene, after this fixture.
     Trackable callbacks;
@@ -137,6 +138,17 @@ TEST_F(DialogueOverlayTest, ALineWhoseBoxIsHiddenWhileItTypesIsCutOffAndNeverGoe
     // The code point whose delay was running when the box went still shows; no later one does.
     EXPECT_EQ(overlay->actorSpeech->text, "天亮") << "typing stopped with the box";
     EXPECT_FALSE(finishedAt) << "the dialogue does not go on past a line that was cut off";
+}
+
+// At 120 fps every delay is a whole number of frames (0.05 s 6, 0.1 s 12, 0.5 s 60, 1.2 s 144), and each
+// wait ends on the frame its real-time total reaches it, not a frame later.
+TEST_F(DialogueOverlayTest, TypingDelaysEndOnTheFrameTheyAreReachedAt120Fps) {
+    frameSeconds = 1.0f / 120;
+    Start(R"({"nodes": [{"type": "Say", "text": "天亮，走,好."}]})");
+    EXPECT_THAT(TypeOut(600), ElementsAre(Pair(6, "天"), Pair(12, "天亮"), Pair(18, "天亮，"),
+                                          Pair(24, "天亮，走"), Pair(24 + 6 + 12, "天亮，走,"),
+                                          Pair(48, "天亮，走,好"), Pair(48 + 6 + 60, "天亮，走,好.")));
+    EXPECT_EQ(finishedAt, 114 + 144 + 1);
 }
 
 TEST_F(DialogueOverlayTest, VoiceClipPlaysInsteadOfTyping) {

@@ -81,6 +81,20 @@ TEST_F(SaveBuildPanelTest, TeleportListsTheActivePointsAndMovesThePlayerAfterThe
     EXPECT_TRUE(Lines().empty()) << "no remark on arriving somewhere else";
 }
 
+// With only the point in use activated, the list is that one row.
+TEST_F(SaveBuildPanelTest, OneActivePointMakesAOneRowList) {
+    ASSERT_FALSE(Point("东营地").saveData.isActive);
+    SaveBuildPanel& panel = UseSavePoint("初始之地");
+    TapAndSettle(panel, kTeleport);
+    Transform& list = *panel.transform().Find(kList);
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < list.ChildCount(); ++i)
+        if (list.GetChild(i)->gameObject().activeSelf())
+            rows.push_back(list.GetChild(i)->gameObject().name());
+    EXPECT_EQ(rows, (std::vector<std::string>{"初始之地"}));
+    EXPECT_TRUE(panel.isShowingTrnasport);
+}
+
 // Teleports to where the panel was opened bring the remarks of their count; one elsewhere starts the
 // count again.
 TEST_F(SaveBuildPanelTest, TeleportingToThePointOfOpeningBringsRemarksThatGrowWithTheCount) {

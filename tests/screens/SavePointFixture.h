@@ -93,7 +93,6 @@ inline constexpr const char* kItemTable = R"([
 class SavePointTest : public worldtest::WorldTest {
 protected:
     void SetUp() override {
-        game::SaveBuildPanel::localteltportCount = 0;
         Screen::SetResolution(1920, 1080, false);
         Run([this](Scene& s) { Level(s); });
         manager->Init();
@@ -101,7 +100,6 @@ protected:
         Frame();  // the start: Gaming
         bag = &Bag();
     }
-    void TearDown() override { game::SaveBuildPanel::localteltportCount = 0; }
 
     void Level(Scene& s) {
         gm->usefulAssets.bagItemMap = std::make_shared<TextAsset>("items", kItemTable);

@@ -98,24 +98,30 @@ TEST_F(HttpClientTest, OnlyWebAddressesAreFetchedAndNothingArrivesInTheFrameOfTh
     }
 }
 
-TEST_F(HttpClientTest, AServerThatNeverAnswersFailsAfterTheTimeOutOfFrameTime) {
+// The time-out is real time: frames stepped far faster (or slower) than the clock never shorten it.
+TEST_F(HttpClientTest, AServerThatNeverAnswersFailsAfterTheTimeOutOfMonotonicTime) {
     SilentServer silent;
     ASSERT_TRUE(silent.Running());
     std::optional<HttpResponse> got;
     HttpRequestOptions options;
-    options.timeoutSeconds = 2;
+    options.timeoutSeconds = 0.25;
+    const auto start = std::chrono::steady_clock::now();
     client.Get(silent.Url("/config"), Into(got), options);
-    // 1.9 s of frames: the request waits and every frame returns.
-    for (int i = 0; i < 19; ++i) {
-        Frame(0.1f);
+    // A minute of frame time in no time at all: the request still waits.
+    for (int i = 0; i < 60; ++i) {
+        Frame(1.0f);
         client.Poll();
     }
-    EXPECT_FALSE(got);
+    EXPECT_FALSE(got) << "failed on frame time";
     EXPECT_EQ(client.PendingCount(), 1u);
-    Frame(0.125f);
-    client.Poll();
+    for (int i = 0; i < 5000 && !got; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frame(0.0f);
+        client.Poll();
+    }
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->error, "GET " + silent.Url("/config") + " failed: no whole answer within 2 s");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(got->error, "GET " + silent.Url("/config") + " failed: no whole answer within 0.25 s");
     EXPECT_EQ(client.PendingCount(), 0u);
 }
 

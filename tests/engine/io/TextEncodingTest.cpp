@@ -47,4 +47,33 @@ TEST(TextEncodingTest, InvalidGb2312IsRefusedWithItsOffset) {
     EXPECT_THROW(TextEncoding::ToUtf8("x", "NO-SUCH-CHARSET"), EncodingError);
 }
 
+// What servers send as GB 2312 is GBK or GB 18030 in practice; a bad byte costs one character.
+TEST(TextEncodingTest, Gb18030ReadsGbkAndReplacesEachInvalidSequenceKeepingTheRest) {
+    struct Case {
+        std::string bytes, utf8;
+        std::vector<std::size_t> invalidAt;
+    };
+    const std::vector<Case> cases = {
+        {"", "", {}},
+        {"\xD6\xD0\xCE\xC4", "中文", {}},
+        {"\x86\xB4\x88\xD2", "喆堃", {}},              // GBK, outside GB 2312
+        {"\x95\x32\x82\x36", "\xF0\xA0\x80\x80", {}},  // a four-byte sequence: U+20000
+        {"ab\xFF"
+         "cd",
+         "ab\uFFFDcd",
+         {2}},
+        {"\x81 x", "\uFFFD x", {0}},  // a lead byte before ASCII: the ASCII stays
+        {"\xFF\xD6\xD0\xFF!", "\uFFFD中\uFFFD!", {0, 3}},
+        {"ok\xD6", "ok\uFFFD", {2}},  // cut off at the end
+        {"\x86\xB4\x95\x32", "喆\uFFFD", {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const TextEncoding::Replaced r = TextEncoding::Gb18030ToUtf8(c.bytes);
+        EXPECT_EQ(r.text, c.utf8);
+        EXPECT_EQ(r.invalidAt, c.invalidAt);
+    }
+    EXPECT_THROW(TextEncoding::ToUtf8Replacing("x", "NO-SUCH-CHARSET"), EncodingError);
+}
+
 }  // namespace

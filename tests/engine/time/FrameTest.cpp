@@ -58,6 +58,62 @@ TEST_F(FrameTest, ClocksAndFixedStepsFollowTheTimeScale) {
     EXPECT_EQ(PhysicsWitness::Steps(), before) << "no physics while the clock stands";
 }
 
+// Float frame times summed drift: 30 frames of 1.0f / 60 are 0.500000026 s, and a window of 0.5 s would
+// end a frame early. Whole frames of the usual rates add up exactly instead.
+TEST_F(FrameTest, WholeFramesAddUpExactlyAtEveryUsualRate) {
+    for (const int fps : {24, 25, 30, 50, 60, 64, 90, 120, 144, 240}) {
+        SCOPED_TRACE(fps);
+        Engine::Reset();
+        const float delta = 1.0f / static_cast<float>(fps);
+        EXPECT_EQ(Time::DurationTicks(delta), Time::kTicksPerSecond / fps);
+        Frames(fps / 3, delta);  // a start that is no whole number of a second's binary fractions
+        const double then = Time::time();
+        const double unscaledThen = Time::unscaledTime();
+        Frames(fps * 7, delta);
+        EXPECT_EQ(Time::Since(then), 7.0);
+        EXPECT_EQ(Time::UnscaledSince(unscaledThen), 7.0);
+        Frames(fps - fps / 3, delta);
+        EXPECT_EQ(Time::time(), 8.0);
+        EXPECT_EQ(Time::ticks(), 8 * Time::kTicksPerSecond);
+    }
+    // Half a second of 60 fps frames is 0.5 s, not a hair more.
+    Engine::Reset();
+    Frames(30, 1.0f / 60);
+    EXPECT_EQ(Time::time(), 0.5);
+    EXPECT_EQ(Time::unscaledTime(), 0.5);
+
+    // Durations given as floats stand for the roundest tick count they are nearest to.
+    struct Case {
+        float seconds;
+        Time::Ticks ticks;
+    };
+    const Case cases[] = {
+        {0.1f, Time::kTicksPerSecond / 10},
+        {0.3f, Time::kTicksPerSecond * 3 / 10},
+        {0.05f, Time::kTicksPerSecond / 20},
+        {0.02f, Time::kTicksPerSecond / 50},
+        {0.5f, Time::kTicksPerSecond / 2},
+        {30.0f, Time::kTicksPerSecond * 30},
+        {0.0f, 0},
+        {-1.0f, 0},
+        {1e-12f, 0},
+        {1.0f / 3, Time::kTicksPerSecond / 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Time::DurationTicks(c.seconds), c.ticks) << c.seconds;
+    EXPECT_EQ(Time::Seconds(0.1f), 0.1);
+    // An odd length keeps its own value to the tick.
+    EXPECT_NEAR(static_cast<double>(Time::DurationTicks(0.0123457f)), 0.0123457 * Time::kTicksPerSecond, 2);
+
+    // Fixed steps of 1/50 s: a second of 60 fps frames makes exactly 50 whatever the start.
+    Engine::Reset();
+    const PhysicsWitness physics;
+    for (int second = 0; second < 3; ++second) {
+        const long before = PhysicsWitness::Steps();
+        Frames(60, 1.0f / 60);
+        EXPECT_EQ(PhysicsWitness::Steps() - before, 50) << second;
+    }
+}
+
 TEST_F(FrameTest, ASceneLoadAskedForDuringAFrameIsAppliedAtItsEnd) {
     SceneManager::Register(5, "Next", [](Scene& s) { s.CreateObject("next"); });
     Scene& first = LoadScene();

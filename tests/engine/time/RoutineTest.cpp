@@ -68,6 +68,43 @@ TEST_F(RoutineTest, ScaledWaitHoldsWhilePausedAndZeroWaitResumesNextFrame) {
     EXPECT_THAT(rec.Events(), ElementsAre("zero", "half"));
 }
 
+// A wait resumes on the frame its length says, at rates whose frames are no binary fraction of a second.
+TEST_F(RoutineTest, WaitsEndOnTheFrameTheirLengthSays) {
+    struct Case {
+        float wait, frame;
+        int frames;  // the frame (after the start) that resumes
+    };
+    const Case cases[] = {
+        {0.5f, 1.0f / 60, 30}, {0.3f, 0.1f, 3},         {0.1f, 1.0f / 60, 6},
+        {1.0f, 1.0f / 30, 30}, {0.25f, 1.0f / 144, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wait);
+        Component& host = Host();
+        Frames(7, c.frame);  // not from zero
+        int resumedAfter = -1;
+        int frames = 0;
+        auto waits = [](float scaled, float real, int* frame, const int* now) -> Routine {
+            co_await WaitForSeconds{scaled};
+            *frame = *now;
+            co_await WaitForSecondsRealtime{real};
+            *frame = *now * 100;
+        };
+        StartRoutine(host, waits(c.wait, c.wait, &resumedAfter, &frames));
+        while (frames < 2 * c.frames + 2 && resumedAfter < 100) {
+            ++frames;
+            Frame(c.frame);
+            if (frames == c.frames - 1) {
+                EXPECT_EQ(resumedAfter, -1) << "the scaled wait ended early";
+            }
+            if (frames == c.frames) {
+                EXPECT_EQ(resumedAfter, c.frames) << "the scaled wait";
+            }
+        }
+        EXPECT_EQ(resumedAfter, 2 * c.frames * 100) << "the real wait";
+    }
+}
+
 TEST_F(RoutineTest, OneWaitObjectServesManyRoutines) {
     static const WaitForSeconds shared{0.25f};
     auto routine = [](Recorder* r, std::string tag) -> Routine {

@@ -257,6 +257,31 @@ TEST_F(TweenTest, DelayedCallOnEitherClock) {
     EXPECT_EQ(scaled, 1);
 }
 
+// Float frame times summed in float drift by a hair either way (at 120 fps, 60 frames of 1/120 s sum to
+// less than 0.5 s; at 30 fps, a delay counted down by 15 frames stays above 0). Whole frames end a tween
+// and its delay on the frame their lengths say, at every usual rate.
+TEST_F(TweenTest, TweensAndDelaysEndOnTheFrameTheirLengthsSay) {
+    for (const int fps : {30, 60, 120, 144}) {
+        SCOPED_TRACE(fps);
+        const float frame = 1.0f / static_cast<float>(fps);
+        int completes = 0, calls = 0;
+        auto t = FloatTo(1, 0.5f);
+        t->SetDelay(0.5f).OnComplete([&] { ++completes; });
+        Tweens::DelayedCall(*this, 0.5f, [&] { ++calls; });
+        Frames(fps / 2 - 1, frame);
+        EXPECT_EQ(calls, 0) << "the delayed call came a frame early";
+        Frame(frame);
+        EXPECT_EQ(calls, 1) << "the delayed call is late";
+        Frames(fps / 2 - 1, frame);
+        EXPECT_EQ(completes, 0) << "the tween ended a frame early";
+        EXPECT_LT(value, 1);
+        Frame(frame);
+        EXPECT_EQ(completes, 1) << "the tween is late";
+        EXPECT_EQ(value, 1);
+        value = 0;
+    }
+}
+
 TEST_F(TweenTest, VectorColourAndRotationTweens) {
     Vector3 p{};
     Color c = Color::Black();

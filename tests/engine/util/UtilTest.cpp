@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 #include "engine/util/DateTime.h"
 #include "engine/util/Format.h"
 #include "engine/util/Random.h"
@@ -58,12 +63,44 @@ TEST(RandomTest, StateRestoresTheSequence) {
     }
 }
 
+// Sets the process's time zone while it lives, and puts back the one before.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const char* zone) {
+        if (const char* old = std::getenv("TZ")) before_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ZoneForTest() {
+        if (before_)
+            ::setenv("TZ", before_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    ZoneForTest(const ZoneForTest&) = delete;
+    ZoneForTest& operator=(const ZoneForTest&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
 TEST(DateTimeTest, CivilArithmeticAndZones) {
     const DateTime leap{2024, 2, 28, 23, 59, 30};
     EXPECT_EQ(leap.AddSeconds(60), (DateTime{2024, 2, 29, 0, 0, 30}));
     EXPECT_EQ(DateTime::FromCivilSeconds(-1), (DateTime{1969, 12, 31, 23, 59, 59}));
     EXPECT_EQ(DateTime::FromUnixUtc(951782400), (DateTime{2000, 2, 29, 0, 0, 0}));
-    EXPECT_EQ(DateTime::FromUnixLocal(0), (DateTime{1970, 1, 1, 0, 0, 0})) << "TZ=UTC in tests";
+    // Local time follows the zone the process is in, whatever the machine's.
+    struct Case {
+        const char* zone;
+        DateTime local;
+    };
+    for (const Case& c : {Case{"UTC", {1970, 1, 1, 0, 0, 0}}, Case{"CST-8", {1970, 1, 1, 8, 0, 0}},
+                          Case{"EST5", {1969, 12, 31, 19, 0, 0}}}) {
+        const ZoneForTest zone(c.zone);
+        EXPECT_EQ(DateTime::FromUnixLocal(0), c.local) << c.zone;
+        EXPECT_EQ(DateTime::FromUnixUtc(0), (DateTime{1970, 1, 1, 0, 0, 0})) << c.zone;
+    }
 }
 
 }  // namespace
