@@ -65,7 +65,7 @@ std::shared_ptr<game::ChannelConfig> LoadChannel() {
     const std::string address = kChannelAsset;
     const std::shared_ptr<engine::TextAsset> text = engine::Assets::LoadText(address);
     if (!text) {
-        engine::Log::Error("the channel settings \"" + address + "\" are missing");
+        engine::Log::Error("the channel settings are missing: " + engine::Assets::WhyNoText(address));
         return nullptr;
     }
     return game::ChannelConfig::Read(text->text, address);
@@ -138,6 +138,8 @@ protected:
 
 // The equipment templates, one per row of the item table that names one, registered by its address,
 // and the template of items without one. The ring and the pendant carry their behaviours.
+constexpr const char* kItemTable = "Item/bagItemMap.json";
+
 void RegisterEquipmentTemplates(const engine::TextAsset* table) {
     const auto make = [](const std::string& address, const std::string& id) {
         engine::Assets::Register(
@@ -293,7 +295,10 @@ void BuildPlayer(engine::Scene& scene, game::GM& gm, engine::Transform& camera) 
     gm.usefulAssets.damageText = engine::Prototype::Make(
         "DamageText", [](engine::SceneObject& text) { text.AddComponent<engine::DamageNumber>(); });
     gm.usefulAssets.buttonClickCommon = game::SoundOfClip("ButtonClick", 0.1f);
-    gm.usefulAssets.bagItemMap = engine::Assets::LoadText("Item/bagItemMap.json");
+    // Without its item table the game cannot start: the bag, the starting kit and every pickup need it.
+    gm.usefulAssets.bagItemMap = engine::Assets::LoadText(kItemTable);
+    if (!gm.usefulAssets.bagItemMap)
+        throw engine::AssetError(std::string("item table: ") + engine::Assets::WhyNoText(kItemTable));
     RegisterEquipmentTemplates(gm.usefulAssets.bagItemMap.get());
 }
 
@@ -457,9 +462,16 @@ void BuildDemoLevel(engine::Scene& scene) {
     engine::SceneObject& managerObject = scene.CreateObject("GM");
     auto& gm = managerObject.AddComponent<game::GM>();
     gm.boot = std::make_shared<GameStartup>();
-    gm.usefulAssets.langAsset = engine::Assets::LoadText("Lang/Mutilang.json");
-    gm.usefulAssets.itemConfig = engine::Assets::LoadText("Item/itemConfig.json");
-    gm.usefulAssets.taskMap = engine::Assets::LoadText("Task/taskMap.json");
+    // The game goes on without these, each missing one logged with its cause: texts show their keys,
+    // item counts their names, and there is no task.
+    const auto optional = [](const char* address) {
+        auto asset = engine::Assets::LoadText(address);
+        if (!asset) engine::Log::Error(engine::Assets::WhyNoText(address) + "; the game goes on without it");
+        return asset;
+    };
+    gm.usefulAssets.langAsset = optional("Lang/Mutilang.json");
+    gm.usefulAssets.itemConfig = optional("Item/itemConfig.json");
+    gm.usefulAssets.taskMap = optional("Task/taskMap.json");
     gm.channel = LoadChannel();
     gm.gameCameraVC = &rig;
     gm.virtualCameras.push_back(&rig);

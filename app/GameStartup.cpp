@@ -61,6 +61,8 @@ void GameStartup::Awake(game::GM& gm) {
     game::SaveManager::Init();
     // 7. the shared assets, then the panel manager, through which the services show their panels
     gm.usefulAssets.Init();
+    // The language table is read now rather than at the first text, so a damaged one is reported at start.
+    game::Mutilang::Init();
     if (gm.uiManager) {
         gm.uiManager->Init();
         gm.serviceUi = std::make_shared<game::PanelServiceUi>(gm.uiManager);

@@ -16,6 +16,7 @@
 #include "app/GameStartup.h"
 #include "app/InputScript.h"
 #include "app/UIScriptVerbs.h"
+#include "engine/assets/AssetRegistry.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "engine/platform/Application.h"
@@ -27,6 +28,7 @@
 #include "game/core/GM.h"
 #include "game/items/BagSystem.h"
 #include "game/save/SaveManager.h"
+#include "game/services/SaveBackup.h"
 #include "game/ui/UIManager.h"
 #include "game/world/AndroidLocal.h"
 #include "game/world/SceneSetup.h"
@@ -378,6 +380,12 @@ int Run(const Options& options) {
         engine::Log::Info("removed " + std::to_string(leftovers.size()) +
                           " temporary files that an interrupted run left in \"" + options.dataDir + "\"");
     engine::Application::SetPersistentDataPath(options.dataDir);
+    // A backup killed midway leaves its temporary in the backup folder, a copy of the whole save each.
+    const std::vector<std::string> backupLeftovers = game::SaveBackup::DeleteTemporaryFiles();
+    if (!backupLeftovers.empty())
+        engine::Log::Info("removed " + std::to_string(backupLeftovers.size()) +
+                          " temporary files that an interrupted backup left in \"" +
+                          game::SaveBackup::Folder() + "\"");
     engine::Application::SetPlaying(true);
     auto stop = [](const std::string& why) {
         engine::Log::Error(why);
@@ -417,6 +425,9 @@ int Run(const Options& options) {
             return stop(std::string("cannot start: the scene ") + first->name + " is missing");
     } catch (const engine::IoError& e) {
         return stop(std::string("cannot start: ") + e.what());
+    } catch (const engine::AssetError& e) {
+        // A data file the game cannot go on without: the scene is never played half made.
+        return stop(std::string("cannot start: ") + e.what());
     }
     if (!startedWell()) return stop(cannotWrite);
 
@@ -443,6 +454,8 @@ int Run(const Options& options) {
         return 2;
     } catch (const engine::IoError& e) {
         // A scene load that cannot read the save: starting the scene afresh would write defaults over it.
+        return stop(std::string(started ? "stopped: " : "cannot start: ") + e.what());
+    } catch (const engine::AssetError& e) {
         return stop(std::string(started ? "stopped: " : "cannot start: ") + e.what());
     }
 

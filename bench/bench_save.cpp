@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
     return bench::RunWithRatios(
         argc, argv,
         {{"SaveObject of \"Item\" (50 stacks) / SQLite write", "save_object_item", "save_floor",
-          "at most 1.5x"},
-         {"Init of a full save (11 documents) / SQLite reads", "init_full_save", "init_floor"},
+          "at most 1.1x"},
+         {"Init of a full save (11 documents) / SQLite reads", "init_full_save", "init_floor", "at most 2x"},
          {"Import of 4,000 / of 1,000 documents", "import_documents/4000", "import_documents/1000",
           "about 4x"},
          {"Init over 40,000 / over 10,000 documents", "init_documents/40000", "init_documents/10000",

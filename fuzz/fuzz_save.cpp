@@ -1,13 +1,15 @@
 // Feeds arbitrary text to the save store: as the stored copy of documents and of the index (then
-// loads the records), or as a whole-save import (then checks that the export gives the same
-// documents back). The first byte picks the road; the rest is the text.
+// loads the records, and checks the document split against the parser), or as a whole-save import (then
+// checks that the export gives the same documents back). The first byte picks the road; the rest is the text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/io/JsonRecord.h"
+#include "engine/io/JsonSplit.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "fuzz/MemorySave.h"
@@ -35,7 +37,26 @@ std::shared_ptr<MemorySave> Fresh() {
     return m;
 }
 
+// The store splits a stored document without the parser: both must take the same texts, and each
+// member's text must parse alone to the value that the parser gives the member.
+void CheckSplit(const std::string& text) {
+    std::optional<Json> parsed;
+    try {
+        parsed = engine::json::Parse(text);
+    } catch (const std::exception&) {
+    }
+    const auto split = engine::json::SplitObject(text);
+    Check(split.has_value() == (parsed && parsed->is_object()),
+          "the split and the parser disagree on a text");
+    if (!split) return;
+    Json rebuilt = Json::object();
+    for (const engine::json::SplitMember& member : *split)
+        rebuilt[member.key] = engine::json::Parse(member.value);
+    Check(rebuilt == *parsed, "the split members differ from the parsed ones");
+}
+
 void LoadDocuments(const std::string& text) {
+    CheckSplit(text);
     auto m = Fresh();
     m->texts["AllFileName0"] = R"({"Setting":null,"MapSaveData":null,"Item":null,"saveCount":3})";
     m->texts["Setting0"] = text;

@@ -39,7 +39,8 @@ std::shared_ptr<const T> Load(const std::string& address, std::string_view kind,
     if (auto kept = Assets::Find<T>(address)) return kept;
     const std::shared_ptr<TextAsset> text = Assets::LoadText(address);
     if (!text) {
-        Log::Error("Refused " + std::string(kind) + " " + Quoted(address) + ": there is no such asset");
+        Log::Error("Refused " + std::string(kind) + " " + Quoted(address) + ": there is no such asset (" +
+                   Assets::WhyNoText(address) + ")");
         return nullptr;
     }
     std::shared_ptr<T> tree = parse(text->text, address);

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetRegistry.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -73,16 +74,42 @@ Erased FindErased(std::type_index type, const std::string& address) {
 std::shared_ptr<TextAsset> LoadText(const std::string& address) {
     if (auto t = Find<TextAsset>(address)) return t;
     if (address.empty()) return nullptr;
-    std::ifstream in(Root() + "/" + address, std::ios::binary);
+    const std::string path = Root() + "/" + address;
+    std::error_code ec;
+    // A folder opens as a stream that reads as empty: it must not pass for an empty file.
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) return nullptr;
     std::string name = address;
     if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
     if (const auto dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
     auto asset = std::make_shared<TextAsset>(std::move(name), text.str());
+    asset->path = path;
     Register(address, asset);
     return asset;
+}
+
+std::string WhyNoText(const std::string& address) {
+    const std::string path = Root() + "/" + address;
+    const std::string quoted = "\"" + path + "\"";
+    std::error_code ec;
+    const auto link = std::filesystem::symlink_status(path, ec);
+    if (address.empty() || link.type() == std::filesystem::file_type::not_found)
+        return "there is no file " + quoted;
+    const auto target = std::filesystem::status(path, ec);
+    switch (target.type()) {
+        case std::filesystem::file_type::directory:
+            return quoted + " is a folder, not a file";
+        case std::filesystem::file_type::not_found:
+            return quoted + " is a link to nothing";
+        case std::filesystem::file_type::regular:
+            return quoted + " cannot be read";
+        default:
+            return quoted + " is not a file";
+    }
 }
 
 void LoadErased(std::type_index type, const std::string& address, OwnedFn<void(Erased)> done) {

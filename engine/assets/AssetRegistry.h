@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 
@@ -18,8 +19,18 @@ namespace engine {
 struct TextAsset {
     std::string name;
     std::string text;
+    std::string path;  // the file it was read from; empty for one made in code
     TextAsset() = default;
     TextAsset(std::string name_, std::string text_) : name(std::move(name_)), text(std::move(text_)) {}
+    // How messages name it: its file, or its name when it has none.
+    const std::string& Where() const { return path.empty() ? name : path; }
+};
+
+// A data file that the game cannot start without is missing or damaged; what() names the file and the
+// cause. The program ends its start-up with it (exit status 1).
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 namespace Assets {
@@ -53,8 +64,12 @@ void LoadAsync(const Trackable& owner, const std::string& address,
                                     }});
 }
 
-// A text asset at `address`: registered, or the file under Root(); none when neither exists.
+// A text asset at `address`: registered, or the file under Root(); none when neither exists, or when
+// what is there is no file that can be read (a folder, say).
 std::shared_ptr<TextAsset> LoadText(const std::string& address);
+// Why LoadText(address) gives none, naming the file: "there is no file \"...\"", "\"...\" is a folder,
+// not a file", ...
+std::string WhyNoText(const std::string& address);
 
 // Test controls: loads of `address` take `frames` frames (default 1), or fail (deliver none).
 void SetLoadFrames(const std::string& address, int frames);

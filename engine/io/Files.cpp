@@ -52,6 +52,25 @@ bool FileExists(std::string_view path) {
     return fs::is_regular_file(PathOf(path), ec);
 }
 
+const char* NonFileKind(std::string_view path) {
+    std::error_code ec;
+    const fs::path p = PathOf(path);
+    const fs::file_status link = fs::symlink_status(p, ec);
+    if (link.type() == fs::file_type::not_found) return nullptr;
+    if (ec) return "a path that cannot be examined";
+    const fs::file_status target = fs::status(p, ec);
+    switch (target.type()) {
+        case fs::file_type::regular:
+            return nullptr;
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::not_found:
+            return "a link to nothing";
+        default:
+            return ec ? "a path that cannot be examined" : "a special file";
+    }
+}
+
 bool DirectoryExists(std::string_view path) {
     std::error_code ec;
     return fs::is_directory(PathOf(path), ec);
@@ -88,8 +107,8 @@ void WriteAllText(std::string_view path, std::string_view text) {
 
 namespace {
 constexpr std::string_view kTemporary = ".tmp";  // then "<process id>-<serial>"
+}  // namespace
 
-// Whether the file name ends the way WriteAllTextAtomic names its temporary files.
 bool IsTemporaryName(std::string_view name) {
     const std::size_t at = name.rfind(kTemporary);
     if (at == std::string_view::npos || at == 0) return false;
@@ -100,7 +119,6 @@ bool IsTemporaryName(std::string_view name) {
         if (i != dash && (tail[i] < '0' || tail[i] > '9')) return false;
     return true;
 }
-}  // namespace
 
 void WriteAllTextAtomic(std::string_view path, std::string_view text) {
     static std::atomic<unsigned> serial{0};

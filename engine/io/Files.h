@@ -16,6 +16,9 @@ std::string Utf8Of(const std::filesystem::path& path);
 
 bool FileExists(std::string_view path);       // a regular file (links followed)
 bool DirectoryExists(std::string_view path);  // a folder (links followed)
+// What stands at `path` when it is something other than a file (links followed): "a folder", "a link
+// to nothing", "a special file", ...; null when there is nothing or a regular file.
+const char* NonFileKind(std::string_view path);
 void CreateDirectories(std::string_view path);
 
 // The whole file as UTF-8: a leading byte-order mark is dropped and invalid sequences become U+FFFD.
@@ -30,6 +33,8 @@ void WriteAllTextAtomic(std::string_view path, std::string_view text);
 // "<base>-3", ... that is free: a copy set aside there overwrites no earlier one.
 std::string UnusedPath(std::string_view base);
 
+// Whether a file name ends the way WriteAllTextAtomic names its temporary files.
+bool IsTemporaryName(std::string_view name);
 // Deletes the temporary files that WriteAllTextAtomic left in `folder` (not below it) when its
 // program was killed midway, and returns their paths. Only for a folder no running program writes
 // in (one held with a DataFolderLock).

@@ -1,7 +1,7 @@
 #include "engine/io/JsonRecord.h"
 
-#include <utf8cpp/utf8.h>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <unordered_map>
 #include <utility>
@@ -39,17 +39,64 @@ void Mismatch(const Json& j, const char* expected) {
     throw RecordError(std::string("expected ") + expected + ", found " + found);
 }
 
+namespace {
+
+// The bytes that a quoted text cannot hold as they are.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['"'] = t['\\'] = true;
+    return t;
+}();
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at p (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0.
+std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
+    const auto in = [](unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; };
+    const unsigned char c = *p;
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xbf;
+    if (in(c, 0xc2, 0xdf)) {
+        n = 2;
+    } else if (c == 0xe0) {
+        n = 3, lo = 0xa0;
+    } else if (in(c, 0xe1, 0xec) || in(c, 0xee, 0xef)) {
+        n = 3;
+    } else if (c == 0xed) {
+        n = 3, hi = 0x9f;
+    } else if (c == 0xf0) {
+        n = 4, lo = 0x90;
+    } else if (in(c, 0xf1, 0xf3)) {
+        n = 4;
+    } else if (c == 0xf4) {
+        n = 4, hi = 0x8f;
+    } else {
+        return 0;
+    }
+    if (static_cast<std::size_t>(end - p) < n || !in(p[1], lo, hi)) return 0;
+    for (std::size_t i = 2; i < n; ++i)
+        if (!in(p[i], 0x80, 0xbf)) return 0;
+    return n;
+}
+
+}  // namespace
+
 void AppendQuoted(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    bool ascii = true;
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t run = 0;  // start of the bytes not yet appended
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = bytes[i];
         if (c >= 0x80) {
-            ascii = false;
-            out += ch;
+            const std::size_t n = Utf8Length(bytes + i, bytes + s.size());
+            if (n == 0) throw RecordError("a text is not valid UTF-8");
+            i += n - 1;
             continue;
         }
+        if (!kEscaped[c]) continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -72,17 +119,13 @@ void AppendQuoted(std::string& out, std::string_view s) {
             case '\t':
                 out += "\\t";
                 break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 15];
-                } else {
-                    out += ch;
-                }
+            default: {
+                const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                out.append(escape, sizeof escape);
+            }
         }
     }
-    if (!ascii && !utf8::is_valid(s.begin(), s.end())) throw RecordError("a text is not valid UTF-8");
+    out.append(s.data() + run, s.size() - run);
     out += '"';
 }
 

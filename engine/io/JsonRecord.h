@@ -316,9 +316,9 @@ void ReadMember(const Json& j, const char* name, T& field) {
     ::engine::json::Write(                                                                         \
         static_cast<::engine::json::Json::object_t&>(object).emplace_back(#field, nullptr).second, \
         value.field);
-#define DAYNIGHT_JSON_TEXT_FIELD(field)                      \
-    text += first ? "{\"" #field "\":" : ",\"" #field "\":"; \
-    first = false;                                           \
+#define DAYNIGHT_JSON_TEXT_FIELD(field)                                                           \
+    text.append(first ? "{\"" #field "\":" : ",\"" #field "\":", sizeof("{\"" #field "\":") - 1); \
+    first = false;                                                                                \
     ::engine::json::WriteText(text, value.field);
 #define DAYNIGHT_JSON_COUNT_FIELD(field) +1
 #define DAYNIGHT_JSON_READ_FIELD(field) ::engine::json::ReadMember(json, #field, value.field);

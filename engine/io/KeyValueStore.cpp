@@ -383,6 +383,14 @@ std::string DefaultFilePath() {
 
 KeyValueStore& Default() {
     auto& store = Current();
+    // Compared without building the path: every save asks for the store.
+    constexpr std::string_view kName = "/SaveStore.db";
+    const std::string& folder = Application::PersistentDataPath();
+    if (store) {
+        const std::string& open = store->FilePath();
+        if (open.size() == folder.size() + kName.size() && open.starts_with(folder) && open.ends_with(kName))
+            return *store;
+    }
     const std::string path = DefaultFilePath();
     if (!store || store->FilePath() != path) {
         store.reset();

@@ -31,6 +31,58 @@ std::string_view Prefix(LogLevel level) {
     return "";
 }
 
+// Line breaks and other control characters (C0, DEL, C1, U+2028, U+2029) as escapes, so that no
+// text from outside (an item name, a server's reply, a URL) can end a line early or forge another.
+// Backslashes stay as they are: only what would break the line is rewritten.
+std::string OneLine(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escaped = [](unsigned char c, std::size_t at, std::string_view t) {
+        if (c < 0x20 || c == 0x7f) return std::size_t{1};
+        // C1 controls (U+0080..U+009F) are C2 80..C2 9F; U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+        if (c == 0xc2 && at + 1 < t.size() && static_cast<unsigned char>(t[at + 1]) <= 0x9f &&
+            static_cast<unsigned char>(t[at + 1]) >= 0x80)
+            return std::size_t{2};
+        if (c == 0xe2 && at + 2 < t.size() && static_cast<unsigned char>(t[at + 1]) == 0x80 &&
+            (static_cast<unsigned char>(t[at + 2]) == 0xa8 || static_cast<unsigned char>(t[at + 2]) == 0xa9))
+            return std::size_t{3};
+        return std::size_t{0};
+    };
+    std::string out;
+    std::size_t run = 0;  // start of the bytes not yet copied
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = escaped(c, i, text);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        if (out.empty()) out.reserve(text.size() + 16);
+        out.append(text.substr(run, i - run));
+        unsigned code = c;
+        if (n == 2) code = static_cast<unsigned char>(text[i + 1]);
+        if (n == 3) code = 0x2000u | (static_cast<unsigned char>(text[i + 2]) & 0x3fu);
+        switch (code) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u";
+                for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15u];
+        }
+        i += n;
+        run = i;
+    }
+    if (run == 0) return std::string(text);
+    out.append(text.substr(run));
+    return out;
+}
+
 }  // namespace
 
 namespace Log {
@@ -38,7 +90,7 @@ namespace Log {
 void Write(LogLevel level, std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    LogLine line{level, std::string(text)};
+    LogLine line{level, OneLine(text)};
     if (s.console) {
         std::string out(Prefix(level));
         out += line.text;

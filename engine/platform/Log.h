@@ -1,6 +1,8 @@
 #pragma once
 // The engine's log: info, warning and error lines, written to the console and to any attached sinks.
-// Lines are kept exactly as given, colour mark-up such as "<color=#00ff00>...</color>" included.
+// Lines are kept as given, colour mark-up such as "<color=#00ff00>...</color>" included, except that
+// line breaks and other control characters are written as escapes ("\n", "\u001b"): every text logged
+// is one line, whatever outside text it holds. Every sink gets the escaped line.
 // Thread-safe: a worker thread may log.
 
 #include <cstddef>

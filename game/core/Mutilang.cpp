@@ -221,17 +221,31 @@ void Mutilang::Init() {
         return;
     }
     reportedNone = false;
-    const auto rows = nlohmann::ordered_json::parse(asset->text, nullptr, false);
-    if (!rows.is_array()) {
+    nlohmann::ordered_json rows;
+    std::string fault;
+    try {
+        rows = nlohmann::ordered_json::parse(asset->text);
+        if (!rows.is_array()) fault = "it is not a JSON array of rows";
+    } catch (const std::exception& e) {
+        fault = e.what();
+    }
+    if (!fault.empty()) {
         if (reported != asset)
-            engine::Log::Error("language table: \"" + asset->name + "\" is not a JSON array of rows");
+            engine::Log::Error("language table \"" + asset->Where() + "\" cannot be read: " + fault +
+                               "; every text shows its key");
         reported = asset;
         return;
     }
     reported = nullptr;
     const std::string column = Column();
-    for (const auto& row : rows) {
-        if (!row.is_object() || !row.contains(column)) continue;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        if (!row.is_object()) {
+            engine::Log::Error("language table \"" + asset->Where() + "\": row " + std::to_string(i) +
+                               " is not an object; it is left out");
+            continue;
+        }
+        if (!row.contains(column)) continue;
         const auto key = row.find("key");
         const auto& value = row[column];
         if (key == row.end() || !key->is_string() || !value.is_string()) {

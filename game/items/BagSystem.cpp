@@ -5,6 +5,7 @@
 #include <exception>
 #include <iterator>
 
+#include "engine/assets/AssetRegistry.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Log.h"
 #include "game/core/Mutilang.h"
@@ -97,7 +98,7 @@ void BagSystem::ReadTable(const engine::TextAsset* bagItemMap, ValueCommandParse
         engine::Log::Error("item table: no table asset is set, so no item is known");
         return;
     }
-    const std::string& table = bagItemMap->name;
+    const std::string& table = bagItemMap->Where();
     Json rows;
     try {
         rows = engine::json::Parse(bagItemMap->text);
@@ -105,8 +106,7 @@ void BagSystem::ReadTable(const engine::TextAsset* bagItemMap, ValueCommandParse
             throw RecordError(std::string("expected an array of rows, found ") +
                               engine::json::KindName(rows));
     } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("item table \"{}\" cannot be read: {}", table, e.what()));
-        throw;
+        throw engine::AssetError(fmt::format("item table \"{}\" cannot be read: {}", table, e.what()));
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::shared_ptr<BagItemConfig> row;
@@ -114,9 +114,9 @@ void BagSystem::ReadTable(const engine::TextAsset* bagItemMap, ValueCommandParse
             row = std::make_shared<BagItemConfig>(ReadRow(rows[i], parser));
         } catch (const std::exception& e) {
             const Json* id = rows[i].is_object() && rows[i].contains("id") ? &rows[i].at("id") : nullptr;
-            engine::Log::Error(fmt::format("item table \"{}\" row {} ({}) cannot be read: {}", table, i,
-                                           id ? id->dump() : "no id", e.what()));
-            throw;
+            throw engine::AssetError(fmt::format(
+                "item table \"{}\" row {} ({}) cannot be read: {}", table, i,
+                id ? id->dump(-1, ' ', false, Json::error_handler_t::replace) : "no id", e.what()));
         }
         if (itemConfigDic.contains(row->id)) {
             engine::Log::Error(fmt::format(

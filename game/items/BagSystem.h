@@ -48,8 +48,9 @@ public:
     // The bag and its kit are stored in one write, with a note that the kit is still to be worn; the
     // note is dropped once every piece's request is over, and while it is stored every start asks to
     // wear the kit again, so no run that ends early leaves the kit in the bag but never worn.
-    // A row that cannot be read (its command text included) is logged and its failure passed on: the
-    // shipped table must read. A duplicate id is logged and its later row left out.
+    // A table that cannot be read, or a row of it (its command text included), throws engine::AssetError
+    // naming the table's file and the cause, before anything is loaded or saved: without its table the
+    // game cannot start. A duplicate id is logged and its later row left out.
     void Init(const engine::TextAsset* bagItemMap, ValueCommandParser& parser, ItemWearer& wearer);
 
     // The container, or null.

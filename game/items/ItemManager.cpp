@@ -51,12 +51,12 @@ void ItemManager::ReadList() {
     try {
         rows = engine::json::Parse(list->text);
     } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("item list \"{}\" cannot be read: {}", list->name, e.what()));
+        engine::Log::Error(fmt::format("item list \"{}\" cannot be read: {}", list->Where(), e.what()));
         return;
     }
     if (!rows.is_array()) {
         engine::Log::Error(fmt::format("item list \"{}\" cannot be read: expected an array of rows, found {}",
-                                       list->name, engine::json::KindName(rows)));
+                                       list->Where(), engine::json::KindName(rows)));
         return;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -65,14 +65,14 @@ void ItemManager::ReadList() {
             ReadRecord(rows[i], *row);
         } catch (const engine::json::RecordError& e) {
             engine::Log::Error(fmt::format("item list \"{}\" row {} cannot be read and is left out: {}",
-                                           list->name, i, e.what()));
+                                           list->Where(), i, e.what()));
             continue;
         }
         if (itemDic.contains(row->id)) {
             engine::Log::Error(
                 fmt::format("item list \"{}\" row {}: the id \"{}\" is already listed; the row is "
                             "left out",
-                            list->name, i, row->id));
+                            list->Where(), i, row->id));
             continue;
         }
         itemDic.emplace(row->id, std::move(row));

@@ -58,13 +58,13 @@ void TaskManager::Init(const engine::TextAsset* taskMap, std::optional<std::int3
     try {
         rows = engine::json::Parse(taskMap->text);
     } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("task table \"{}\" cannot be read: {}", taskMap->name, e.what()));
+        engine::Log::Error(fmt::format("task table \"{}\" cannot be read: {}", taskMap->Where(), e.what()));
         return;
     }
     if (!rows.is_array()) {
         engine::Log::Error(
             fmt::format("task table \"{}\" cannot be read: expected an array of rows, found {}",
-                        taskMap->name, engine::json::KindName(rows)));
+                        taskMap->Where(), engine::json::KindName(rows)));
         return;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -73,14 +73,14 @@ void TaskManager::Init(const engine::TextAsset* taskMap, std::optional<std::int3
             row = TaskConfigData::Read(rows[i]);
         } catch (const std::exception& e) {
             engine::Log::Error(fmt::format("task table \"{}\" row {} cannot be read and is left out: {}",
-                                           taskMap->name, i, e.what()));
+                                           taskMap->Where(), i, e.what()));
             continue;
         }
         if (taskIndex.contains(row.key)) {
             engine::Log::Error(
                 fmt::format("task table \"{}\" row {}: the key \"{}\" is already in the table; "
                             "the row is left out",
-                            taskMap->name, i, row.key));
+                            taskMap->Where(), i, row.key));
             continue;
         }
         const auto& disabled = row.disablePayType;

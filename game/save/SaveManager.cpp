@@ -8,6 +8,7 @@
 
 #include "engine/io/IoError.h"
 #include "engine/io/JsonRecord.h"
+#include "engine/io/JsonSplit.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ResetRegistry.h"
 #include "game/save/SaveStoreState.h"
@@ -61,43 +62,92 @@ std::int64_t StampOf(const Json& j) {
     }
 }
 
+// A copy that cannot be read is overwritten by the next write of its slot (with defaults, when no copy
+// was readable): its text is kept first under its key with ".damaged" appended, the newest damage
+// replacing an older one, so what the player had is never destroyed unseen.
+void KeepDamagedCopy(const std::string& key, const std::string& text) {
+    const std::string aside = key + SaveManager::damagedSuffix;
+    try {
+        ISave& method = *SaveManager::saveMethod;
+        if (method.Load(aside) != text) method.Save(aside, text);
+    } catch (const engine::IoError& e) {
+        NoteFailedWrite("cannot keep the damaged copy \"" + key + "\" aside as \"" + aside + "\"", e);
+        return;
+    }
+    engine::Log::Error(key + ": the damaged copy (" + std::to_string(text.size()) + " bytes) is kept as \"" +
+                       aside + "\"");
+}
+
+namespace {
+
+// One readable copy: the index as a value, a document with its members kept as text.
+struct Copy {
+    std::optional<Json> index;
+    std::optional<Document> document;
+    std::int64_t stamp = 0;
+};
+
+// The copy that `text` holds; none for a text that is JSON null. Throws when it cannot be read.
+std::optional<Copy> ReadCopy(const std::string& text, bool isDocument) {
+    Copy copy;
+    if (isDocument) {
+        // The common case: checked and split in one pass, each member parsed only when it is loaded.
+        if (std::optional<std::vector<engine::json::SplitMember>> members = engine::json::SplitObject(text)) {
+            copy.document = Document::FromSplit(*members);
+            const Json* stamp = copy.document->Find(SaveManager::saveCountKey);
+            copy.stamp = stamp ? StampOf(*stamp) : 0;
+            return copy;
+        }
+    }
+    // Not one plain object: the parser says what is wrong with it, or that it is null.
+    Json parsed = engine::json::Parse(text);
+    if (parsed.is_null()) return std::nullopt;
+    // The store writes objects only; anything else is as unreadable as broken text.
+    if (!parsed.is_object())
+        throw std::runtime_error(std::string("the copy is ") + engine::json::KindName(parsed) +
+                                 ", not an object");
+    auto it = parsed.find(SaveManager::saveCountKey);
+    copy.stamp = it == parsed.end() ? 0 : StampOf(*it);
+    if (isDocument)
+        copy.document = Document::FromJson(std::move(parsed));
+    else
+        copy.index = std::move(parsed);
+    return copy;
+}
+
 // Reads the copies of one name and returns the newest readable one.
-std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
+std::optional<Copy> ReadNewestCopy(const std::string& name, bool isDocument) {
     ISave& method = *SaveManager::saveMethod;
     const int slots = method.backupCount();
     int read = 0;
     int failed = 0;
     std::int64_t best = -1;
     int winnerSlot = -1;
-    Json winner;
+    std::optional<Copy> winner;
     for (int s = 0; s < slots; ++s) {
         // A failure of the back-end itself goes on: it says nothing about the copy.
         const std::optional<std::string> text = method.Load(name + std::to_string(s));
         if (!text) continue;
         if (isDocument && text->empty()) continue;
         ++read;
-        Json parsed;
+        std::optional<Copy> copy;
         try {
-            parsed = engine::json::Parse(*text);
-            // The store writes objects only; anything else is as unreadable as broken text.
-            if (!parsed.is_null() && !parsed.is_object())
-                throw std::runtime_error(std::string("the copy is ") + engine::json::KindName(parsed) +
-                                         ", not an object");
+            copy = ReadCopy(*text, isDocument);
         } catch (const std::exception& e) {
             ++failed;
-            if (isDocument)
+            if (isDocument) {
                 engine::Log::Error("存档错误 fileName + save  " + std::string(e.what()) + "   " + name +
                                    std::to_string(s));
+                KeepDamagedCopy(name + std::to_string(s), *text);
+            }
             continue;
         }
-        if (parsed.is_null()) continue;
-        auto it = parsed.find(SaveManager::saveCountKey);
-        const std::int64_t stamp = it == parsed.end() ? 0 : StampOf(*it);
-        if (stamp >= best) {
-            best = stamp;
+        if (!copy) continue;
+        if (copy->stamp >= best) {
+            best = copy->stamp;
             winnerSlot = s;
-            winner = std::move(parsed);
-            if (S().saveCount < stamp) S().saveCount = stamp;
+            if (S().saveCount < best) S().saveCount = best;
+            winner = std::move(copy);
         }
     }
     if (read > 0 && failed == read) {
@@ -118,6 +168,18 @@ std::optional<Json> ReadCopies(const std::string& name, bool isDocument) {
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<Json> ReadIndexCopies() {
+    std::optional<Copy> copy = ReadNewestCopy(SaveManager::allFileNameStr, false);
+    return copy ? std::move(copy->index) : std::nullopt;
+}
+
+std::optional<Document> ReadDocument(const std::string& name) {
+    std::optional<Copy> copy = ReadNewestCopy(name, true);
+    return copy ? std::move(copy->document) : std::nullopt;
+}
+
 namespace {
 // The document whose copy the key holds, or none when the key is no copy of one.
 std::optional<std::string> DocumentOfKey(const std::string& key, int slots) {
@@ -133,7 +195,7 @@ std::optional<std::string> DocumentOfKey(const std::string& key, int slots) {
 std::vector<std::string> ReadIndex(bool& rebuilt) {
     rebuilt = false;
     NameList names;
-    if (std::optional<Json> index = ReadCopies(SaveManager::allFileNameStr, false))
+    if (std::optional<Json> index = ReadIndexCopies())
         for (const auto& [name, value] : index->items())
             if (name != SaveManager::saveCountKey) names.Add(name);
     std::optional<std::vector<std::string>> keys = SaveManager::saveMethod->Keys();
@@ -170,8 +232,20 @@ Document Document::FromJson(Json object) {
     return doc;
 }
 
+Document Document::FromSplit(const std::vector<engine::json::SplitMember>& members) {
+    Document doc;
+    doc.members_.reserve(members.size());
+    for (const engine::json::SplitMember& m : members) {
+        // A repeated key keeps its first place and takes the last value, as the parser does.
+        Member& member = doc.Put(m.key);
+        member.text = std::string(m.value);
+        member.value.reset();
+    }
+    return doc;
+}
+
 const Json& Document::ValueOf(Member& m) {
-    // Text held here was written by this store, so it parses.
+    // Text held here was checked when it was read, or written by this store, so it parses.
     if (!m.value) m.value = engine::json::Parse(*m.text);
     return *m.value;
 }
@@ -201,19 +275,22 @@ void Document::Set(const std::string& key, Json value) {
     m.text.reset();
 }
 
-void Document::SetText(const std::string& key, std::string text) {
+void Document::SetText(const std::string& key, std::string& text) {
     Member& m = Put(key);
-    m.text = std::move(text);
+    if (m.text)
+        m.text->swap(text);
+    else
+        m.text = std::move(text);
     m.value.reset();
 }
 
-std::string Document::Text() {
+void Document::Text(std::string& out) {
     std::size_t size = 2;
     for (Member& m : members_) {
         if (!m.text) m.text = m.value->dump();
         size += m.key.size() + m.text->size() + 4;
     }
-    std::string out;
+    out.clear();
     out.reserve(size);
     out += '{';
     for (std::size_t i = 0; i < members_.size(); ++i) {
@@ -223,7 +300,6 @@ std::string Document::Text() {
         out += *members_[i].text;
     }
     out += '}';
-    return out;
 }
 
 bool NameList::Add(const std::string& name) {
@@ -296,10 +372,14 @@ void WriteIndex() {
 
 void WriteDocument(const std::string& name) {
     Document& doc = S().allFileMessage.at(name);
-    doc.Set(SaveManager::saveCountKey, NextCount());
-    std::string text;
+    // Buffers kept from write to write: a write then copies its bytes once, into the back-end.
+    static std::string stamp;
+    static std::string text;
+    stamp.clear();
+    engine::json::AppendInteger(stamp, NextCount());
+    doc.SetText(SaveManager::saveCountKey, stamp);
     try {
-        text = doc.Text();
+        doc.Text(text);
     } catch (const std::exception& e) {
         engine::Log::Error(name + "文件保存数据出错" + e.what());
         throw;
@@ -322,8 +402,8 @@ void SaveManager::Init() {
     for (const std::string& name : savestate::ReadIndex(rebuilt)) S().allFileName.Add(name);
     for (const std::string& name : S().allFileName.Names()) {
         S().saveFileIndexDic[name] = 0;
-        if (std::optional<Json> doc = savestate::ReadCopies(name, true))
-            S().allFileMessage[name] = savestate::Document::FromJson(std::move(*doc));
+        if (std::optional<savestate::Document> doc = savestate::ReadDocument(name))
+            S().allFileMessage[name] = std::move(*doc);
     }
     // Written at once, so the next start finds it whole.
     if (rebuilt) {
@@ -375,8 +455,10 @@ bool SaveManager::LoadRecord(const std::string& file, const std::string& key, Re
 
 bool SaveManager::SaveRecord(const std::string& file, const std::string& key, Writer write,
                              const void* object) {
-    // The record goes straight to text; it becomes a JSON value only when something reads it.
-    std::string text;
+    // The record goes straight to text; it becomes a JSON value only when something reads it. The
+    // buffer is kept: the store hands back the member's old text, whose room the next record reuses.
+    static std::string text;
+    text.clear();
     if (write)
         write(text, object);
     else
@@ -425,7 +507,7 @@ void SaveManager::StoreValue(const std::string& file, const std::string& key, Js
         if (value)
             doc.Set(key, std::move(*value));
         else
-            doc.SetText(key, std::move(*text));
+            doc.SetText(key, *text);
     };
     auto it = S().allFileMessage.find(file);
     if (it != S().allFileMessage.end()) {

@@ -8,7 +8,8 @@
 // not reported as saved, and the game goes on: a changed document keeps the change in memory and its
 // next write carries it; a new one stays unlisted until its owner saves it again. A read it cannot make (in
 // Init) throws engine::IoError: a store that cannot be read must not pass for an empty one, or defaults would
-// be written over what it holds.
+// be written over what it holds. A copy that cannot be read is kept aside under its key + ".damaged"
+// (logged) before anything can write its slot again.
 //
 // Records: LoadObject/SaveObject map a record's public fields to the members of a JSON object (see
 // "engine/io/JsonFwd.h"). Each LoadObject returns a new object; a member missing from the stored JSON
@@ -40,11 +41,14 @@ public:
     static inline const std::string allFileNameStr = "AllFileName";
     static inline const std::string gameData = "GameData";
     static inline const std::string saveCountKey = "saveCount";
+    // A document copy that cannot be read is kept under its key with this appended (the newest one).
+    static inline const std::string damagedSuffix = ".damaged";
     // Raised, when set, after a load fell back to an older copy / found copies but none readable.
     static std::function<void()> usingOldFile;
     static std::function<void()> dataCrash;
 
-    // Makes the in-memory state anew and loads the index and every listed document.
+    // Makes the in-memory state anew and loads the index and every listed document. A document's text
+    // is checked whole and split into its members, each kept as text until something reads it.
     static void Init();
     // The stored value of `key` in document `file`; null when there is none.
     static Json Load(const std::string& file, const std::string& key);

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/io/JsonSplit.h"
 #include "game/save/SaveManager.h"
 
 namespace game::savestate {
@@ -25,13 +26,16 @@ public:
     };
 
     static Document FromJson(Json object);
+    // Members held as the texts given, each parsed when it is first read.
+    static Document FromSplit(const std::vector<engine::json::SplitMember>& members);
     Json ToJson();
     // The member's value, or none.
     const Json* Find(const std::string& key);
     void Set(const std::string& key, Json value);
-    void SetText(const std::string& key, std::string text);
-    // The whole document as JSON text; throws when a value cannot be written.
-    std::string Text();
+    // Takes the text, and leaves the member's former text (or nothing) in `text`.
+    void SetText(const std::string& key, std::string& text);
+    // The whole document as JSON text, into `out`; throws when a value cannot be written.
+    void Text(std::string& out);
 
 private:
     Member& Put(const std::string& key);
@@ -72,7 +76,9 @@ struct State {
 State& S();
 
 std::int64_t NextCount();
-std::optional<Json> ReadCopies(const std::string& name, bool isDocument);
+// The newest readable copy of the index, and of a document.
+std::optional<Json> ReadIndexCopies();
+std::optional<Document> ReadDocument(const std::string& name);
 // The names that the index lists, in its order, followed by those of documents the back-end holds
 // that it does not list (logged; `rebuilt` tells whether there were any).
 std::vector<std::string> ReadIndex(bool& rebuilt);

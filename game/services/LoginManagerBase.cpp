@@ -33,6 +33,9 @@ LoginManagerBase::~LoginManagerBase() {
     engine::StopRoutine(pendingUpload);
 }
 
+const char* const LoginManagerBase::kRefusedLoginTip =
+    "登录失败：用户名只能包含字母、数字、“-”、“_”和“.”，最多200字节";
+
 bool LoginManagerBase::NeedLogin() {
     return GM::ins && GM::ins->channel && GM::ins->channel->needLogin;
 }
@@ -60,8 +63,9 @@ std::optional<std::string> LoginManagerBase::ReadUserId(std::string_view data, s
         return refuse(std::string("the user id is ") + engine::json::KindName(*member) + ", not a text");
     if (!SaveBackup::IsValidUserId(id)) {
         return refuse(
-            "the user id may hold only letters, digits, \"-\", \"_\" and \".\" (no \"..\"), at most " +
-            std::to_string(SaveBackup::kMaxUserIdLength));
+            "the user id may hold only letters, digits, \"-\", \"_\" and \".\" (neither \".\" nor "
+            "\"..\"), at most " +
+            std::to_string(SaveBackup::kMaxUserIdLength) + " bytes");
     }
     return id;
 }
@@ -94,6 +98,8 @@ void LoginManagerBase::LoginCallBack(const std::string& data) {
         // The text itself may carry tokens: only the reason is logged.
         engine::Log::Error("登录结果无效，未登录: " + fault);
         IServiceUi::ShowLoading(false);
+        // The player is told too: the login simply did not happen.
+        IServiceUi::ShowPanel("TextTipPanel", {kRefusedLoginTip});
         return;
     }
     // Shown as a result holding only its user id: the other members may be tokens.

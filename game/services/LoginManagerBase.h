@@ -7,8 +7,9 @@
 //
 // Rules the flow keeps, whatever the provider sends:
 // - A login result is a JSON object whose member "userId" is a text (or a number, read as its text)
-//   that may name a file (SaveBackup::IsValidUserId). Anything else is refused with an error and
-//   changes nothing; the log shows the user id of a result, never its other members (tokens).
+//   that may name a file (SaveBackup::IsValidUserId). Anything else is refused with an error and a
+//   tip (kRefusedLoginTip) and changes nothing; the log shows the user id of a result, never its other
+//   members (tokens).
 // - A backup is written only while a user is logged in on a channel that needs a login and the local
 //   save is that user's, so one user's save never lands in another user's backup.
 // - A backup still waiting is written at once before the local save is wiped or handed to another
@@ -75,6 +76,8 @@ public:
     void DownloadSaveDataSuccess(const engine::json::Json* data);
     bool IsLogin() { return isLogin; }
 
+    // The tip shown when a login result is refused.
+    static const char* const kRefusedLoginTip;
     // The user id of a login result; none, with the reason in `fault`, when it has no usable one.
     static std::optional<std::string> ReadUserId(std::string_view data, std::string* fault = nullptr);
     // Whether the channel (GM::channel) needs a login.

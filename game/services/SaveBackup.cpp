@@ -1,5 +1,8 @@
 #include "game/services/SaveBackup.h"
 
+#include <unicode/uchar.h>
+#include <utf8cpp/utf8.h>
+
 #include <cassert>
 #include <exception>
 
@@ -11,14 +14,20 @@
 namespace game {
 
 bool SaveBackup::IsValidUserId(std::string_view userId) {
-    if (userId.empty() || userId.size() > kMaxUserIdLength || userId == ".") return false;
-    if (userId.find("..") != std::string_view::npos) return false;
-    for (const char c : userId) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                             c == '-' || c == '_' || c == '.';
-        if (!allowed) return false;
+    if (userId.empty() || userId.size() > kMaxUserIdLength || userId == "." || userId == "..") return false;
+    if (!utf8::is_valid(userId.begin(), userId.end())) return false;
+    for (auto it = userId.begin(); it != userId.end();) {
+        const char32_t c = utf8::unchecked::next(it);
+        if (c < 0x80) {
+            const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                 c == '-' || c == '_' || c == '.';
+            if (!allowed) return false;
+        } else if (!u_isalpha(static_cast<UChar32>(c)) && !u_isdigit(static_cast<UChar32>(c))) {
+            return false;  // separators, blanks, controls, marks, symbols
+        }
     }
-    return true;
+    // A backup named like a killed write's leftover would be removed with the leftovers at start.
+    return !engine::Files::IsTemporaryName(userId);
 }
 
 std::string SaveBackup::Folder() {
@@ -46,8 +55,20 @@ void SaveBackup::Write(std::string_view userId) {
     SaveManager::ExportDataToPath(PathOf(userId));
 }
 
+std::vector<std::string> SaveBackup::DeleteTemporaryFiles() {
+    return engine::Files::DeleteTemporaryFiles(Folder());
+}
+
 SaveBackup::Contents SaveBackup::Read(std::string_view userId) {
     const std::string path = PathOf(userId);
+    // Only nothing at all is "no backup": a folder or another non-file there is a backup that cannot
+    // be read, and the local save must not be wiped for it.
+    if (const char* what = engine::Files::NonFileKind(path)) {
+        Contents broken;
+        broken.kind = Contents::Kind::Broken;
+        broken.fault = path + " is " + what + ", not a backup file";
+        return broken;
+    }
     if (!engine::Files::FileExists(path)) return {};
     try {
         return Parse(engine::Files::ReadAllText(path));

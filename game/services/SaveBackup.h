@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +16,11 @@ namespace game {
 class SaveBackup {
 public:
     static inline const std::string folderName = "SaveDataBackUp";
-    static constexpr std::size_t kMaxUserIdLength = 255;  // the longest file name
+    // In bytes: the longest file name (255) less room for the temporary written beside the backup.
+    static constexpr std::size_t kMaxUserIdLength = 200;
 
-    // 1 to kMaxUserIdLength ASCII letters, digits, "-", "_" and "."; neither "." nor anything with "..".
+    // 1 to kMaxUserIdLength bytes of UTF-8: letters of any script, decimal digits, "-", "_" and ".";
+    // neither "." nor "..", and no name that ends like a temporary file (".tmp<number>-<number>").
     static bool IsValidUserId(std::string_view userId);
     // The backup folder (UTF-8, no trailing slash).
     static std::string Folder();
@@ -35,7 +38,11 @@ public:
         nlohmann::ordered_json data;  // the whole save, for Save
         std::string fault;            // why it cannot be used, for Broken
     };
-    // What the user's backup holds; a file that cannot be read is Broken.
+    // Removes the temporary files that a backup write killed midway left in the folder; their paths.
+    static std::vector<std::string> DeleteTemporaryFiles();
+
+    // What the user's backup holds; a file that cannot be read, or a folder or other non-file in its
+    // place, is Broken.
     static Contents Read(std::string_view userId);
     // A backup's text: empty, a JSON object (the whole save; whether its members are documents is the
     // import's to check), or Broken.

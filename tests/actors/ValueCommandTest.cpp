@@ -107,13 +107,14 @@ TEST_F(ValueTest, LineWithoutOperatorIsLoggedAndSkipped) {
     auto& v = MakeValue();
     const auto cmds = v.GetValueCommadByString("damage\nmaxHealth+1\n\tx");
     EXPECT_EQ(Summary(cmds), (std::vector<Parsed>{{"maxHealth", ValueChangeType::add, 1, 1, "1"}}));
-    EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"未找到操作符damage", "未找到操作符\tx"}));
+    EXPECT_EQ(log.Texts(LogLevel::Info),
+              (std::vector<std::string>{"未找到操作符damage", "未找到操作符\\tx"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
 TEST_F(ValueTest, BadLineIsLoggedAndStopsTheWholeText) {
     const std::pair<std::string, std::string> cases[] = {
-        {"damage\t+5", "no value field \"damage\t\""},
+        {"damage\t+5", "no value field \"damage\\t\""},  // the log line shows the tab as an escape
         {"health+1", "no value field \"health\""},
         {"+5", "no value field \"\""},
         {"isInit=true", "no value field \"isInit\""},
@@ -134,7 +135,7 @@ TEST_F(ValueTest, BadLineIsLoggedAndStopsTheWholeText) {
         EXPECT_THROW(v.GetValueCommadByString("maxHealth+1\n" + bad + "\nafter"), ValueCommandError) << bad;
         const auto errors = log.Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 2u) << bad;
-        EXPECT_EQ(errors[0], bad);
+        EXPECT_EQ(errors[0], bad == "damage\t+5" ? "damage\\t+5" : bad);
         EXPECT_NE(errors[1].find(why), std::string::npos) << errors[1];
         EXPECT_TRUE(log.Texts(LogLevel::Info).empty()) << bad;
     }

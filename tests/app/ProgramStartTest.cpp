@@ -66,9 +66,18 @@ TEST_F(ProgramStartTest, ARunRemovesWhatAKilledRunLeftAndFreesTheFolderAtItsEnd)
     const std::string data = dataDir + "/data";
     engine::Files::CreateDirectories(data);
     engine::Files::WriteAllText(data + "/Preferences.json.tmp99-0", "half");
+    // Backups killed midway, beside a user's backup that stays.
+    const std::string backups = data + "/SaveDataBackUp";
+    engine::Files::CreateDirectories(backups);
+    for (const char* name : {"bob.tmp99-0", "玩家01.tmp12345-7", "bob"})
+        engine::Files::WriteAllText(backups + "/" + name, "{}");
     ASSERT_EQ(Run(), 0);
     EXPECT_FALSE(engine::Files::FileExists(data + "/Preferences.json.tmp99-0"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "removed 1 temporary files"));
+    EXPECT_FALSE(engine::Files::FileExists(backups + "/bob.tmp99-0"));
+    EXPECT_FALSE(engine::Files::FileExists(backups + "/玩家01.tmp12345-7"));
+    EXPECT_TRUE(engine::Files::FileExists(backups + "/bob"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "removed 2 temporary files that an interrupted backup left in"));
     engine::DataFolderLock next(data);
 }
 

@@ -35,7 +35,9 @@ foreach(line
   endif()
   math(EXPR from "${from} + ${at}")
 endforeach()
-expect_in("${first}" "say: 好耶!\n使用了1个西侧钥匙")
+# The remark's line break stays inside its log line: no second, bare line.
+expect_in("${first}" "say: 好耶!\\n使用了1个西侧钥匙 ")
+expect_not_in("${first}" "\n使用了1个西侧钥匙")
 expect_in("${first}" "say: 哇哇哇哇哇，天终于亮了")  # the prompt heard the first switch
 expect_in("${first}" " bag=旧卫衣:1,旧木刀:1,旧戒指:1 ")  # the lock took the key
 expect_in("${first}" " equip=武器槽:旧木刀,盔甲槽:旧卫衣,饰品1:旧戒指 savepoint=西侧营地 panels=")

@@ -133,7 +133,15 @@ TEST_F(BagSystemTest, ATableThatCannotBeReadStopsTheStartWithTheRowNamed) {
         const char* table;
         const char* logged;
     } cases[] = {
-        {"[{\"id\": \"a\"", "cannot be read"},
+        {"[{\"id\": \"a\"", "cannot be read"},  // cut
+        {"", "cannot be read: [json.exception.parse_error.101]"},
+        {"\x89PNG\r\n\x1a\n\x7f garbage", "cannot be read: [json.exception.parse_error.101]"},
+        {"[{\"id\": \"\xff\"}]", "cannot be read: [json.exception.parse_error.101]"},  // not UTF-8
+        {"null", "expected an array of rows, found null"},
+        {"[null]", "row 0 (no id) cannot be read"},
+        {R"([{"id": 7}])", R"(row 0 (7) cannot be read: member "id")"},
+        {R"([{"id": "a", "price": 99999999999}])", R"(row 0 ("a") cannot be read: member "price")"},
+        {R"([{"id": "a", "itemTags": "one"}])", R"(row 0 ("a") cannot be read: member "itemTags")"},
         {R"({"id": "a"})", "expected an array of rows, found an object"},
         {R"([{"id": "a"}, 3])", "row 1 (no id)"},
         {R"([{"id": "a", "price": "ten"}])", R"(row 0 ("a") cannot be read: member "price")"},
@@ -143,9 +151,14 @@ TEST_F(BagSystemTest, ATableThatCannotBeReadStopsTheStartWithTheRowNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        log.Clear();
-        EXPECT_ANY_THROW(Start(c.table));
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+        std::string what;
+        try {
+            Start(c.table);
+        } catch (const engine::AssetError& e) {
+            what = e.what();
+        }
+        EXPECT_NE(what.find(c.logged), std::string::npos) << what;
+        EXPECT_EQ(SaveManager::Load("Item", "SystemSave"), nullptr) << "nothing was saved";
     }
 }
 

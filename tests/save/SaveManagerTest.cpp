@@ -123,6 +123,55 @@ TEST_F(SaveManagerTest, DamagedOnlyCopyLogsTheFailureAndTheOwnerStartsAfresh) {
         << "the name is listed once";
 }
 
+TEST_F(SaveManagerTest, MembersStayAsTheyWereReadUntilTheyChange) {
+    auto& m = UseMemory(1);
+    m.texts["AllFileName0"] = Index(1, R"("D":null,)");
+    m.texts["D0"] =
+        "\xef\xbb\xbf {\"a\" : {\"x\":1.50, \"s\":\"\\u4e2d\"},\"b\":[1, 2],\"b\":[3],\"saveCount\":3}\n";
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::SaveCount(), 3);
+    EXPECT_EQ(SaveManager::Load("D", "a"), Parse(R"({"x":1.5,"s":"中"})"));
+    EXPECT_EQ(SaveManager::Load("D", "b"), Parse("[3]")) << "a repeated member: the last value";
+    SaveManager::Save("D", "c", 1);
+    // The untouched member is written back byte for byte; the repeated one once, in its first place.
+    EXPECT_EQ(m.texts["D0"], R"({"a":{"x":1.50, "s":"\u4e2d"},"b":[3],"saveCount":4,"c":1})");
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SaveManagerTest, ADamagedCopyIsKeptAsideBeforeItsSlotIsWrittenAgain) {
+    auto& m = UseMemory(2);
+    m.texts["AllFileName0"] = Index(1, R"("Setting":null,"D":null,)");
+    m.texts["Setting0"] = R"({"data":{"count":)";  // the only copy: the owner starts afresh
+    m.texts["D0"] = Doc(4, 7);
+    m.texts["D1"] = "{\"v\":8,\"saveCount\":5";  // the newest copy: the older one is loaded
+    SaveManager::Init();
+    EXPECT_EQ(m.texts["Setting0.damaged"], R"({"data":{"count":)");
+    EXPECT_EQ(m.texts["D1.damaged"], "{\"v\":8,\"saveCount\":5");
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Setting0: the damaged copy (17 bytes) is kept as \"Setting0.damaged\""));
+    EXPECT_LT(log.IndexOf("存档错误"), log.IndexOf("kept as \"Setting0.damaged\""));
+    EXPECT_EQ(SaveManager::LoadObject<Cell>("Setting", "data"), nullptr);
+    EXPECT_EQ(SaveManager::Load("D", "v"), 7);
+
+    // The defaults and the next write replace the damaged copies; what was kept stays.
+    SaveManager::SaveObject("Setting", "data", Cell{"a", 1});
+    SaveManager::Save("D", "v", 9);
+    EXPECT_EQ(m.writes,
+              (std::vector<std::string>{"Setting0.damaged", "D1.damaged", "AllFileName1", "Setting0", "D1"}));
+    EXPECT_EQ(m.texts["D1.damaged"], "{\"v\":8,\"saveCount\":5");
+    // A kept copy is no document of its own, and the index stays as it was.
+    SaveManager::Init();
+    EXPECT_EQ(SaveManager::ExportAll().first, (std::vector<std::string>{"Setting", "D"}));
+
+    // The same damage found again is not written again; newer damage replaces the copy kept.
+    m.texts["Setting0"] = R"({"data":{"count":)";
+    m.texts["Setting1"] = "garbage";
+    m.writes.clear();
+    SaveManager::Init();
+    EXPECT_EQ(m.writes, (std::vector<std::string>{"Setting1.damaged"}));
+    EXPECT_EQ(m.texts["Setting1.damaged"], "garbage");
+}
+
 TEST_F(SaveManagerTest, AnIndexThatCannotBeReadIsRebuiltFromTheDocumentsTheBackEndHolds) {
     const struct {
         const char* what;

@@ -138,7 +138,9 @@ TEST_F(LoginFlowTest, LoginResultsWithoutAUsableIdChangeNothingAndTokensStayOutO
                          R"({"userId":".."})",
                          R"({"userId":"a\\b"})",
                          R"({"userId":"a\u0000b"})",
-                         R"({"userId":"名字"})",
+                         R"({"userId":"a b"})",
+                         R"({"userId":"玩家\u2028"})",
+                         R"({"userId":"x.tmp12-3"})",
                          R"({"userId":"../x","token":"SECRET"})"};
     for (const char* data : bad) {
         log.Clear();
@@ -146,6 +148,10 @@ TEST_F(LoginFlowTest, LoginResultsWithoutAUsableIdChangeNothingAndTokensStayOutO
         EXPECT_TRUE(log.Contains(LogLevel::Error, "登录结果无效")) << data;
         EXPECT_FALSE(LoginManagerBase::isLogin) << data;
         EXPECT_EQ(SaveManager::SaveCount(), count) << data;
+        EXPECT_THAT(rec.Events(),
+                    Contains(std::string("panel TextTipPanel:") + LoginManagerBase::kRefusedLoginTip))
+            << "the player is told: " << data;
+        rec.Clear();
         for (const auto& line : log.Lines())
             EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
     }
@@ -157,6 +163,14 @@ TEST_F(LoginFlowTest, LoginResultsWithoutAUsableIdChangeNothingAndTokensStayOutO
     for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
     login().LoginCallBack(R"({"userId":42})");
     EXPECT_EQ(login().GetUserId(), "42") << "a numeric id reads as its text";
+    // Letters of any script, and the longest id (200 bytes), name a backup.
+    for (const std::string& id :
+         {std::string("玩家01"), std::string("Ünïcødé_Ω-٣.x"), std::string("a..b"), std::string(200, 'x')}) {
+        login().LoginCallBack(Json{{"userId", id}}.dump());
+        EXPECT_EQ(login().GetUserId(), id);
+    }
+    login().LoginCallBack(Json{{"userId", std::string(201, 'x')}}.dump());
+    EXPECT_EQ(login().GetUserId(), std::string(200, 'x')) << "201 bytes are refused";
 }
 
 TEST_F(LoginFlowTest, ABackupThatCannotBeRestoredLeavesTheSaveAsItWas) {
@@ -195,6 +209,21 @@ TEST_F(LoginFlowTest, ABackupThatCannotBeRestoredLeavesTheSaveAsItWas) {
         EXPECT_EQ(engine::Files::ReadAllText(BackupOf("bob")), text);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "存档未备份"));
     }
+
+    // A folder where bob's backup file should be is no "missing backup": the local save stays.
+    LoginAs("alice");
+    ASSERT_TRUE(engine::Files::DeleteFile(BackupOf("bob")));
+    engine::Files::CreateDirectories(BackupOf("bob") + "/inside");
+    log.Clear();
+    const Json save = SaveManager::ExportData();
+    engine::Handle<GM> before = GM::ins;
+    LoginAs("bob");
+    Seconds(1.25);
+    EXPECT_EQ(Tagged("存档不存在"), 0u);
+    EXPECT_EQ(Tagged("导入存档错误"), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SaveDataBackUp/bob is a folder, not a backup file"));
+    EXPECT_EQ(SaveManager::ExportData(), save);
+    EXPECT_TRUE(before) << "no reload";
 }
 
 TEST_F(LoginFlowTest, LogoutWritesTheWaitingBackupBeforeItWipes) {

@@ -25,10 +25,35 @@ protected:
 
 TEST_F(SaveBackupTest, OnlyIdsThatNameAFileInsideTheFolderAreValid) {
     using Ids = std::initializer_list<std::string>;
-    for (const std::string& id : Ids{"alice", "A-b_c.9", "a.b", ".hidden", std::string(255, 'x')})
+    // Letters of any script and decimal digits; the longest id leaves room for the temporary's suffix.
+    std::string longest;
+    while (longest.size() < 198) longest += "名";
+    longest += "01";
+    for (const std::string& id : Ids{"alice", "A-b_c.9", "a.b", ".hidden", "a..b", "玩家01", "名字", "Ωμέγα",
+                                     "ﾃｽﾄ", "١٢٣", "x.tmp", "x.tmp1", std::string(200, 'x'), longest})
         EXPECT_TRUE(SaveBackup::IsValidUserId(id)) << id;
-    for (const std::string& id : Ids{"", ".", "..", "../x", "a/b", "/abs", "a\\b", "a..b", "a b", "名字",
-                                     std::string("a\0b", 3), std::string(256, 'x')})
+    for (const std::string& id : Ids{"",
+                                     ".",
+                                     "..",
+                                     "../x",
+                                     "a/b",
+                                     "/abs",
+                                     "a\\b",
+                                     "a b",
+                                     "a\tb",
+                                     std::string("a\0b", 3),
+                                     "a\x7f",
+                                     "a\xc2\x85",
+                                     "a\xe2\x80\xa8",
+                                     "玩家\xe3\x80\x80",
+                                     "a\xff",
+                                     "\xe7\x8e",
+                                     "a:b",
+                                     "a*b",
+                                     "☺",
+                                     "x.tmp12-3",
+                                     std::string(201, 'x'),
+                                     longest + "x"})
         EXPECT_FALSE(SaveBackup::IsValidUserId(id)) << id;
 }
 
@@ -68,6 +93,31 @@ TEST_F(SaveBackupTest, WritesTheWholeSaveOverTheOldBackupThroughATemporaryFile) 
     EXPECT_EQ(read.kind, Kind::Save);
     EXPECT_EQ(read.data, SaveManager::ExportData());
     EXPECT_EQ(SaveBackup::Read("nobody").kind, Kind::Missing);
+}
+
+TEST_F(SaveBackupTest, OnlyNothingAtAllReadsAsNoBackup) {
+    const std::string folder = dataDir + "/SaveDataBackUp";
+    engine::Files::CreateDirectories(folder + "/folder");
+    fs::create_symlink(folder + "/gone", folder + "/dangling");
+    fs::create_symlink(folder + "/folder", folder + "/toFolder");
+    engine::Files::WriteAllText(folder + "/file", "{}");
+    fs::create_symlink(folder + "/file", folder + "/toFile");
+    const struct {
+        const char* id;
+        Kind kind;
+        const char* fault;
+    } cases[] = {
+        {"nothing", Kind::Missing, ""},
+        {"folder", Kind::Broken, "is a folder, not a backup file"},
+        {"toFolder", Kind::Broken, "is a folder, not a backup file"},
+        {"dangling", Kind::Broken, "is a link to nothing, not a backup file"},
+        {"toFile", Kind::Save, ""},
+    };
+    for (const auto& c : cases) {
+        const SaveBackup::Contents read = SaveBackup::Read(c.id);
+        EXPECT_EQ(read.kind, c.kind) << c.id;
+        EXPECT_NE(read.fault.find(c.fault), std::string::npos) << c.id << ": " << read.fault;
+    }
 }
 
 TEST_F(SaveBackupTest, AFolderThatCannotBeMadeIsReported) {

@@ -69,7 +69,15 @@ TEST_F(AssetRegistryTest, TextAssetsComeFromTheAssetsFolder) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->name, "Table");
     EXPECT_EQ(t->text, "[\"攻击\"]");
+    EXPECT_EQ(t->Where(), (dir / "Lang" / "Table.json").string()) << "messages name the file";
     EXPECT_EQ(Assets::LoadText("Lang/None.json"), nullptr);
+    EXPECT_EQ(Assets::WhyNoText("Lang/None.json"),
+              "there is no file \"" + (dir / "Lang" / "None.json").string() + "\"");
+    // A folder in a file's place is none, never an empty text.
+    std::filesystem::create_directories(dir / "Lang" / "Folder.json");
+    EXPECT_EQ(Assets::LoadText("Lang/Folder.json"), nullptr);
+    EXPECT_EQ(Assets::WhyNoText("Lang/Folder.json"),
+              "\"" + (dir / "Lang" / "Folder.json").string() + "\" is a folder, not a file");
     std::filesystem::remove_all(dir);
 }
 
