@@ -110,8 +110,8 @@ private:
     double time_ = 0;
 };
 
-// An action or a map may be destroyed by a handler of its own callbacks (a handler that drops the
-// asset); its life, read after each raise, stops the update there.
+// Actions and maps are Trackables: a handler of their callbacks may destroy them (by dropping the
+// asset), and the update reads their life after each raise to stop there.
 class InputAction : public Trackable {
 public:
     using CallbackContext = InputActionCallbackContext;

@@ -133,7 +133,8 @@ const RegisteredReset kReset{ResetFrame, ResetStage::World};
 // starts. The scenes run it wherever they end hosts and free their dead: in the frame, and also at a
 // scene load or unload between frames and at a reset, where no slot runs. A routine ends with its
 // host; the frames of ended routines go before the objects they may still read.
-const bool kRoutineTeardown = (Scene::SetRoutineHooks(&StopAllRoutines, &Routines::Sweep), true);
+[[maybe_unused]] const bool kRoutineTeardown =
+    (Scene::SetRoutineHooks(&StopAllRoutines, &Routines::Sweep), true);
 }  // namespace
 
 }  // namespace engine::Engine
