@@ -44,11 +44,11 @@
 #include "game/screens/SavePointPanels.h"
 #include "game/screens/StartAndEndScreens.h"
 #include "game/services/ChannelConfig.h"
+#include "game/startup/Interface.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
 #include "game/ui/EditorLoginPanel.h"
 #include "game/ui/TextTipPanel.h"
-#include "game/ui/UIActionInputModule.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectFrame.h"
 #include "game/ui/WidgetLayout.h"
@@ -320,19 +320,6 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::ui::RectTransform;
 
-// The panel manager's own actions: Escape and the gamepad's east button go back (the scene enables
-// Cancel below). The tab actions (the triggers) and the pause action (the gamepad's start button) are
-// declared for the manager, but nothing acts on them: the manager enables Pause and binds no behaviour
-// to it, so the start button does nothing, and the pause menu opens from the main screen's button.
-constexpr const char* kManagerActions = R"({"name": "UIManager", "maps": [{"name": "UIManager",
-    "actions": [{"name": "Cancel", "type": "Button"}, {"name": "TabLeft", "type": "Button"},
-                {"name": "TabRight", "type": "Button"}, {"name": "Pause", "type": "Button"}],
-    "bindings": [{"path": "<Keyboard>/escape", "action": "Cancel"},
-                 {"path": "<Gamepad>/buttonEast", "action": "Cancel"},
-                 {"path": "<Gamepad>/leftTrigger", "action": "TabLeft"},
-                 {"path": "<Gamepad>/rightTrigger", "action": "TabRight"},
-                 {"path": "<Gamepad>/start", "action": "Pause"}]}]})";
-
 using game::widgets::Box;
 using game::widgets::Label;
 using game::widgets::Stretched;
@@ -372,74 +359,9 @@ void BuildEditorLoginPanel(SceneObject& root) {
     panel.loginButton = &button;
 }
 
-// The main canvas with the root of every panel, its letterbox masks and the selection frame; the
-// event system on the "UI" action map; the panel manager with its actions and the player's input.
-void BuildInterface(engine::Scene& scene, game::GM& gm) {
-    SceneObject& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.AddComponent<engine::ui::Canvas>();
-    auto& fixer = canvasObject.AddComponent<game::CanvasFixer>();
-    SceneObject& rootObject = scene.CreateObject("CanvasRoot", &canvasObject.transform());
-    RectTransform& root = Stretched(rootObject);
-    fixer.canvasRoot = &root;
-    // Panels are made under the root, so they are letterboxed with it; the root's own canvas is
-    // part of the screen's.
-    gm.mainCanvas = &rootObject.AddComponent<engine::ui::Canvas>();
-    for (const auto& [name, edge] : {std::pair{"TopMask", RectTransform::Edge::Top},
-                                     std::pair{"BottomMask", RectTransform::Edge::Bottom}}) {
-        SceneObject& maskObject = scene.CreateObject(name, &canvasObject.transform());
-        RectTransform& band = RectTransform::Of(maskObject);
-        band.SetAnchors({0, 0}, {1, 1});
-        band.SetSizeDelta({});
-        band.SetInsetAndSizeFromParentEdge(edge, 0, 0);  // the screen fitter sizes each to its band
-        auto& mask = maskObject.AddComponent<engine::ui::Image>();
-        mask.color = {0, 0, 0, 1};
-        maskObject.SetActive(false);
-        fixer.masks.emplace_back(&mask);
-    }
-
-    // The frame's template, inactive: its visible part and four corners.
-    SceneObject& frameObject = scene.CreateObject("SelectFrame", &rootObject.transform());
-    auto& frame = frameObject.AddComponent<game::UISelectFrame>();
-    frame.trans = &RectTransform::Of(frameObject);
-    SceneObject& render = scene.CreateObject("render", &frameObject.transform());
-    Stretched(render).gameObject().AddComponent<engine::ui::Image>().raycastTarget = false;
-    frame.render = &render;
-    for (const char* corner : {"cornerUpLeft", "cornerUpRight", "cornerDownLeft", "cornerDownRight"})
-        frame.corner.emplace_back(
-            &RectTransform::Of(scene.CreateObject(corner, &frameObject.transform())).transform());
-    frameObject.SetActive(false);
-
-    SceneObject& loading = scene.CreateObject("Loading", &rootObject.transform());
-    Stretched(loading);
-    loading.SetActive(false);
-
-    SceneObject& eventObject = scene.CreateObject("EventSystem");
-    auto& events = eventObject.AddComponent<engine::ui::EventSystem>();
-    eventObject.AddComponent<game::UIActionInputModule>();
-
-    SceneObject& playerObject = scene.CreateObject("PlayerInput");
-    auto& player = playerObject.AddComponent<engine::PlayerInput>();
-    player.SetEnabled(false);  // the panel manager enables it
-    player.actions = game::InputSystemControls().asset();
-    player.defaultControlScheme = "MouseOrTouch";  // a phone starts with touches
-
-    SceneObject& managerObject = scene.CreateObject("UIManager");
-    auto& manager = managerObject.AddComponent<game::UIManager>();
-    manager.eventSystem = &events;
-    manager.canvasFixer = &fixer;
-    manager.preLoadPanels = {"TextTipPanel"};
-    manager.actions = engine::InputActionAsset::FromJson(kManagerActions);
-    manager.cancelAction = manager.actions->FindAction("Cancel");
-    manager.tabLeft = manager.actions->FindAction("TabLeft");
-    manager.tabRight = manager.actions->FindAction("TabRight");
-    manager.pauseAction = manager.actions->FindAction("Pause");
-    manager.playerInput = &player;
-    manager.loadingObj = &loading;
-    manager.selectFramePrefab = &frame;
-    // The scene's input setup makes "back" live: the manager itself enables only its pause action.
-    manager.cancelAction->Enable();
-    gm.uiManager = &manager;
-
+// The interface, and the templates of every panel the level shows.
+void BuildInterfaceAndPanels(engine::Scene& scene, game::GM& gm) {
+    game::BuildInterface(scene, gm);
     game::UIManager::RegisterPanelTemplate("TextTipPanel", BuildTextTipPanel);
     game::UIManager::RegisterPanelTemplate("EditorLoginPanel", BuildEditorLoginPanel);
     game::RegisterPausePanel();
@@ -479,7 +401,7 @@ void BuildDemoLevel(engine::Scene& scene) {
     BuildDayNight(scene, gm);
     BuildGround(scene);
     BuildPlayer(scene, gm, camera.transform());
-    BuildInterface(scene, gm);
+    BuildInterfaceAndPanels(scene, gm);
     BuildWorld(scene, gm);
     game::BuildMainScreen(gm);
 

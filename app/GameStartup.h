@@ -1,5 +1,5 @@
 #pragma once
-// The game's start-up sequence and start of play, over every subsystem.
+// The program's boot: every start-up step (game/startup), then its own start of play.
 
 #include <optional>
 

@@ -339,6 +339,154 @@ void RegisterScriptVerbs() {
     RegisterUIScriptVerbs();
 }
 
+namespace {
+
+// Reads the input script the options name, if any. False when it cannot be read (logged): the run
+// stops before anything starts.
+bool LoadScript(const Options& options, std::optional<InputScript>& script) {
+    scriptSetsBrightness = brightnessIgnoredLogged = false;
+    if (options.inputFile.empty()) return true;
+    RegisterScriptVerbs();
+    std::string error;
+    script = InputScript::Load(options.inputFile, error);
+    if (!script) engine::Log::Error("input script: " + error);
+    return script.has_value();
+}
+
+// Makes the data folder, holds its lock until the run ends (a second program on the folder would write
+// the save from its own memory), clears what an interrupted run left and makes it the game's. False
+// when the run cannot have it (logged).
+bool TakeDataFolder(const std::string& dataDir, std::optional<engine::DataFolderLock>& lock) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        engine::Log::Error("cannot create the data folder \"" + dataDir + "\": " + ec.message());
+        return false;
+    }
+    try {
+        lock.emplace(dataDir);
+    } catch (const engine::IoError& e) {
+        engine::Log::Error(std::string("cannot start: ") + e.what());
+        return false;
+    }
+    const std::vector<std::string> leftovers = engine::Files::DeleteTemporaryFiles(dataDir);
+    if (!leftovers.empty())
+        engine::Log::Info("removed " + std::to_string(leftovers.size()) +
+                          " temporary files that an interrupted run left in \"" + dataDir + "\"");
+    engine::Application::SetPersistentDataPath(dataDir);
+    // A backup killed midway leaves its temporary in the backup folder, a copy of the whole save each.
+    const std::vector<std::string> backupLeftovers = game::SaveBackup::DeleteTemporaryFiles();
+    if (!backupLeftovers.empty())
+        engine::Log::Info("removed " + std::to_string(backupLeftovers.size()) +
+                          " temporary files that an interrupted backup left in \"" +
+                          game::SaveBackup::Folder() + "\"");
+    return true;
+}
+
+// Play ends and the scenes go.
+void EndRun() {
+    engine::Application::SetPlaying(false);
+    engine::SceneManager::Reset();
+}
+
+// A run that cannot go on: why, in the log; exit status 1.
+int Stop(const std::string& why) {
+    engine::Log::Error(why);
+    EndRun();
+    return 1;
+}
+
+// A save that cannot be read or written at start-up ends the run before play: going on would lose every
+// change. During play a write that fails is logged and the game goes on. The game's start-up comes with
+// the main scene: at once, or once the launch scene lets it activate, so each frame asks.
+class StartCheck {
+public:
+    explicit StartCheck(const std::string& dataDir)
+        : failedBefore_(game::SaveManager::FailedWrites()),
+          cannotWrite_("cannot start: the save in \"" + dataDir + "\" cannot be written (see above)") {}
+
+    // False once, when the game has just started and its start-up failed to write.
+    bool StartedWell() {
+        if (started_ || !game::GM::ins) return true;
+        started_ = true;
+        if (game::SaveManager::FailedWrites() != failedBefore_) return false;
+        // The start state's event comes on the scene's first frame, so subscribing now counts it.
+        if (game::GM::ins->sceneSetup) {
+            game::SceneSetup& setup = *game::GM::ins->sceneSetup;
+            setup.OnDayChangeEvent.Add(setup, [] { ++dayChanges; });
+        }
+        return true;
+    }
+    bool Started() const { return started_; }
+    const std::string& CannotWrite() const { return cannotWrite_; }
+
+private:
+    std::uint64_t failedBefore_;
+    bool started_ = false;
+    std::string cannotWrite_;
+};
+
+// Loads the first scene, and with it (unless it is the launch scene) the game's start-up. Returns
+// the exit status of a run that ends there.
+std::optional<int> StartFirstScene(const Options& options, StartCheck& start) {
+    // A script that sets the brightness is what the run is meant to follow, whatever the machine has.
+    const bool followScript = options.brightness == game::BrightnessMode::Auto && scriptSetsBrightness;
+    game::AndroidLocal::Register({followScript ? game::BrightnessMode::Script : options.brightness});
+    RegisterScenes();
+    GameStartup::SetRandomSeed(options.seed);
+    const SceneInfo* first = options.scene.empty() ? &kScenes.front() : FindScene(options.scene);
+    if (!first) return Stop("cannot start: there is no scene named \"" + options.scene + "\"");
+    try {
+        if (!engine::SceneManager::LoadNow(first->buildIndex))
+            return Stop(std::string("cannot start: the scene ") + first->name + " is missing");
+    } catch (const engine::IoError& e) {
+        return Stop(std::string("cannot start: ") + e.what());
+    } catch (const engine::AssetError& e) {
+        // A data file the game cannot go on without: the scene is never played half made.
+        return Stop(std::string("cannot start: ") + e.what());
+    }
+    if (!start.StartedWell()) return Stop(start.CannotWrite());
+    return std::nullopt;
+}
+
+// The run's frames, each after the script's lines due by its end; then the summary. Returns the exit
+// status.
+int RunFrames(const Options& options, std::optional<InputScript>& script, StartCheck& start) {
+    const auto delta = static_cast<float>(1.0 / options.fps);
+    int framesRun = 0;
+    try {
+        for (int i = 0; i < options.frames; ++i) {
+            runFrame = i + 1;
+            // The end of frame i + 1; the tolerance keeps "at 1.5" on the frame that ends at 1.5 s.
+            if (script) script->ApplyUntil((i + 1) / options.fps + 1e-9);
+            FeedScriptedPointer();
+            engine::Engine::Step(delta);
+            framesRun = i + 1;
+            if (!start.StartedWell()) return Stop(start.CannotWrite());
+        }
+    } catch (const InputScript::Stopped& e) {
+        // A line that could only be checked once due: the run ends there, as a bad line ends it, but
+        // with the state it reached, which is what a user needs to see to write the line right.
+        engine::Log::Error("input script: " + std::string(e.what()));
+        scriptLinesApplied = script->applied();
+        PrintSummary(framesRun);
+        EndRun();
+        return 2;
+    } catch (const engine::IoError& e) {
+        // A scene load that cannot read the save: starting the scene afresh would write defaults over it.
+        return Stop(std::string(start.Started() ? "stopped: " : "cannot start: ") + e.what());
+    } catch (const engine::AssetError& e) {
+        return Stop(std::string(start.Started() ? "stopped: " : "cannot start: ") + e.what());
+    }
+
+    if (script) scriptLinesApplied = script->applied();
+    PrintSummary(options.frames);
+    EndRun();
+    return 0;
+}
+
+}  // namespace
+
 int Run(const Options& options) {
     if (options.describe) {
         Describe(std::cout);
@@ -350,121 +498,15 @@ int Run(const Options& options) {
 
     // A script that cannot be read stops the run before anything starts.
     std::optional<InputScript> script;
-    scriptSetsBrightness = brightnessIgnoredLogged = false;
-    if (!options.inputFile.empty()) {
-        RegisterScriptVerbs();
-        std::string error;
-        script = InputScript::Load(options.inputFile, error);
-        if (!script) {
-            engine::Log::Error("input script: " + error);
-            return 2;
-        }
-    }
-
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) {
-        engine::Log::Error("cannot create the data folder \"" + options.dataDir + "\": " + ec.message());
-        return 1;
-    }
-    // Held until the run ends: a second program on the folder would write the save from its own memory.
+    if (!LoadScript(options, script)) return 2;
     std::optional<engine::DataFolderLock> lock;
-    try {
-        lock.emplace(options.dataDir);
-    } catch (const engine::IoError& e) {
-        engine::Log::Error(std::string("cannot start: ") + e.what());
-        return 1;
-    }
-    const std::vector<std::string> leftovers = engine::Files::DeleteTemporaryFiles(options.dataDir);
-    if (!leftovers.empty())
-        engine::Log::Info("removed " + std::to_string(leftovers.size()) +
-                          " temporary files that an interrupted run left in \"" + options.dataDir + "\"");
-    engine::Application::SetPersistentDataPath(options.dataDir);
-    // A backup killed midway leaves its temporary in the backup folder, a copy of the whole save each.
-    const std::vector<std::string> backupLeftovers = game::SaveBackup::DeleteTemporaryFiles();
-    if (!backupLeftovers.empty())
-        engine::Log::Info("removed " + std::to_string(backupLeftovers.size()) +
-                          " temporary files that an interrupted backup left in \"" +
-                          game::SaveBackup::Folder() + "\"");
+    if (!TakeDataFolder(options.dataDir, lock)) return 1;
     engine::Application::SetPlaying(true);
-    auto stop = [](const std::string& why) {
-        engine::Log::Error(why);
-        engine::Application::SetPlaying(false);
-        engine::SceneManager::Reset();
-        return 1;
-    };
 
-    // A script that sets the brightness is what the run is meant to follow, whatever the machine has.
-    const bool followScript = options.brightness == game::BrightnessMode::Auto && scriptSetsBrightness;
-    game::AndroidLocal::Register({followScript ? game::BrightnessMode::Script : options.brightness});
-    RegisterScenes();
-    GameStartup::SetRandomSeed(options.seed);
-    const SceneInfo* first = options.scene.empty() ? &kScenes.front() : FindScene(options.scene);
-    if (!first) return stop("cannot start: there is no scene named \"" + options.scene + "\"");
-    // A save that cannot be read or written at start-up ends the run before play: going on would
-    // lose every change. During play a write that fails is logged and the game goes on. The game's
-    // start-up comes with the main scene: at once, or once the launch scene lets it activate.
-    const std::uint64_t failedBefore = game::SaveManager::FailedWrites();
-    bool started = false;
     dayChanges = 0;
-    const auto startedWell = [&] {
-        if (started || !game::GM::ins) return true;
-        started = true;
-        if (game::SaveManager::FailedWrites() != failedBefore) return false;
-        // The start state's event comes on the scene's first frame, so subscribing now counts it.
-        if (game::GM::ins->sceneSetup) {
-            game::SceneSetup& setup = *game::GM::ins->sceneSetup;
-            setup.OnDayChangeEvent.Add(setup, [] { ++dayChanges; });
-        }
-        return true;
-    };
-    const std::string cannotWrite =
-        "cannot start: the save in \"" + options.dataDir + "\" cannot be written (see above)";
-    try {
-        if (!engine::SceneManager::LoadNow(first->buildIndex))
-            return stop(std::string("cannot start: the scene ") + first->name + " is missing");
-    } catch (const engine::IoError& e) {
-        return stop(std::string("cannot start: ") + e.what());
-    } catch (const engine::AssetError& e) {
-        // A data file the game cannot go on without: the scene is never played half made.
-        return stop(std::string("cannot start: ") + e.what());
-    }
-    if (!startedWell()) return stop(cannotWrite);
-
-    const auto delta = static_cast<float>(1.0 / options.fps);
-    int framesRun = 0;
-    try {
-        for (int i = 0; i < options.frames; ++i) {
-            runFrame = i + 1;
-            // The end of frame i + 1; the tolerance keeps "at 1.5" on the frame that ends at 1.5 s.
-            if (script) script->ApplyUntil((i + 1) / options.fps + 1e-9);
-            FeedScriptedPointer();
-            engine::Engine::Step(delta);
-            framesRun = i + 1;
-            if (!startedWell()) return stop(cannotWrite);
-        }
-    } catch (const InputScript::Stopped& e) {
-        // A line that could only be checked once due: the run ends there, as a bad line ends it, but
-        // with the state it reached, which is what a user needs to see to write the line right.
-        engine::Log::Error("input script: " + std::string(e.what()));
-        scriptLinesApplied = script->applied();
-        PrintSummary(framesRun);
-        engine::Application::SetPlaying(false);
-        engine::SceneManager::Reset();
-        return 2;
-    } catch (const engine::IoError& e) {
-        // A scene load that cannot read the save: starting the scene afresh would write defaults over it.
-        return stop(std::string(started ? "stopped: " : "cannot start: ") + e.what());
-    } catch (const engine::AssetError& e) {
-        return stop(std::string(started ? "stopped: " : "cannot start: ") + e.what());
-    }
-
-    if (script) scriptLinesApplied = script->applied();
-    PrintSummary(options.frames);
-
-    engine::Application::SetPlaying(false);
-    engine::SceneManager::Reset();
-    return 0;
+    StartCheck start(options.dataDir);
+    if (const std::optional<int> ended = StartFirstScene(options, start)) return *ended;
+    return RunFrames(options, script, start);
 }
 
 }  // namespace app

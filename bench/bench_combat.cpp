@@ -19,6 +19,7 @@
 #include "game/actors/ActorRenderer.h"
 #include "game/actors/AttackObject.h"
 #include "game/core/GM.h"
+#include "game/startup/Startup.h"
 
 namespace {
 
@@ -73,12 +74,7 @@ void Load(World& world, bool swinging) {
     });
     engine::SceneManager::LoadNow(0);
     game::GM& gm = *game::GM::ins;
-    gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-    gm.poolManagerForClassList->Init();
-    gm.audioManager = std::make_unique<game::AudioManager>();
-    gm.audioManager->Init();
-    gm.poolManager = std::make_unique<game::PoolManager>();
-    gm.poolManager->Init();
+    game::RunStartup(gm, {game::StartupStep::PoolsAndAudio, game::StartupStep::ObjectPools});
     for (game::ActorBase* a : world.actors) a->Init();
     for (game::AttackObject* a : world.areas) a->updateAttack = swinging;
     engine::Engine::StepFrames(60, kFrameSeconds);

@@ -12,6 +12,7 @@
 #include "engine/time/Engine.h"
 #include "engine/time/Time.h"
 #include "game/core/GM.h"
+#include "game/startup/Startup.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ game::GM& LoadManagerScene() {
                                    [](engine::Scene& s) { s.CreateObject("GM").AddComponent<game::GM>(); });
     engine::SceneManager::LoadNow(0);
     game::GM& gm = *game::GM::ins;
-    gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-    gm.poolManagerForClassList->Init();
-    gm.audioManager = std::make_unique<game::AudioManager>();
-    gm.audioManager->Init();
-    gm.poolManager = std::make_unique<game::PoolManager>();
-    gm.poolManager->Init();
+    game::RunStartup(gm, {game::StartupStep::PoolsAndAudio, game::StartupStep::ObjectPools});
     engine::Engine::Step(1.0f / 60);
     return gm;
 }

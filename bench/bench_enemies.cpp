@@ -1,16 +1,20 @@
 // The enemies' costs:
-// - a frame of a level with 100 enemies hunting the player (the melee night tree: each chases the player
-//   through the navigation mesh and swings when it is close), as a share of a 16.7 ms frame;
+// - a frame of a level with 100, 200, 400 and 800 enemies hunting the player (the melee night tree: each
+//   chases the player through the navigation mesh and swings when it is close, or wanders about its
+//   post while the player is beyond its sight), as a share of a 16.7 ms frame, and the larger counts
+//   against 100: the level grows at the same density, so a linear cost grows with the count;
 // - one tick of those 100 trees, per node of the tree;
 // - the start-up to Gaming with 100 enemies registered against the same start-up with none.
 // Enemies are the demo level's (app/DemoEnemies), their trees the files under assets/AI.
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DemoEnemies.h"
@@ -33,11 +37,11 @@
 #include "game/core/GM.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
+#include "game/startup/Startup.h"
 
 namespace {
 
 constexpr int kEnemies = 100;
-constexpr int kSide = 10;  // enemies per grid row
 constexpr float kSpacing = 1.6f;
 constexpr float kFrameSeconds = 1.0f / 60;
 constexpr int kFrameScene = 0;
@@ -76,8 +80,10 @@ game::PlayerActor& BuildPlayer(engine::Scene& s, game::GM& gm) {
     return player;
 }
 
-// 100 melee enemies on a grid around the player, all within the night tree's chasing distance.
+// Melee enemies on a square grid around the player; 100 of them are all within the night tree's chasing
+// distance.
 void BuildHunters(engine::Scene& s, game::GM& gm, int count) {
+    const int kSide = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i % kSide) - (kSide - 1) * 0.5f) * kSpacing;
         const float z = (static_cast<float>(i / kSide) - (kSide - 1) * 0.5f) * kSpacing;
@@ -87,7 +93,10 @@ void BuildHunters(engine::Scene& s, game::GM& gm, int count) {
 
 // The frame's level: the pools and the world state made directly, the player, the hunters and their
 // manager, and the navigation mesh; then a second of frames so that every tree is under way.
-void LoadHunt() {
+int huntEnemies = kEnemies;
+
+void LoadHunt(int count) {
+    huntEnemies = count;
     ResetEngine();
     engine::SceneManager::Register(kFrameScene, "hunt", [](engine::Scene& s) {
         game::GM& gm = s.CreateObject("GM").AddComponent<game::GM>();
@@ -96,32 +105,34 @@ void LoadHunt() {
         s.CreateObject("Night").AddComponent<Night>();
         BuildPlayer(s, gm);
         game::RegisterEnemyTasks();
-        BuildHunters(s, gm, kEnemies);
+        BuildHunters(s, gm, huntEnemies);
         gm.enemyManager = &s.CreateObject("EnemyManager").AddComponent<game::EnemyManager>();
         app::BuildNavigation(s);
     });
     engine::SceneManager::LoadNow(kFrameScene);
     game::GM& gm = *game::GM::ins;
-    gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-    gm.poolManagerForClassList->Init();
-    gm.audioManager = std::make_unique<game::AudioManager>();
-    gm.audioManager->Init();
-    gm.poolManager = std::make_unique<game::PoolManager>();
-    gm.poolManager->Init();
+    game::RunStartup(gm, {game::StartupStep::PoolsAndAudio, game::StartupStep::ObjectPools});
     gm.sceneSaveData = std::make_shared<game::MapSaveData>();
     dynamic_cast<game::EnemyManager&>(*gm.enemyManager).Init();
     engine::Engine::StepFrames(60, kFrameSeconds);
 }
 
 void BM_HuntFrame(benchmark::State& state) {
-    LoadHunt();
+    LoadHunt(static_cast<int>(state.range(0)));
     for (auto _ : state) engine::Engine::Step(kFrameSeconds);
     ResetEngine();
 }
-BENCHMARK(BM_HuntFrame)->Name("hunt_frame")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_HuntFrame)
+    ->Name("hunt_frame")
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_TreeTick(benchmark::State& state) {
-    LoadHunt();
+    LoadHunt(kEnemies);
     std::size_t nodes = 0;
     for (const auto* owner : engine::SceneManager::Active()->FindObjectsOfType<engine::BehaviourTreeOwner>())
         nodes += owner->graph()->nodes().size();
@@ -169,13 +180,22 @@ int main(int argc, char** argv) {
     dataFolder = folder;
     engine::Log::SetConsoleEnabled(false);
 
-    const int code =
-        bench::RunWithRatios(argc, argv,
-                             {{"start-up to Gaming with 100 enemies / with none", "start_up/100/real_time",
-                               "start_up/0/real_time"}},
-                             {{"one tree tick, per node of the 100 trees", "tree_tick/real_time"}},
-                             {{"a frame of 100 enemies hunting the player, share of a 16.7 ms frame",
-                               "hunt_frame/real_time", "at most 3%"}});
+    std::vector<bench::Ratio> ratios{{"start-up to Gaming with 100 enemies / with none",
+                                      "start_up/100/real_time", "start_up/0/real_time"}};
+    std::vector<bench::FrameShare> shares;
+    const std::pair<int, const char*> counts[] = {{100, "at most 3%"}, {200, ""}, {400, ""}, {800, ""}};
+    const std::pair<int, const char*> growth[] = {
+        {200, "at most 2.2x"}, {400, "at most 4.5x"}, {800, "at most 9x"}};
+    for (const auto& [count, target] : counts)
+        shares.push_back(
+            {"a frame of " + std::to_string(count) + " enemies hunting the player, share of a 16.7 ms frame",
+             "hunt_frame/" + std::to_string(count) + "/real_time", target});
+    for (const auto& [count, target] : growth)
+        ratios.push_back({"a frame of " + std::to_string(count) + " hunting enemies / of 100",
+                          "hunt_frame/" + std::to_string(count) + "/real_time", "hunt_frame/100/real_time",
+                          target});
+    const int code = bench::RunWithRatios(
+        argc, argv, ratios, {{"one tree tick, per node of the 100 trees", "tree_tick/real_time"}}, shares);
 
     game::SaveManager::Reset();
     engine::SaveStore::Reset();

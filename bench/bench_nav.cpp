@@ -2,12 +2,17 @@
 // between two random points of the ground per query; "follow" is an agent's per-frame update while
 // its destination drifts, as when it follows a walking target. Compare their queries_per_second.
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/BenchMain.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Engine.h"
 
@@ -29,8 +34,11 @@ void Build(engine::Scene& scene) {
     scene.CreateObject("level").AddComponent<engine::NavMeshSurface>().size = {2 * kHalf, 10, 2 * kHalf};
 }
 
+std::string dataFolder;  // the run's own, made by main: the surface keeps its mesh there
+
 const engine::NavMesh& LoadLevel() {
     engine::Engine::Reset();
+    engine::Application::SetPersistentDataPath(dataFolder);
     engine::SceneManager::Register(0, "bench", Build);
     engine::SceneManager::LoadNow(0);
     auto* surface = engine::SceneManager::Active()->FindObjectOfType<engine::NavMeshSurface>();
@@ -92,5 +100,11 @@ BENCHMARK(BM_Follow)->Name("follow");
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv, {});
+    std::string folder = (std::filesystem::temp_directory_path() / "daynight-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return 1;
+    dataFolder = folder;
+    const int code = bench::RunWithRatios(argc, argv, {});
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return code;
 }

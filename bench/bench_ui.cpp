@@ -19,6 +19,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/Expand.h"
 #include "game/core/GM.h"
+#include "game/startup/Interface.h"
+#include "game/startup/Startup.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/CommonUIItem.h"
 #include "game/ui/UIManager.h"
@@ -81,14 +83,9 @@ std::shared_ptr<engine::Prototype> listTemplate;
 
 void BuildScene(engine::Scene& s) {
     auto& gm = s.CreateObject("GM").AddComponent<game::GM>();
-    SceneObject& canvasObject = s.CreateObject("Canvas");
-    gm.mainCanvas = &canvasObject.AddComponent<engine::ui::Canvas>();
-    SceneObject& events = s.CreateObject("EventSystem");
-    events.AddComponent<engine::ui::EventSystem>();
-    events.AddComponent<engine::ui::UIInputFeed>();
-    gm.uiManager = &s.CreateObject("UIManager").AddComponent<game::UIManager>();
+    game::BuildInterface(s, gm, {.handFed = true});
     // A live row, the source of the bare cloning.
-    SceneObject& row = s.CreateObject("row", &canvasObject.transform());
+    SceneObject& row = s.CreateObject("row", &gm.mainCanvas->transform());
     RectTransform::Of(row).SetSizeDelta({600, 80});
     BuildEntry(row);
 }
@@ -119,8 +116,8 @@ game::UIManager& LoadUiScene() {
     engine::Assets::Register<engine::Prototype>(game::UIManager::PanelAddress("ListPanel"), listTemplate);
     engine::SceneManager::Register(0, "bench", BuildScene);
     engine::SceneManager::LoadNow(0);
+    game::RunStartup(*game::GM::ins, {game::StartupStep::AssetsAndPanels});
     game::UIManager& manager = *game::GM::ins->uiManager;
-    manager.Init();
     engine::Engine::Step(kFrame);
     return manager;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/AssetRegistry.h"
 #include "engine/platform/Log.h"
@@ -79,10 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool read = true;
     try {
         bag.Init(table.get(), *world.value, wearer);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A refused table ends the start-up with this message, so it must name the table.
         read = false;
-        Check(log->Count(engine::LogLevel::Error, "item table \"table\"") > 0,
-              "a refused table is not logged");
+        Check(std::string_view(e.what()).find("item table \"table\"") != std::string_view::npos,
+              "a refused table is not named in its error");
     }
     if (read)
         for (const auto& row : bag.GetAllConfigByTag("all")) {

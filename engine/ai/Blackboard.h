@@ -90,7 +90,6 @@ concept VariableKind = requires {
 class Blackboard final : public Component {
 public:
     Blackboard() = default;
-    Blackboard(const Blackboard& other) : Component(other), variables_(other.variables_) {}
 
     // Declares a variable with its type and first value; a variable of that name is replaced.
     template <VariableKind T>
@@ -126,7 +125,7 @@ private:
     const VariableValue* Find(std::string_view name, VariableType wanted) const;
 
     std::map<std::string, VariableValue, std::less<>> variables_;
-    mutable std::set<std::string, std::less<>> reported_;
+    mutable RunTime<std::set<std::string, std::less<>>> reported_;
 };
 
 template <class T>

@@ -46,9 +46,6 @@ void MultipleChoiceRequestInfo::SelectOption(int index) const {
     if (DialogueTreeOwner* owner = dialogue.Get()) owner->Select(request_, index);
 }
 
-DialogueTreeOwner::DialogueTreeOwner(const DialogueTreeOwner& other)
-    : Component(other), graph_(other.graph_), actors_(other.actors_) {}
-
 void DialogueTreeOwner::SetGraph(std::shared_ptr<const DialogueTree> graph) {
     if (!graph) {
         Log::Warning(Describe() + ": a refused dialogue tree is not taken; the owner keeps its tree");

@@ -85,7 +85,6 @@ class DialogueTreeOwner final : public Component {
 public:
     DialogueTreeOwner() = default;
     // The copy has the original's tree and actor bindings, and is not running.
-    DialogueTreeOwner(const DialogueTreeOwner& other);
 
     // Raised by every dialogue. The reset registry drops their listeners.
     static Event<DialogueTreeOwner&> onDialogueStarted;
@@ -146,10 +145,10 @@ private:
     std::uint64_t request_ = 0;                 // the request waited on; 0: none
     std::uint64_t lastRequest_ = 0;
     OwnedFn<void(bool)> finished_;
-    bool running_ = false;
-    bool paused_ = false;
-    bool waiting_ = false;   // a request for the current node is out
-    bool stepping_ = false;  // Step runs: answers given inside it are picked up by its loop
+    RunTime<bool> running_;
+    RunTime<bool> paused_;
+    RunTime<bool> waiting_;   // a request for the current node is out
+    RunTime<bool> stepping_;  // Step runs: answers given inside it are picked up by its loop
 };
 
 }  // namespace engine

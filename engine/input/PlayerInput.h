@@ -41,11 +41,6 @@ class PlayerInput : public Component {
 public:
     PlayerInput() = default;
     // A copy shares the actions and is a new user with no scheme yet.
-    PlayerInput(const PlayerInput& other)
-        : Component(other),
-          actions(other.actions),
-          defaultControlScheme(other.defaultControlScheme),
-          neverAutoSwitchControlSchemes(other.neverAutoSwitchControlSchemes) {}
 
     // (editor) The player's actions; enabled while the component is. The component restricts them to
     // the scheme in use (its binding group and devices).
@@ -73,8 +68,8 @@ private:
     void FollowDeviceInUse();
     void UseScheme(int index, InputDevice* device);
 
-    InputUser user_;
-    bool registered_ = false;
+    RunTime<InputUser> user_;
+    RunTime<bool> registered_;
 };
 
 }  // namespace engine

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 
+#include "engine/io/Files.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -110,7 +114,136 @@ void AddBoxTriangles(const Shape& box, float minUp, std::vector<float>& verts, s
     }
 }
 
+// 64-bit FNV-1a, over the bytes of plain values.
+class Hash {
+public:
+    void Add(const void* bytes, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 0x100000001b3ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Add(&v, sizeof v);
+    }
+    void Add(Vector3 v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+// The cache file: this header, then the Detour data. Numbers in the machine's own byte order: the
+// cache is made and read on one machine, and a file from another fails the magic or the key.
+constexpr char kCacheMagic[8] = {'D', 'N', 'N', 'A', 'V', 'M', 'S', 'H'};
+// Bumped whenever the build or this layout changes, so that older files count as stale.
+constexpr std::uint32_t kCacheFormat = 1;
+struct CacheHeader {
+    char magic[8];
+    std::uint32_t format;
+    std::int32_t polygons;
+    std::uint64_t key;
+    float min[3], max[3];
+    std::uint64_t dataSize;
+    std::uint64_t dataHash;
+};
+static_assert(std::is_trivially_copyable_v<CacheHeader>);
+
+std::uint64_t KeyOf(const NavMeshSources& sources, const NavMeshSettings& s) {
+    Hash h;
+    h.Add(kCacheFormat);
+    h.Add(int{DT_NAVMESH_VERSION});
+    for (float v : {s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope, s.cellSize, s.cellHeight}) h.Add(v);
+    h.Add(sources.min);
+    h.Add(sources.max);
+    h.Add(sources.ground);
+    h.Add(sources.solids.size());
+    for (const Shape& solid : sources.solids) {
+        h.Add(solid.kind);
+        h.Add(solid.center);
+        h.Add(solid.radius);
+        h.Add(solid.p0);
+        h.Add(solid.p1);
+        for (const Vector3& axis : solid.axis) h.Add(axis);
+        h.Add(solid.halfExtents);
+    }
+    return h.value();
+}
+
+std::uint64_t HashOf(const std::vector<unsigned char>& data) {
+    Hash h;
+    h.Add(data.data(), data.size());
+    return h.value();
+}
+
 }  // namespace
+
+struct NavMesh::Baked {
+    std::vector<unsigned char> data;  // as dtCreateNavMeshData lays it out
+    Vector3 min, max;
+    int polygons = 0;
+};
+
+std::optional<NavMesh::Baked> NavMesh::ReadCache(const std::string& file, std::uint64_t key) {
+    std::error_code ec;
+    if (!std::filesystem::exists(Files::PathOf(file), ec)) return std::nullopt;
+    auto damaged = [&](const std::string& why) -> std::optional<Baked> {
+        Log::Warning("NavMesh: the cache \"" + file + "\" is damaged (" + why + "); building the mesh again");
+        return std::nullopt;
+    };
+    std::ifstream in(Files::PathOf(file), std::ios::binary);
+    if (!in) return damaged("it cannot be opened");
+    CacheHeader header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        !std::equal(std::begin(kCacheMagic), std::end(kCacheMagic), header.magic))
+        return damaged("not a navigation mesh cache");
+    if (header.format != kCacheFormat || header.key != key) {
+        Log::Info("NavMesh: the cache \"" + file +
+                  "\" was made from other sources or settings; building again");
+        return std::nullopt;
+    }
+    constexpr std::uint64_t kLargest = 256u << 20;  // far beyond a mesh of 4096 x 4096 cells
+    if (header.dataSize == 0 || header.dataSize > kLargest || header.polygons <= 0)
+        return damaged("its sizes are out of range");
+    Baked baked;
+    baked.data.resize(header.dataSize);
+    if (!in.read(reinterpret_cast<char*>(baked.data.data()), static_cast<std::streamsize>(header.dataSize)))
+        return damaged("it is cut short");
+    if (in.peek() != std::char_traits<char>::eof()) return damaged("it runs on past its data");
+    if (HashOf(baked.data) != header.dataHash) return damaged("its data do not match their checksum");
+    baked.min = {header.min[0], header.min[1], header.min[2]};
+    baked.max = {header.max[0], header.max[1], header.max[2]};
+    baked.polygons = header.polygons;
+    return baked;
+}
+
+void NavMesh::WriteCache(const std::string& file, std::uint64_t key, const Baked& baked) {
+    CacheHeader header{};
+    std::copy(std::begin(kCacheMagic), std::end(kCacheMagic), header.magic);
+    header.format = kCacheFormat;
+    header.polygons = baked.polygons;
+    header.key = key;
+    header.min[0] = baked.min.x;
+    header.min[1] = baked.min.y;
+    header.min[2] = baked.min.z;
+    header.max[0] = baked.max.x;
+    header.max[1] = baked.max.y;
+    header.max[2] = baked.max.z;
+    header.dataSize = baked.data.size();
+    header.dataHash = HashOf(baked.data);
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(baked.data.data()), baked.data.size());
+    try {
+        Files::WriteAllTextAtomic(file, bytes);
+    } catch (const IoError& e) {
+        // Only the next start pays: it builds again.
+        Log::Warning(std::string("NavMesh: the cache cannot be written: ") + e.what());
+    }
+}
 
 struct NavMesh::Impl {
     Owned<dtNavMesh, dtFreeNavMesh> mesh;
@@ -120,6 +253,7 @@ struct NavMesh::Impl {
     Vector3 min, max;  // of the built mesh
     int polygons = 0;
     std::uint64_t version = 0;
+    bool fromCache = false;
 
     // The polygon nearest `p` and the point on it: searched near the point, then across the mesh.
     bool Nearest(Vector3 p, dtPolyRef& ref, Vector3& on) const {
@@ -145,7 +279,7 @@ NavMesh::~NavMesh() = default;
 NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
-bool NavMesh::Build(const NavMeshSources& sources, const NavMeshSettings& s) {
+bool NavMesh::Build(const NavMeshSources& sources, const NavMeshSettings& s, const std::string& cacheFile) {
     auto fail = [](const std::string& why) {
         Log::Error("NavMesh.Build: " + why + "; the mesh is left as it was");
         return false;
@@ -161,6 +295,16 @@ bool NavMesh::Build(const NavMeshSources& sources, const NavMeshSettings& s) {
         return fail("the covered box is empty or not finite");
     for (const Shape& solid : sources.solids)
         if (!Finite(solid.Min()) || !Finite(solid.Max())) return fail("a solid that is not finite");
+
+    const std::uint64_t key = cacheFile.empty() ? 0 : KeyOf(sources, s);
+    if (!cacheFile.empty()) {
+        if (std::optional<Baked> cached = ReadCache(cacheFile, key)) {
+            const std::string why = Adopt(*cached, s, true);
+            if (why.empty()) return true;
+            Log::Warning("NavMesh: the cache \"" + cacheFile + "\" cannot be used (" + why +
+                         "); building the mesh again");
+        }
+    }
 
     // One cell of room below the box, so a floor at its very bottom still has a span under it.
     const float bmin[3] = {sources.min.x, sources.min.y - s.cellHeight, sources.min.z};
@@ -286,27 +430,48 @@ bool NavMesh::Build(const NavMeshSources& sources, const NavMeshSettings& s) {
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("could not lay out the mesh data");
 
+    Baked baked;
+    baked.data.assign(data, data + dataSize);
+    dtFree(data);
+    baked.min = {polys->bmin[0], polys->bmin[1], polys->bmin[2]};
+    baked.max = {polys->bmax[0], polys->bmax[1], polys->bmax[2]};
+    baked.polygons = polys->npolys;
+    if (!cacheFile.empty()) WriteCache(cacheFile, key, baked);
+    if (const std::string why = Adopt(baked, s, false); !why.empty()) return fail(why);
+    return true;
+}
+
+std::string NavMesh::Adopt(const Baked& baked, const NavMeshSettings& s, bool cached) {
+    const auto size = static_cast<int>(baked.data.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(baked.data.size(), DT_ALLOC_PERM));
+    if (!data) return "out of memory for the mesh data";
+    std::copy(baked.data.begin(), baked.data.end(), data);
     auto built = std::make_unique<Impl>();
     built->mesh.reset(dtAllocNavMesh());
-    if (!built->mesh || dtStatusFailed(built->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    if (!built->mesh || dtStatusFailed(built->mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        return fail("could not load the mesh data");
+        return "could not load the mesh data";
     }
     built->query.reset(dtAllocNavMeshQuery());
     if (!built->query || dtStatusFailed(built->query->init(built->mesh.get(), kSearchNodes)))
-        return fail("out of memory for the path search");
+        return "out of memory for the path search";
     built->filter.setIncludeFlags(kWalkableFlag);
     built->settings = s;
-    built->min = {polys->bmin[0], polys->bmin[1], polys->bmin[2]};
-    built->max = {polys->bmax[0], polys->bmax[1], polys->bmax[2]};
-    built->polygons = polys->npolys;
+    built->min = baked.min;
+    built->max = baked.max;
+    built->polygons = baked.polygons;
     built->version = NextVersion();
+    built->fromCache = cached;
     impl_ = std::move(built);
-    return true;
+    return {};
 }
 
 bool NavMesh::IsBuilt() const {
     return impl_ != nullptr;
+}
+
+bool NavMesh::fromCache() const {
+    return impl_ && impl_->fromCache;
 }
 
 int NavMesh::PolygonCount() const {

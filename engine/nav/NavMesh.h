@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/physics/Shape.h"
@@ -71,9 +72,17 @@ public:
 
     // Builds the mesh from `sources`. On failure (settings or box that are not usable, more than
     // 4096 x 4096 cells, nothing walkable) logs why and keeps the mesh it had.
-    bool Build(const NavMeshSources& sources, const NavMeshSettings& settings);
+    // With a `cacheFile` (UTF-8 path in an existing folder) the built mesh is kept there under a key of
+    // its sources and settings, and a later build from the same sources and settings loads it instead
+    // of building. A file that is damaged (logged as a warning) or keyed to other sources or settings
+    // is never used: the mesh is built and the file replaced. A file that cannot be written is logged
+    // and costs only the next build.
+    bool Build(const NavMeshSources& sources, const NavMeshSettings& settings,
+               const std::string& cacheFile = {});
 
     bool IsBuilt() const;
+    // The latest successful build was loaded from its cache file.
+    bool fromCache() const;
     int PolygonCount() const;
     // Differs after every successful build, in every mesh of the process; 0 before the first.
     std::uint64_t version() const;
@@ -92,6 +101,12 @@ public:
 
 private:
     struct Impl;
+    struct Baked;
+    static std::optional<Baked> ReadCache(const std::string& file, std::uint64_t key);
+    static void WriteCache(const std::string& file, std::uint64_t key, const Baked& baked);
+    // Empty on success, else why the data cannot be used.
+    std::string Adopt(const Baked& baked, const NavMeshSettings& settings, bool cached);
+
     std::unique_ptr<Impl> impl_;
 };
 

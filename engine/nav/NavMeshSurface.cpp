@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {
@@ -23,13 +27,6 @@ bool Meets(Vector3 lo, Vector3 hi, const Shape& s) {
 }
 
 }  // namespace
-
-NavMeshSurface::NavMeshSurface(const NavMeshSurface& other)
-    : Component(other),
-      center(other.center),
-      size(other.size),
-      layerMask(other.layerMask),
-      settings(other.settings) {}
 
 NavMeshSurface::~NavMeshSurface() {
     std::erase(Active(), this);
@@ -57,7 +54,19 @@ bool NavMeshSurface::Build() {
         const Shape shape = c->WorldShape();
         if (Meets(sources.min, sources.max, shape)) sources.solids.push_back(shape);
     }
-    return mesh_.Build(sources, settings);
+    return mesh_.Build(sources, settings, CacheFile());
+}
+
+std::string NavMeshSurface::CacheFile() const {
+    // Named after the surface's place in its scene, so that each surface keeps one file however
+    // often its level changes.
+    std::string where = scene().name();
+    for (const Transform* t = &transform(); t; t = t->Parent()) where += "/" + t->gameObject().name();
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : where) h = (h ^ c) * 0x100000001b3ull;
+    char name[40];
+    std::snprintf(name, sizeof name, "NavMesh-%016llx.bin", static_cast<unsigned long long>(h));
+    return Application::PersistentDataPath() + "/" + name;
 }
 
 const NavMesh* NavMeshSurface::For(const Scene& scene) {

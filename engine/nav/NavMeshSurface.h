@@ -12,6 +12,7 @@
 // The agents of a scene use the mesh of its surface that built last and is active and enabled.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Scene.h"
@@ -21,16 +22,17 @@ namespace engine {
 class NavMeshSurface final : public Component {
 public:
     NavMeshSurface() = default;
-    // A copy has the settings; it builds its own mesh.
-    NavMeshSurface(const NavMeshSurface& other);
     ~NavMeshSurface() override;
+    // A copy has the settings; it builds its own mesh.
 
     Vector3 center;
     Vector3 size{100, 20, 100};  // full size, world units
     int layerMask = -1;          // all layers
     NavMeshSettings settings;
 
-    // Builds the mesh from the scene now. On failure logs why and keeps the mesh it had.
+    // Builds the mesh from the scene now, or loads it from the data folder when it was built there
+    // before from the same solids and settings (see NavMesh::Build: a damaged or outdated file is
+    // built again and replaced). On failure logs why and keeps the mesh it had.
     bool Build();
     const NavMesh& mesh() const { return mesh_; }
 
@@ -42,7 +44,10 @@ protected:
     void OnDisable() override;
 
 private:
-    NavMesh mesh_;
+    // In the data folder, one per surface by its scene's name and its path there.
+    std::string CacheFile() const;
+
+    RunTime<NavMesh> mesh_;
 };
 
 }  // namespace engine

@@ -78,9 +78,6 @@ bool Finite(Vector3 v) {
 
 }  // namespace
 
-CharacterController::CharacterController(const CharacterController& other)
-    : Collider(other), radius(other.radius), height(other.height) {}
-
 void CharacterController::OnEnable() {
     Collider::OnEnable();
     fallSpeed_ = 0;
@@ -93,7 +90,7 @@ Shape CharacterController::Capsule::At(Vector3 position) const {
 }
 
 CharacterController::Capsule CharacterController::Geometry(const detail::Pose& pose) const {
-    const float r = std::max(0.0f, radius) * std::max(std::fabs(pose.scale.x), std::fabs(pose.scale.z));
+    const float r = std::max(0.0f, radius.get()) * std::max(std::fabs(pose.scale.x), std::fabs(pose.scale.z));
     const float half = std::max(0.0f, height * std::fabs(pose.scale.y) * 0.5f - r);
     return {pose.Point(center) - pose.position, half, r};
 }
@@ -114,7 +111,8 @@ void CharacterController::Move(Vector3 motion) {
     const detail::Pose pose = detail::WorldPose(own);
     const Capsule capsule = Geometry(pose);
     // Only solids near the move can take part: those meeting the capsule's box from start to end,
-    // grown by its radius for the pushes on the way. The buffer is kept between moves.
+    // grown by its radius for the pushes on the way, as the broad phase finds them. The buffers are
+    // kept between moves.
     const Vector3 start = pose.position;
     const Shape from = capsule.At(start), to = capsule.At(start + motion);
     const float margin = capsule.radius + kGroundSkin;
@@ -122,8 +120,10 @@ void CharacterController::Move(Vector3 motion) {
     const Vector3 reachMin = Lowest(from.Min(), to.Min()) - grow;
     const Vector3 reachMax = Highest(from.Max(), to.Max()) + grow;
     static std::vector<Solid> solids;
+    static std::vector<Collider*> near;
     solids.clear();
-    for (const Collider* c : detail::PhysicsWorld::Get().Colliders()) {
+    detail::PhysicsWorld::Get().Near(reachMin, reachMax, near);
+    for (const Collider* c : near) {
         if (c->isTrigger || c->transform().IsChildOf(own)) continue;
         const Collider::Placed& placed = c->Placement();
         Solid s{placed.shape, placed.min, placed.max, false};
@@ -203,7 +203,7 @@ void CharacterController::Move(Vector3 motion) {
     const auto frame = static_cast<std::int64_t>(Time::frameCount());
     if (moveFrame_ != frame) {
         moveFrame_ = frame;
-        moved_ = {};
+        moved_ = Vector3{};
         moveDelta_ = Time::deltaTime();
     }
     moved_ += pos - start;

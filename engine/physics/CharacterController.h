@@ -22,12 +22,11 @@ class CharacterController final : public Collider {
 public:
     CharacterController() = default;
     // A copy starts at rest.
-    CharacterController(const CharacterController& other);
 
     static constexpr float kGravity = -9.81f;  // units per second squared, along y
 
-    float radius = 0.5f;  // local; scaled by the larger of the object's x and z scale
-    float height = 2;     // local, end to end with the caps; scaled by the y scale
+    ShapeSetting<float> radius = 0.5f;  // local; scaled by the larger of the object's x and z scale
+    ShapeSetting<float> height = 2.0f;  // local, end to end with the caps; scaled by the y scale
 
     // Moves by `motion` (world units), no gravity. A motion that is not finite is refused with an error.
     void Move(Vector3 motion);
@@ -56,14 +55,14 @@ private:
     };
     Capsule Geometry(const detail::Pose& pose) const;
 
-    bool grounded_ = false;
-    float fallSpeed_ = 0;  // units per second, negative down
-    std::uint64_t gravityFrame_ = 0;
-    std::int64_t moveFrame_ = -2;  // frame of the latest move
-    Vector3 moved_;                // displacement within that frame
-    float moveDelta_ = 0;          // that frame's scaled delta
+    RunTime<bool> grounded_;
+    RunTime<float> fallSpeed_;  // units per second, negative down
+    RunTime<std::uint64_t> gravityFrame_;
+    RunTime<std::int64_t, -2> moveFrame_;  // frame of the latest move
+    RunTime<Vector3> moved_;               // displacement within that frame
+    RunTime<float> moveDelta_;             // that frame's scaled delta
     // The movers this one touched after its last move: a contact that goes on pushes it out no more.
-    std::vector<const Collider*> contacts_;
+    RunTime<std::vector<const Collider*>> contacts_;
 };
 
 }  // namespace engine

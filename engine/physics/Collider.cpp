@@ -9,11 +9,6 @@
 namespace engine {
 namespace {
 
-std::uint64_t NextSerial() {
-    static std::uint64_t next = 0;
-    return ++next;
-}
-
 float Largest(float a, float b) {
     return std::max(std::fabs(a), std::fabs(b));
 }
@@ -28,12 +23,14 @@ Vector3 AxisVector(int axis) {
 
 }  // namespace
 
-Collider::Collider() : serial_(NextSerial()) {
-    Physics::RegisterFrameHooks();
+std::uint64_t Collider::NextSerial() {
+    static std::uint64_t next = 0;
+    return ++next;
 }
 
-Collider::Collider(const Collider& other)
-    : Component(other), isTrigger(other.isTrigger), center(other.center), serial_(NextSerial()) {}
+Collider::Collider() {
+    Physics::RegisterFrameHooks();
+}
 
 Collider::~Collider() {
     detail::PhysicsWorld::Get().Forget(*this);
@@ -70,14 +67,14 @@ Shape SphereCollider::WorldShape() const {
     const detail::Pose pose = detail::WorldPose(transform());
     const Vector3 s = pose.scale;
     return Shape::Sphere(pose.Point(center),
-                         std::max(0.0f, radius) * std::max(Largest(s.x, s.y), std::fabs(s.z)));
+                         std::max(0.0f, radius.get()) * std::max(Largest(s.x, s.y), std::fabs(s.z)));
 }
 
 Shape CapsuleCollider::WorldShape() const {
     const detail::Pose pose = detail::WorldPose(transform());
-    const int along = static_cast<int>(direction);
+    const int along = static_cast<int>(direction.get());
     const float across = Largest(Along(pose.scale, (along + 1) % 3), Along(pose.scale, (along + 2) % 3));
-    const float r = std::max(0.0f, radius) * across;
+    const float r = std::max(0.0f, radius.get()) * across;
     const float half = std::max(0.0f, height * std::fabs(Along(pose.scale, along)) * 0.5f - r);
     const Vector3 c = pose.Point(center);
     const Vector3 axis = UnitRotation(pose.rotation) * AxisVector(along);

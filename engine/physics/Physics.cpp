@@ -10,8 +10,10 @@ namespace {
 
 std::vector<Collider*> Query(const Shape& query, int layerMask) {
     const Vector3 lo = query.Min(), hi = query.Max();
+    static std::vector<Collider*> near;  // kept between queries
+    detail::PhysicsWorld::Get().Near(lo, hi, near);
     std::vector<Collider*> found;
-    for (Collider* c : detail::PhysicsWorld::Get().Colliders()) {
+    for (Collider* c : near) {
         if (!InLayerMask(c->gameObject().layer(), layerMask)) continue;
         const Collider::Placed& placed = c->Placement();
         if (lo.x > placed.max.x || placed.min.x > hi.x || lo.y > placed.max.y || placed.min.y > hi.y ||

@@ -30,6 +30,53 @@ void PhysicsWorld::Add(Collider& c) {
                          [](const Collider* x, std::uint64_t serial) { return x->serial_ < serial; });
     colliders_.insert(at, &c);
     c.inWorld_ = true;
+    // Placed at the next look: the code that made it may set its shape first.
+    unplaced_.push_back(&c);
+    c.indexedBy_ = &c.transform();
+    byTransform_[c.indexedBy_].push_back(&c);
+    Transform::RecordMoves(true);
+}
+
+void PhysicsWorld::Unindex(Collider& c) {
+    grid_.Erase(c);
+    std::erase(unplaced_, &c);
+    const auto it = byTransform_.find(c.indexedBy_);
+    c.indexedBy_ = nullptr;
+    if (it == byTransform_.end()) return;
+    std::erase(it->second, &c);
+    if (it->second.empty()) byTransform_.erase(it);
+}
+
+void PhysicsWorld::Replace(Collider& c) {
+    const Collider::Placed& placed = c.Placement();
+    grid_.Place(c, placed.min, placed.max);
+}
+
+void PhysicsWorld::Sync() {
+    for (Collider* c : unplaced_) Replace(*c);
+    unplaced_.clear();
+    if (shapeEditsSeen_ != shapeEdits) {
+        // Shape settings are plain values that say only that one of them changed somewhere.
+        shapeEditsSeen_ = shapeEdits;
+        for (Collider* c : colliders_) Replace(*c);
+    }
+    // A transform that moved moves every collider on it and under it.
+    Transform::TakeMoved(moved_);
+    for (const Transform* t : moved_) {
+        walk_.assign(1, const_cast<Transform*>(t));
+        while (!walk_.empty()) {
+            const Transform* at = walk_.back();
+            walk_.pop_back();
+            if (const auto it = byTransform_.find(at); it != byTransform_.end())
+                for (Collider* c : it->second) Replace(*c);
+            walk_.insert(walk_.end(), at->Children().begin(), at->Children().end());
+        }
+    }
+}
+
+void PhysicsWorld::Near(Vector3 min, Vector3 max, std::vector<Collider*>& out) {
+    Sync();
+    grid_.Gather(min, max, colliders_, out);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -37,6 +84,7 @@ void PhysicsWorld::Remove(Collider& c) {
     if (!c.inWorld_) return;
     c.inWorld_ = false;
     std::erase(colliders_, &c);
+    Unindex(c);
     std::vector<Contact> ended;
     std::erase_if(contacts_, [&](const Contact& k) {
         if (k.a != &c && k.b != &c) return false;
@@ -57,6 +105,7 @@ void PhysicsWorld::Forget(Collider& c) {
     if (c.inWorld_) {
         c.inWorld_ = false;
         std::erase(colliders_, &c);
+        Unindex(c);
         std::erase_if(contacts_, [&](const Contact& k) { return k.a == &c || k.b == &c; });
     }
     for (Pending& p : pending_)
@@ -64,39 +113,35 @@ void PhysicsWorld::Forget(Collider& c) {
 }
 
 void PhysicsWorld::Step() {
+    Sync();
     stepping_ = true;
-    const std::size_t n = colliders_.size();
-    shapes_.resize(n);
-    mins_.resize(n);
-    maxs_.resize(n);
-    std::vector<std::size_t> triggers;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Collider::Placed& placed = colliders_[i]->Placement();
-        shapes_[i] = placed.shape;
-        mins_[i] = placed.min;
-        maxs_[i] = placed.max;
-        if (colliders_[i]->isTrigger) triggers.push_back(i);
-    }
-    // Pairs with at least one trigger, on two different objects, as indices in creation order.
-    std::vector<std::pair<std::size_t, std::size_t>> touching;
-    for (std::size_t t : triggers) {
-        for (std::size_t j = 0; j < n; ++j) {
-            if (j == t || (j < t && colliders_[j]->isTrigger)) continue;  // a pair of triggers counts once
-            if (&colliders_[j]->gameObject() == &colliders_[t]->gameObject()) continue;
-            if (!BoundsMeet(mins_[t], maxs_[t], mins_[j], maxs_[j])) continue;
-            if (Overlaps(shapes_[t], shapes_[j])) touching.emplace_back(std::min(t, j), std::max(t, j));
+    // Pairs with at least one trigger, on two different objects, by creation order.
+    std::vector<std::pair<Collider*, Collider*>> touching;
+    for (Collider* t : colliders_) {
+        if (!t->isTrigger) continue;
+        const Collider::Placed& own = t->Placement();
+        grid_.Gather(own.min, own.max, colliders_, near_);
+        for (Collider* other : near_) {
+            // A pair of triggers counts once.
+            if (other == t || (other->serial_ < t->serial_ && other->isTrigger)) continue;
+            if (&other->gameObject() == &t->gameObject()) continue;
+            const Collider::Placed& placed = other->Placement();
+            if (!BoundsMeet(own.min, own.max, placed.min, placed.max)) continue;
+            if (Overlaps(own.shape, placed.shape))
+                touching.push_back(other->serial_ < t->serial_ ? std::pair{other, t} : std::pair{t, other});
         }
     }
-    std::sort(touching.begin(), touching.end());
+    std::sort(touching.begin(), touching.end(), [](const auto& x, const auto& y) {
+        return std::pair{x.first->serial_, x.second->serial_} <
+               std::pair{y.first->serial_, y.second->serial_};
+    });
 
     // Both lists are in creation order of (a, b): one merge tells entered, stayed and left pairs apart.
     auto key = [](const Collider* a, const Collider* b) { return std::pair{a->serial_, b->serial_}; };
     std::vector<Contact> next;
     next.reserve(touching.size());
     std::size_t old = 0;
-    for (const auto& [i, j] : touching) {
-        Collider* a = colliders_[i];
-        Collider* b = colliders_[j];
+    for (const auto& [a, b] : touching) {
         const auto k = key(a, b);
         for (; old < contacts_.size() && key(contacts_[old].a, contacts_[old].b) < k; ++old) {
             const Contact& gone = contacts_[old];

@@ -3,8 +3,10 @@
 // delivery. One per process; the engine's own physics files use it, game code uses Physics.h.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/physics/BroadPhase.h"
 #include "engine/physics/Collider.h"
 
 namespace engine::detail {
@@ -26,6 +28,9 @@ public:
     // In creation order.
     const std::vector<Collider*>& Colliders() const { return colliders_; }
     bool Stepping() const { return stepping_; }
+    // Sets `out` to the colliders in the world whose bounds may meet the box (a superset of those
+    // that do, as they are now), in creation order.
+    void Near(Vector3 min, Vector3 max, std::vector<Collider*>& out);
 
     void Add(Collider& collider);
     // Ends the collider's contacts; their exits are delivered now unless its scene is being unloaded.
@@ -57,12 +62,22 @@ private:
 
     Contact* Find(const Collider& a, const Collider& b, std::uint64_t id);
     static void Notify(Collider& side, Event event, Collider& other);
+    // Brings the broad phase up to date with every pose and shape change since it was last asked.
+    void Sync();
+    void Replace(Collider& c);
+    void Unindex(Collider& c);
+
+    BroadPhase grid_;
+    std::vector<Collider*> unplaced_;  // joined since the last Sync
+    // The world's colliders by the transform of their object, to follow what moved.
+    std::unordered_map<const Transform*, std::vector<Collider*>> byTransform_;
+    std::uint64_t shapeEditsSeen_ = 0;
+    std::vector<Transform*> moved_, walk_;
+    std::vector<Collider*> near_;
 
     std::vector<Collider*> colliders_;
     std::vector<Contact> contacts_;  // by (a, b) creation order
     std::vector<Pending> pending_;
-    std::vector<Shape> shapes_;  // per step, parallel to colliders_
-    std::vector<Vector3> mins_, maxs_;
     std::uint64_t nextContact_ = 1;
     bool stepping_ = false;
 };

@@ -21,7 +21,6 @@ public:
 
     DamageNumber() = default;
     // A copy starts with no spawns of its own.
-    DamageNumber(const DamageNumber& other) : Component(other) {}
 
     void Spawn(Vector3 position, float number);
 
@@ -31,8 +30,8 @@ public:
     const std::deque<DamageNumberSpawn>& recentSpawns() const { return recent_; }
 
 private:
-    std::size_t count_ = 0;
-    std::deque<DamageNumberSpawn> recent_;
+    RunTime<std::size_t> count_;
+    RunTime<std::deque<DamageNumberSpawn>> recent_;
 };
 
 }  // namespace engine

@@ -10,7 +10,6 @@ class ParticleSystem final : public Component {
 public:
     ParticleSystem() = default;
     // A copy is not playing until it is played or activated with playOnAwake.
-    ParticleSystem(const ParticleSystem& other) : Component(other), playOnAwake(other.playOnAwake) {}
 
     bool playOnAwake = true;  // starts each time the system becomes active and enabled
 
@@ -29,8 +28,8 @@ protected:
 private:
     void StartOne();
 
-    bool playing_ = false;
-    int playCount_ = 0;
+    RunTime<bool> playing_;
+    RunTime<int> playCount_;
 };
 
 // The renderer of a particle system. `flip` mirrors the particles along each axis whose value is 1.

@@ -10,6 +10,11 @@
 //   OnDestroy  once, when it or its object is destroyed.
 // Include "engine/scene/Scene.h" to use components; it defines the lookup templates.
 //
+// Instantiate copies a component with its copy constructor. Leave that the compiler's: the members
+// set in the editor or by a template's builder are then copied without a line of their own, and the
+// run-time members (state, caches, handles made at run time, routines) are wrapped in RunTime
+// (engine/scene/RunTime.h), which a clone starts afresh.
+//
 // A component that overrides Update or LateUpdate declares it in its public section:
 //   static constexpr bool kUpdates = true;      // Update runs every frame
 //   static constexpr bool kLateUpdates = true;  // LateUpdate runs every frame
@@ -25,6 +30,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/RunTime.h"
 #include "engine/signal/Lifetime.h"
 
 namespace engine {

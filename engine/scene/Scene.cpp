@@ -301,6 +301,28 @@ void Transform::SetRotation(Quaternion world) {
     Touch();
 }
 
+Transform::~Transform() {
+    if (movedSlot_ != kNotMoved) moved_[movedSlot_] = nullptr;
+}
+
+void Transform::RecordMoves(bool on) {
+    if (!on) {
+        std::vector<Transform*> dropped;
+        TakeMoved(dropped);
+    }
+    recordMoves_ = on;
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    for (Transform* t : moved_) {
+        if (!t) continue;
+        t->movedSlot_ = kNotMoved;
+        out.push_back(t);
+    }
+    moved_.clear();
+}
+
 std::uint64_t Transform::poseStamp() const {
     std::uint64_t stamp = version_;
     for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->version_);

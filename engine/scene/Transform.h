@@ -17,6 +17,7 @@ class SceneObject;
 class Transform : public Trackable {
 public:
     explicit Transform(SceneObject& owner) : object_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -78,6 +79,13 @@ public:
     // that of any transform above it. Equal stamps mean an unchanged world pose. Main thread only.
     std::uint64_t poseStamp() const;
 
+    // While recording, every transform whose local pose or parent changes is noted once until the
+    // notes are taken, so a consumer can follow what moved without looking at every transform (the
+    // world poses of its descendants changed as well). Taking hands over the live ones, oldest first.
+    // Main thread only.
+    static void RecordMoves(bool on);
+    static void TakeMoved(std::vector<Transform*>& out);
+
     // A stamp of the make-up of the tree this transform is the root of: it grows whenever an object
     // of the tree is added, removed, re-parented, re-ordered, activated or deactivated, or one of its
     // components is added, destroyed, enabled or disabled, and when TouchTree is called on any of its
@@ -92,8 +100,17 @@ private:
     void Detach();
     // Every change takes the next number of one process-wide count, so the largest along the chain
     // to the root changes whenever any pose on it does.
-    void Touch() { version_ = ++versionCount_; }
+    void Touch() {
+        version_ = ++versionCount_;
+        if (recordMoves_ && movedSlot_ == kNotMoved) {
+            movedSlot_ = moved_.size();
+            moved_.push_back(this);
+        }
+    }
     static inline std::uint64_t versionCount_ = 0;
+    static constexpr std::size_t kNotMoved = static_cast<std::size_t>(-1);
+    static inline bool recordMoves_ = false;
+    static inline std::vector<Transform*> moved_;  // a destroyed one leaves nullptr
     static inline std::uint64_t treeCount_ = 0;
 
     SceneObject* object_;
@@ -103,6 +120,7 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     std::uint64_t version_ = ++versionCount_;
+    std::size_t movedSlot_ = kNotMoved;  // in moved_
     std::uint64_t treeStamp_ = ++treeCount_;
 };
 

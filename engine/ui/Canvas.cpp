@@ -38,16 +38,13 @@ void TouchChangedInputs(const Scene& scene) {
 
 }  // namespace
 
-Canvas::Canvas() : created_(++canvasCount) {
-    EventSystem::RegisterFrameStep();
+std::uint64_t Canvas::NextCreated() {
+    return ++canvasCount;
 }
 
-Canvas::Canvas(const Canvas& other)
-    : Component(other),
-      referenceResolution(other.referenceResolution),
-      sortingOrder(other.sortingOrder),
-      created_(++canvasCount),
-      scaleFactor_(other.scaleFactor_) {}
+Canvas::Canvas() {
+    EventSystem::RegisterFrameStep();
+}
 
 void Canvas::OnEnable() {
     auto& enabled = Enabled();

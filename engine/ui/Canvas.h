@@ -23,7 +23,6 @@ namespace engine::ui {
 class Canvas : public Component {
 public:
     Canvas();
-    Canvas(const Canvas& other);
 
     // The size the interface is designed for; the screen fitting reads it.
     Vector2 referenceResolution{1920, 1080};
@@ -58,11 +57,13 @@ private:
     static void CollectRootCanvases(std::vector<Canvas*>& out);
     void Layout();
 
-    std::uint64_t created_;      // creation order among canvases
-    std::uint64_t laidOut_ = 0;  // the tree stamp its last layout left
+    static std::uint64_t NextCreated();
+
+    RunTime<std::uint64_t, &Canvas::NextCreated> created_;  // creation order among canvases
+    RunTime<std::uint64_t> laidOut_;                        // the tree stamp its last layout left
     float scaleFactor_ = 1;
-    int drivenWidth_ = 0, drivenHeight_ = 0;
-    float drivenScale_ = 0;
+    RunTime<int> drivenWidth_, drivenHeight_;
+    RunTime<float> drivenScale_;
 };
 
 }  // namespace engine::ui

@@ -94,14 +94,6 @@ EventSystem::EventSystem() {
     RegisterFrameStep();
 }
 
-EventSystem::EventSystem(const EventSystem& other)
-    : Component(other),
-      sendNavigationEvents(other.sendNavigationEvents),
-      repeatDelay(other.repeatDelay),
-      repeatRate(other.repeatRate),
-      moveDeadzone(other.moveDeadzone),
-      dragThreshold(other.dragThreshold) {}
-
 EventSystem* EventSystem::current() {
     auto& systems = Enabled();
     std::erase_if(systems, [](const Handle<EventSystem>& h) { return !h; });

@@ -73,7 +73,6 @@ private:
 class EventSystem : public Component {
 public:
     EventSystem();
-    EventSystem(const EventSystem& other);
 
     // The event system enabled last that is still enabled, or nullptr.
     static EventSystem* current();
@@ -120,13 +119,13 @@ private:
     bool ProcessText(const std::string& typed);
     void ProcessMove(Vector2 navigate, float realDelta);
 
-    Handle<SceneObject> selected_;
-    bool selecting_ = false;
-    PointerEventData pointer_;
-    bool pointerDown_ = false;
-    MoveDirection lastMove_ = MoveDirection::None;
-    float heldFor_ = 0;
-    float nextRepeat_ = 0;
+    RunTime<Handle<SceneObject>> selected_;
+    RunTime<bool> selecting_;
+    RunTime<PointerEventData> pointer_;
+    RunTime<bool> pointerDown_;
+    RunTime<MoveDirection, MoveDirection::None> lastMove_;
+    RunTime<float> heldFor_;
+    RunTime<float> nextRepeat_;
 };
 
 }  // namespace engine::ui

@@ -67,8 +67,6 @@ protected:
     virtual Inputs LayoutInputs() const;
 
     LayoutGroup() = default;
-    LayoutGroup(const LayoutGroup& other)
-        : Component(other), padding(other.padding), childAlignment(other.childAlignment) {}
 
     struct Place {
         float position;  // from the group's upper-left corner, inwards
@@ -92,10 +90,10 @@ private:
                    const std::vector<Place>& places) const;
     void Apply(Axis axis, const std::vector<RectTransform*>& children, const std::vector<Place>& places);
 
-    std::vector<Applied> applied_[2];
-    bool replace_ = false;
-    Inputs seenInputs_{};
-    bool seen_ = false;
+    RunTime<std::array<std::vector<Applied>, 2>> applied_;
+    RunTime<bool> replace_;
+    RunTime<Inputs> seenInputs_;
+    RunTime<bool> seen_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

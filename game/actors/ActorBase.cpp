@@ -18,12 +18,6 @@ constexpr const char* kBeHit = "_BeHit";
 const engine::Vector3 kDamageTextOffset{0, 1, -0.2f};
 }  // namespace
 
-ActorBase::ActorBase(const ActorBase& other)
-    : Component(other),
-      actorValue(other.actorValue),
-      actorRenderer(other.actorRenderer),
-      actorController(other.actorController) {}
-
 void ActorBase::Init() {
     isDie = false;
     if (!actorValue) engine::Log::Error("ActorBase \"" + gameObject().name() + "\" has no ActorValue");

@@ -25,21 +25,21 @@ class ActorBase : public engine::Component {
 public:
     ActorBase() = default;
     // A copy takes the editor data (its companions); it starts as a fresh, uninitialised actor.
-    ActorBase(const ActorBase& other);
 
     engine::Handle<ActorValue> actorValue;  // (editor)
-    float currentHealth = 0;                // set by Init; the killing hit may leave it below 0
-    MultiBool invincible;                   // while any owner holds it, every hit is refused
-    bool isDie = false;
+    engine::RunTime<float> currentHealth;   // set by Init; the killing hit may leave it below 0
+    engine::RunTime<MultiBool> invincible;  // while any owner holds it, every hit is refused
+    engine::RunTime<bool> isDie;
     engine::Handle<ActorRenderer> actorRenderer;          // (editor) the shown model; mirrored to face
     engine::Handle<ActorControllerBase> actorController;  // (editor)
-    std::vector<engine::Handle<engine::MeshRenderer>> meshRenderers;  // what the hit flash tints; by Init
-    MultiBool disableBeatBack;                 // while any owner holds it, the actor is never knocked back
-    double lastHitTime = -999;                 // seconds of scaled time of the last accepted hit
-    std::optional<HitMessage> lastHitMessage;  // the last accepted hit
-    VoidNullFunction OnHpChangeEvent;          // whenever health may have changed
-    VoidNullFunction OnHitEvent;               // after each accepted hit, the killing one too
-    engine::WaitForSecondsRealtime hitWait{0.03f};  // every step of every flash waits on it
+    engine::RunTime<std::vector<engine::Handle<engine::MeshRenderer>>>
+        meshRenderers;                            // what the hit flash tints; by Init
+    engine::RunTime<MultiBool> disableBeatBack;   // while any owner holds it, the actor is never knocked back
+    engine::RunTime<double, -999.0> lastHitTime;  // seconds of scaled time of the last accepted hit
+    engine::RunTime<std::optional<HitMessage>> lastHitMessage;  // the last accepted hit
+    VoidNullFunction OnHpChangeEvent;                           // whenever health may have changed
+    VoidNullFunction OnHitEvent;  // after each accepted hit, the killing one too
+    engine::RunTime<engine::WaitForSecondsRealtime, 0.03f> hitWait;  // every step of every flash waits on it
 
     // Alive, at full health, with its companions bound. Overrides call it first.
     virtual void Init();
@@ -62,7 +62,7 @@ protected:
 private:
     void SetBeHit(float value);
 
-    bool tinted_ = false;  // the renderers show the flash now
+    engine::RunTime<bool> tinted_;  // the renderers show the flash now
 };
 
 }  // namespace game

@@ -18,19 +18,6 @@ const engine::Vector3 kLootOffset{0, 0.5f, 0};
 constexpr float kDieEffectSeconds = 2;
 }  // namespace
 
-EnemyActor::EnemyActor(const EnemyActor& other)
-    : ActorBase(other),
-      EnemyWarning(other),
-      DayNightActor(other),
-      hpBar(other.hpBar),
-      isActive(other.isActive),
-      lookAtVelocity(other.lookAtVelocity),
-      isBoss(other.isBoss),
-      dayDropConfigs(other.dayDropConfigs),
-      nightDropConfigs(other.nightDropConfigs),
-      attackObjects(other.attackObjects),
-      warningAnim(other.warningAnim) {}
-
 EnemyController* EnemyActor::enemyController() const {
     return dynamic_cast<EnemyController*>(actorController.Get());
 }
@@ -53,7 +40,7 @@ void EnemyActor::Init() {
         saveData = &saveOwner_->enemySaveDatas.try_emplace(actorId).first->second;
     } else {
         engine::Log::Error("EnemyActor " + actorId + ": there is no world state, its death is not kept");
-        ownRecord_ = {};
+        ownRecord_ = EnemySaveData{};
         saveData = &ownRecord_;
     }
     if (saveData->isDie) isDie = true;

@@ -31,7 +31,6 @@ public:
 
     EnemyActor() = default;
     // A copy takes the editor data; it is a fresh enemy, not initialised and without a record.
-    EnemyActor(const EnemyActor& other);
 
     engine::Handle<engine::BarImage> hpBar;    // (editor) its parent object is the bar as a whole
     bool isActive = true;                      // not read by the game
@@ -40,8 +39,8 @@ public:
     std::vector<ItemWeight> dayDropConfigs;    // (editor) the drop table of a death by day
     std::vector<ItemWeight> nightDropConfigs;  // (editor) the drop table of a death by night
     std::vector<engine::Handle<AttackObject>> attackObjects;  // (editor) not read: the tree tasks name theirs
-    EnemySaveData* saveData = nullptr;             // this enemy's record in the world state, set by Init
-    std::string actorId;                           // the scene-object id, set by Init
+    engine::RunTime<EnemySaveData*> saveData;      // this enemy's record in the world state, set by Init
+    engine::RunTime<std::string> actorId;          // the scene-object id, set by Init
     engine::Handle<engine::Animator> warningAnim;  // (editor) the warning mark over the enemy
 
     // The actor's controller as an enemy's; none when it has another kind.
@@ -69,9 +68,9 @@ private:
     // empty table (an error) or an entry without an id.
     void Drop();
 
-    std::shared_ptr<MapSaveData> saveOwner_;  // keeps `saveData` valid
-    EnemySaveData ownRecord_;                 // the record without a world state, never stored
-    engine::TweenPtr dissolve_;
+    engine::RunTime<std::shared_ptr<MapSaveData>> saveOwner_;  // keeps `saveData` valid
+    engine::RunTime<EnemySaveData> ownRecord_;  // the record without a world state, never stored
+    engine::RunTime<engine::TweenPtr> dissolve_;
 };
 
 }  // namespace game

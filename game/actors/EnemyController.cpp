@@ -9,14 +9,6 @@
 
 namespace game {
 
-EnemyController::EnemyController(const EnemyController& other)
-    : ActorControllerBase(other),
-      aiPath(other.aiPath),
-      onlyOneBehavior(other.onlyOneBehavior),
-      behaviorTreeDay(other.behaviorTreeDay),
-      behaviorTreeNight(other.behaviorTreeNight),
-      behaviorTree(other.behaviorTree) {}
-
 void EnemyController::Init(ActorBase& owner) {
     ActorControllerBase::Init(owner);
     enemyActor = dynamic_cast<EnemyActor*>(&owner);
@@ -28,9 +20,9 @@ void EnemyController::Init(ActorBase& owner) {
         else
             bb->AddVariable<ActorBase*>("selfActor", &owner);
         if (bb->Has("initPosition"))
-            bb->SetValue("initPosition", initPosition);
+            bb->SetValue("initPosition", initPosition.value());
         else
-            bb->AddVariable("initPosition", initPosition);
+            bb->AddVariable("initPosition", initPosition.value());
     }
 
     Unsubscribe();

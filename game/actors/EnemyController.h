@@ -31,19 +31,19 @@ public:
 
     EnemyController() = default;
     // A copy takes the editor data; it is not initialised.
-    EnemyController(const EnemyController& other);
 
     engine::Handle<engine::NavMeshAgent> aiPath;                     // (editor)
     bool onlyOneBehavior = false;                                    // not read by the game
     std::shared_ptr<const engine::BehaviourTree> behaviorTreeDay;    // (editor)
     std::shared_ptr<const engine::BehaviourTree> behaviorTreeNight;  // (editor)
     engine::Handle<engine::BehaviourTreeOwner> behaviorTree;         // (editor) runs the current tree
-    bool aiPathEnable = false;
-    engine::Vector3 initPosition;  // set by Init; a revival moves the enemy back here
-    bool isInit = false;
-    engine::Handle<EnemyActor> enemyActor;           // the actor when it is an enemy
-    engine::Handle<engine::Transform> aiPathTarget;  // followed while path following is on; may be none
-    float lastChangeAIPathEnableTime = -99;          // when path following was last switched
+    engine::RunTime<bool> aiPathEnable;
+    engine::RunTime<engine::Vector3> initPosition;  // set by Init; a revival moves the enemy back here
+    engine::RunTime<bool> isInit;
+    engine::RunTime<engine::Handle<EnemyActor>> enemyActor;  // the actor when it is an enemy
+    engine::RunTime<engine::Handle<engine::Transform>>
+        aiPathTarget;  // followed while path following is on; may be none
+    engine::RunTime<float, -99.0f> lastChangeAIPathEnableTime;  // when path following was last switched
 
     // Called by the actor's Init (a revival calls it again); holds one subscription to the value
     // refresh and one to the day/night change however often it runs.
@@ -70,9 +70,9 @@ protected:
 private:
     void Unsubscribe();
 
-    engine::Handle<engine::Component> dayNight_;  // the day/night state subscribed to
-    engine::Handle<engine::Component> values_;    // the value component subscribed to
-    bool awake_ = false;                          // has had its first activation
+    engine::RunTime<engine::Handle<engine::Component>> dayNight_;  // the day/night state subscribed to
+    engine::RunTime<engine::Handle<engine::Component>> values_;    // the value component subscribed to
+    engine::RunTime<bool> awake_;                                  // has had its first activation
 };
 
 }  // namespace game

@@ -18,14 +18,6 @@ engine::Vector3 Lerp(engine::Vector3 a, engine::Vector3 b, float u) {
 }
 }  // namespace
 
-Loot::Loot(const Loot& other)
-    : Component(other),
-      upwardsForce(other.upwardsForce),
-      gravity(other.gravity),
-      parabolicDuration(other.parabolicDuration),
-      getAudio(other.getAudio),
-      spriteRenderer(other.spriteRenderer) {}
-
 const Loot* Loot::Template() {
     const GM* gm = GM::ins;
     if (!gm || !gm->usefulAssets.lootPrefab) return nullptr;

@@ -27,19 +27,18 @@ public:
 
     Loot() = default;
     // A copy takes the template's settings; it holds no item.
-    Loot(const Loot& other);
 
-    engine::Handle<engine::Transform> playerTrans;  // set by Init
-    float upwardsForce = 5;                         // units per second: the hop's first upward speed
-    float gravity = -9.8f;                          // units per second squared during the hop
-    float parabolicDuration = 1;                    // seconds of the flight
-    engine::Vector3 velocity;                       // the hop's, set by Init
-    bool isFalling = true;
-    engine::Vector3 startPos;                               // where the loot appeared, set by Init
-    AudioObject getAudio;                                   // (template) as the item reaches the bag
-    std::string lastIconPath;                               // the address of the latest icon request
-    engine::Handle<engine::SpriteRenderer> spriteRenderer;  // (template) shows the icon
-    std::shared_ptr<const BagItemConfig> config;            // set by Init
+    engine::RunTime<engine::Handle<engine::Transform>> playerTrans;  // set by Init
+    float upwardsForce = 5;                     // units per second: the hop's first upward speed
+    float gravity = -9.8f;                      // units per second squared during the hop
+    float parabolicDuration = 1;                // seconds of the flight
+    engine::RunTime<engine::Vector3> velocity;  // the hop's, set by Init
+    engine::RunTime<bool, true> isFalling;
+    engine::RunTime<engine::Vector3> startPos;                     // where the loot appeared, set by Init
+    AudioObject getAudio;                                          // (template) as the item reaches the bag
+    engine::RunTime<std::string> lastIconPath;                     // the address of the latest icon request
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;         // (template) shows the icon
+    engine::RunTime<std::shared_ptr<const BagItemConfig>> config;  // set by Init
 
     // A loot of `itemId` from the pool at `position`; none (and nothing dropped) when the item table
     // lacks the id (the table logs it) or there is no loot template.
@@ -56,7 +55,7 @@ public:
 private:
     void StartHop();
 
-    std::uint64_t iconRequest_ = 0;  // numbers the icon requests: only the latest is shown
+    engine::RunTime<std::uint64_t> iconRequest_;  // numbers the icon requests: only the latest is shown
 };
 
 }  // namespace game

@@ -38,17 +38,6 @@ const std::vector<std::string>& PlayerActor::RebirthLines() {
     return lines;
 }
 
-PlayerActor::PlayerActor(const PlayerActor& other)
-    : ActorBase(other),
-      ItemWearer(other),
-      PlayerEquipment(other),
-      attackParent(other.attackParent),
-      hitImpulseSource(other.hitImpulseSource),
-      hitAudio(other.hitAudio),
-      playerUI(other.playerUI),
-      dieCamera(other.dieCamera),
-      dieAudio(other.dieAudio) {}
-
 PlayerValue* PlayerActor::playerActorValue() const {
     return dynamic_cast<PlayerValue*>(actorValue.Get());
 }
@@ -125,7 +114,7 @@ void PlayerActor::FinishRestore() {
 
 void PlayerActor::ClampHealth() {
     const PlayerValue* value = playerActorValue();
-    currentHealth = std::clamp(currentHealth, 0.0f, std::max(0.0f, value ? value->maxHealth : 0.0f));
+    currentHealth = std::clamp(currentHealth.value(), 0.0f, std::max(0.0f, value ? value->maxHealth : 0.0f));
     OnHpChangeEvent.Raise();
 }
 

@@ -44,17 +44,16 @@ public:
 
     PlayerActor() = default;
     // A copy takes the editor data; it holds no record and no tools.
-    PlayerActor(const PlayerActor& other);
 
     engine::Handle<engine::Transform> attackParent;                // (editor) scaled by attackRange
     engine::Handle<engine::CameraImpulseSource> hitImpulseSource;  // (editor) shakes on a hit
     AudioObject hitAudio;                                          // (editor)
     engine::Handle<PlayerUI> playerUI;                             // (editor) the speech line
-    std::shared_ptr<PlayerSaveData> saveData;                      // loaded or made by Init
+    engine::RunTime<std::shared_ptr<PlayerSaveData>> saveData;     // loaded or made by Init
     engine::Handle<engine::SceneObject> dieCamera;                 // (editor) shown while dead
     AudioObject dieAudio;                                          // (editor)
     // The worn tools by slot, in the order they were put on (a slot refilled keeps its place).
-    OrderedMap<EquipCellType, engine::Handle<ToolObject>> allTools;
+    engine::RunTime<OrderedMap<EquipCellType, engine::Handle<ToolObject>>> allTools;
     VoidNullFunction OnPlayerEquipChangeEvent;  // after every change of the equipment record
 
     PlayerValue* playerActorValue() const;
@@ -115,15 +114,17 @@ private:
                   const VoidToolObjectFunction& addSuccess);
     void FinishRestore();
 
-    OrderedMap<EquipCellType, std::uint64_t> pendingEquips;  // the latest request per slot still loading
-    std::uint64_t equipRequests = 0;
-    std::map<std::uint64_t, std::function<void()>> settledCalls;  // WearItem's callbacks by request
+    engine::RunTime<OrderedMap<EquipCellType, std::uint64_t>>
+        pendingEquips;  // the latest request per slot still loading
+    engine::RunTime<std::uint64_t> equipRequests;
+    engine::RunTime<std::map<std::uint64_t, std::function<void()>>>
+        settledCalls;  // WearItem's callbacks by request
     // The saved equipment being put on at start-up: its requests still loading, the saved health and
     // the health held meanwhile (hits taken before the restore count against the saved health).
-    std::vector<std::uint64_t> restoreRequests;
-    bool restoring = false;
-    float restoredHp = 0;
-    float heldHp = 0;
+    engine::RunTime<std::vector<std::uint64_t>> restoreRequests;
+    engine::RunTime<bool> restoring;
+    engine::RunTime<float> restoredHp;
+    engine::RunTime<float> heldHp;
 };
 
 }  // namespace game

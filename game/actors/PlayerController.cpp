@@ -33,15 +33,6 @@ InputPanelBase* Panel() {
 
 }  // namespace
 
-PlayerController::PlayerController(const PlayerController& other)
-    : ActorControllerBase(other),
-      attackDirTip(other.attackDirTip),
-      rushEfx(other.rushEfx),
-      rushEfxRenderer(other.rushEfxRenderer),
-      rushAudio(other.rushAudio),
-      attackObjects(other.attackObjects),
-      shakeSource(other.shakeSource) {}
-
 PlayerController::~PlayerController() = default;
 
 PlayerActor* PlayerController::playerActor() const {

@@ -28,6 +28,11 @@ namespace game {
 
 class PlayerActor;
 
+// The owner that holds invincibility through a dash: every controller, a copy too, has its own.
+inline engine::OwnerToken NewRushLocker() {
+    return engine::OwnerToken::New("rush");
+}
+
 class PlayerController : public ActorControllerBase {
 public:
     static constexpr bool kUpdates = true;
@@ -38,19 +43,18 @@ public:
     static constexpr float kInvincibleShare = 0.8f;  // of rushTime
 
     PlayerController() = default;
-    // A copy takes the editor data; it has no input until Init.
-    PlayerController(const PlayerController& other);
     ~PlayerController() override;
+    // A copy takes the editor data; it has no input until Init.
 
     engine::Handle<engine::Transform> attackDirTip;  // (editor) forward: the last walking direction
     engine::Handle<engine::ParticleSystem> rushEfx;  // (editor)
     engine::Handle<engine::ParticleSystemRenderer> rushEfxRenderer;  // (editor) flipped on x facing left
     AudioObject rushAudio;                                           // (editor)
-    engine::OwnerToken rushvIncibleLocker = engine::OwnerToken::New("rush");  // holds invincible in a dash
+    engine::RunTime<engine::OwnerToken, &NewRushLocker> rushvIncibleLocker;  // holds invincible in a dash
     std::vector<engine::Handle<AttackObject>> attackObjects;  // (editor) the combo steps in order
-    double lastAttackTime = 0;  // s of scaled time at which the last step started
-    engine::Handle<engine::CameraImpulseSource> shakeSource;      // (editor) shakes on a hitting swing
-    engine::Handle<InteractiveObjectBase> currentInteractiveObj;  // in reach; none
+    engine::RunTime<double> lastAttackTime;  // s of scaled time at which the last step started
+    engine::Handle<engine::CameraImpulseSource> shakeSource;  // (editor) shakes on a hitting swing
+    engine::RunTime<engine::Handle<InteractiveObjectBase>> currentInteractiveObj;  // in reach; none
 
     PlayerActor* playerActor() const;
 
@@ -81,17 +85,18 @@ private:
     void SetRushCdFill(float fill) const;
     void ShowInteractiveButton(bool shown) const;
 
-    std::unique_ptr<InputSystemControls> controls;
-    InputSystemControls::GamingActions inputMap;
-    bool waitSetPosition = false;
-    engine::Vector3 setPosition;
-    bool isRushing = false;
-    double lastRushTime = 0;         // s of scaled time: the current or last dash's start
-    double lastRushDoneTime = -999;  // s of scaled time: the last dash's end
-    bool isRushIncibleing = false;
-    engine::Handle<AttackObject> currentAttack;
-    int attackIndex = 0;
-    double lastNoSuccessAttackInputTime = -999;  // s of scaled time of the buffered press; -999: none
+    engine::RunTime<std::unique_ptr<InputSystemControls>> controls;
+    engine::RunTime<InputSystemControls::GamingActions> inputMap;
+    engine::RunTime<bool> waitSetPosition;
+    engine::RunTime<engine::Vector3> setPosition;
+    engine::RunTime<bool> isRushing;
+    engine::RunTime<double> lastRushTime;              // s of scaled time: the current or last dash's start
+    engine::RunTime<double, -999.0> lastRushDoneTime;  // s of scaled time: the last dash's end
+    engine::RunTime<bool> isRushIncibleing;
+    engine::RunTime<engine::Handle<AttackObject>> currentAttack;
+    engine::RunTime<int> attackIndex;
+    engine::RunTime<double, -999.0>
+        lastNoSuccessAttackInputTime;  // s of scaled time of the buffered press; -999: none
 };
 
 }  // namespace game

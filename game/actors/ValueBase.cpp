@@ -74,9 +74,6 @@ std::int32_t Saturate(std::int64_t v) {
 
 }  // namespace
 
-ValueBase::ValueBase(const ValueBase& other)
-    : Component(other), ValueCommandParser(other), dontRevertValueList(other.dontRevertValueList) {}
-
 const ValueFieldTable& ValueBase::FieldTable() {
     static const ValueFieldTable table = {DAYNIGHT_VALUE_FIELD(ValueBase, dontRevertValueList),
                                           DAYNIGHT_VALUE_FIELD(ValueBase, OnValueRefreshEvent)};

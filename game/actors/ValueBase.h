@@ -94,7 +94,6 @@ public:
 
     ValueBase() = default;
     // A copy takes the editor data; it is not initialised and holds no commands.
-    ValueBase(const ValueBase& other);
 
     // (editor) Fields left out of the recorded defaults, unless their name contains "_NotChange".
     // A field left out is not restored by a refresh, so its commands pile up on it.
@@ -158,12 +157,12 @@ private:
     // A speed-up percentage as a cooldown factor. Nothing calls it yet.
     static float Fast2Cd(float fast) { return 1 / (fast / 100 + 1); }
 
-    std::vector<ValueChangeCommand> setData;
-    std::vector<ValueChangeCommand> addData;
-    std::vector<ValueChangeCommand> multiData;
-    bool isInit = false;
-    std::vector<std::pair<const ValueField*, DefaultValue>> defaultValues;  // in field order
-    OwnerMap<ValueChangeCommand> ChangeValueTemporaryDic;
+    engine::RunTime<std::vector<ValueChangeCommand>> setData;
+    engine::RunTime<std::vector<ValueChangeCommand>> addData;
+    engine::RunTime<std::vector<ValueChangeCommand>> multiData;
+    engine::RunTime<bool> isInit;
+    engine::RunTime<std::vector<std::pair<const ValueField*, DefaultValue>>> defaultValues;  // in field order
+    engine::RunTime<OwnerMap<ValueChangeCommand>> ChangeValueTemporaryDic;
 };
 
 }  // namespace game

@@ -3,9 +3,9 @@
 // code to the managers (GM::ins). It holds the game state and is the only writer of the global time
 // scale.
 //
-// The start-up sequence touches every subsystem, so it is written above them all (GameBoot, given to
-// the manager by the scene that creates it). Fields whose types live in higher subsystems are declared
-// here with those types forward-declared.
+// The start-up sequence touches every subsystem, so it is written above them all (the steps of
+// game/startup, run by the GameBoot that the scene creating the manager gives it). Fields whose types
+// live in higher subsystems are declared here with those types forward-declared.
 
 #include <functional>
 #include <memory>

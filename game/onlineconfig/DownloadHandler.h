@@ -17,7 +17,6 @@ public:
 
     DownloadHandler() = default;
     // A copy starts with no requests of its own.
-    DownloadHandler(const DownloadHandler& other) : engine::Component(other) {}
 
     // The folder of the icons, under the persistent data path.
     static std::string IconFolder();
@@ -34,7 +33,7 @@ protected:
     void Update() override { http_.Poll(); }
 
 private:
-    engine::HttpClient http_;
+    engine::RunTime<engine::HttpClient> http_;
 };
 
 }  // namespace game::OnlineConfigMng

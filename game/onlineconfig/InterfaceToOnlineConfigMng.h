@@ -28,14 +28,12 @@ public:
 
     InterfaceToOnlineConfigMng() = default;
     // A copy keeps the address and starts with no download, listener or manager.
-    InterfaceToOnlineConfigMng(const InterfaceToOnlineConfigMng& other)
-        : engine::Component(other), onlineConfigURL(other.onlineConfigURL) {}
 
     engine::Event<const std::optional<std::string>&> OnDownloadOnlineConfigFinish;
     std::string onlineConfigURL;
-    std::string platformId;
-    std::string languageId;
-    std::unique_ptr<OnlineConfigMng::OnlineConfigManager> onlineConfigManager;
+    engine::RunTime<std::string> platformId;
+    engine::RunTime<std::string> languageId;
+    engine::RunTime<std::unique_ptr<OnlineConfigMng::OnlineConfigManager>> onlineConfigManager;
 
     // Keeps the ids, starts the download and listens for its end with InitOnlineConfigManager. Each
     // call starts one download and adds one more listener.
@@ -51,7 +49,7 @@ protected:
 private:
     engine::Routine GetOnlineConfigFromServer();
 
-    engine::HttpClient http_;
+    engine::RunTime<engine::HttpClient> http_;
 };
 
 }  // namespace game

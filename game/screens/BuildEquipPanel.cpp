@@ -42,25 +42,6 @@ void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
 
 }  // namespace
 
-BuildEquipPanel::BuildEquipPanel(const BuildEquipPanel& other)
-    : UIPanelBase(other),
-      typeGroup(other.typeGroup),
-      equipListGroup(other.equipListGroup),
-      equipCreatGroup(other.equipCreatGroup),
-      animTime(other.animTime),
-      wuqiRedPoint(other.wuqiRedPoint),
-      fangjuRedPoint(other.fangjuRedPoint),
-      shipinRedPoint(other.shipinRedPoint),
-      equipList(other.equipList),
-      noCanCreatEquipGo(other.noCanCreatEquipGo),
-      creatTitleIcon(other.creatTitleIcon),
-      creatTitleDesc(other.creatTitleDesc),
-      creatPartsUI(other.creatPartsUI),
-      creatButton(other.creatButton),
-      dayIcon(other.dayIcon),
-      nightIcon(other.nightIcon),
-      creatItemAudio(other.creatItemAudio) {}
-
 void BuildEquipPanel::Show(bool isFirstOpen, const PanelArgs& args) {
     UIPanelBase::Show(isFirstOpen, args);
     ShowTween(ShowTweenType::DownUpMove);

@@ -38,30 +38,29 @@ public:
 
     BuildEquipPanel() = default;
     // A copy takes the editor data; it shows no view yet.
-    BuildEquipPanel(const BuildEquipPanel& other);
 
     engine::Handle<engine::ui::CanvasGroup> typeGroup;        // (editor) the type list
     engine::Handle<engine::ui::CanvasGroup> equipListGroup;   // (editor) the recipe list
     engine::Handle<engine::ui::CanvasGroup> equipCreatGroup;  // (editor) the recipe detail
     float animTime = 0.4f;                                    // seconds of the view animations
-    int panelState = 0;                                       // 1 type list, 2 recipe list, 3 recipe detail
-    std::vector<engine::TweenPtr> showHideTypePanelTweens;
+    engine::RunTime<int> panelState;                          // 1 type list, 2 recipe list, 3 recipe detail
+    engine::RunTime<std::vector<engine::TweenPtr>> showHideTypePanelTweens;
     engine::Handle<engine::SceneObject> wuqiRedPoint;       // (editor) "武器"
     engine::Handle<engine::SceneObject> fangjuRedPoint;     // (editor) "防具"
     engine::Handle<engine::SceneObject> shipinRedPoint;     // (editor) "饰品"
-    std::string currentSelectType;                          // the tag of the recipe list
+    engine::RunTime<std::string> currentSelectType;         // the tag of the recipe list
     std::vector<engine::Handle<CommonUIItem>> equipList;    // (editor) recipe rows; the first is the template
     engine::Handle<engine::SceneObject> noCanCreatEquipGo;  // (editor) shown when the recipe list is empty
-    std::vector<engine::TweenPtr> showHideEquipListPanelTweens;
+    engine::RunTime<std::vector<engine::TweenPtr>> showHideEquipListPanelTweens;
     engine::Handle<ItemIcon> creatTitleIcon;          // (editor) the item of the detail
     engine::Handle<engine::ui::Text> creatTitleDesc;  // (editor) its value lines and description
     std::vector<engine::Handle<CommonUIItem>>
         creatPartsUI;                      // (editor) material rows; the first is the template
     engine::Handle<ButtonEx> creatButton;  // (editor) interactable when every material is there in full
-    std::shared_ptr<engine::Sprite> dayIcon, nightIcon;       // (editor) a material found by day / by night
-    std::shared_ptr<const BagItemConfig> currentSelectEquip;  // the item of the detail
-    AudioObject creatItemAudio;                               // (editor)
-    std::vector<engine::TweenPtr> showHideCreatPanelTweens;
+    std::shared_ptr<engine::Sprite> dayIcon, nightIcon;  // (editor) a material found by day / by night
+    engine::RunTime<std::shared_ptr<const BagItemConfig>> currentSelectEquip;  // the item of the detail
+    AudioObject creatItemAudio;                                                // (editor)
+    engine::RunTime<std::vector<engine::TweenPtr>> showHideCreatPanelTweens;
 
     // `args` is not read.
     void Show(bool isFirstOpen, const PanelArgs& args) override;
@@ -88,8 +87,9 @@ public:
     bool IsCrafting() const { return crafting_; }
 
 private:
-    bool crafting_ = false;
-    std::uint64_t detailGeneration_ = 0;  // counts detail views, so a late drop-place sprite is not shown
+    engine::RunTime<bool> crafting_;
+    engine::RunTime<std::uint64_t>
+        detailGeneration_;  // counts detail views, so a late drop-place sprite is not shown
 };
 
 }  // namespace game

@@ -6,16 +6,6 @@
 
 namespace game {
 
-CommonConfirmPanel::CommonConfirmPanel(const CommonConfirmPanel& other)
-    : UIPanelBase(other),
-      blueButton1(other.blueButton1),
-      blueButton2(other.blueButton2),
-      redButton1(other.redButton1),
-      redButton2(other.redButton2),
-      rightButton(other.rightButton),
-      wrongButton(other.wrongButton),
-      text(other.text) {}
-
 ButtonEx* CommonConfirmPanel::ButtonOf(ButtonType buttonType) const {
     switch (buttonType) {
         case ButtonType::BlueButton1:

@@ -29,7 +29,6 @@ public:
     };
 
     CommonConfirmPanel() = default;
-    CommonConfirmPanel(const CommonConfirmPanel& other);
 
     // (editor) The six buttons, children of one parent in the order navigation links them.
     engine::Handle<ButtonEx> blueButton1;

@@ -28,22 +28,6 @@ void ChangeGameState(GameState state) {
 
 }  // namespace
 
-DialogueOverlay::DialogueOverlay(const DialogueOverlay& other)
-    : Component(other),
-      PointerClickHandler(other),
-      skipOnInput(other.skipOnInput),
-      waitForInput(other.waitForInput),
-      subtitlesGroup(other.subtitlesGroup),
-      actorSpeech(other.actorSpeech),
-      actorName(other.actorName),
-      actorPortrait(other.actorPortrait),
-      waitInputIndicator(other.waitInputIndicator),
-      subtitleDelays(other.subtitleDelays),
-      typingSounds(other.typingSounds),
-      optionsGroup(other.optionsGroup),
-      optionButton(other.optionButton),
-      _localSource(other._localSource) {}
-
 engine::AudioSource& DialogueOverlay::localSource() {
     if (!_localSource) _localSource = &gameObject().AddComponent<engine::AudioSource>();
     return *_localSource;
@@ -107,7 +91,7 @@ void DialogueOverlay::OnDialogueStarted(engine::DialogueTreeOwner&) {}
 
 void DialogueOverlay::StopShowing() {
     engine::StopAllRoutines(*this);
-    countDown_ = {};
+    countDown_ = engine::RoutineHandle{};
     isWaitingChoice = false;
     if (playSource) playSource->Stop();
     // The next line shows the box again; a stale indicator would show with it while it types.
@@ -312,7 +296,7 @@ void DialogueOverlay::Finalize(const engine::MultipleChoiceRequestInfo& info, in
     // which an older countdown must never answer for.
     isWaitingChoice = false;
     engine::StopRoutine(countDown_);
-    countDown_ = {};
+    countDown_ = engine::RoutineHandle{};
     if (optionsGroup) SetMassAlpha(*optionsGroup, 1);
     SetShown(optionsGroup.Get(), false);
     SetShown(subtitlesGroup.Get(), false);

@@ -45,7 +45,6 @@ public:
     DialogueOverlay() = default;
     // The copy has the original's editor data and widgets (remapped inside a cloned tree); it shows
     // nothing and holds no subscription until it wakes.
-    DialogueOverlay(const DialogueOverlay& other);
 
     bool skipOnInput = false;   // (editor) a click finishes the typing at once, or cuts a voice short
     bool waitForInput = false;  // (editor) after a line, wait for a click instead of the final delay
@@ -57,15 +56,17 @@ public:
     SubtitleDelays subtitleDelays;
     std::vector<engine::AudioClipPtr> typingSounds;  // (editor) picked at random; empty: silent typing
     // The source playing the current voice clip (the speaker's own, or localSource); may be gone.
-    engine::Handle<engine::AudioSource> playSource;
+    engine::RunTime<engine::Handle<engine::AudioSource>> playSource;
     engine::Handle<engine::ui::RectTransform> optionsGroup;  // (editor) the choice box
     engine::Handle<engine::ui::Button> optionButton;         // (editor) the hidden template of an option
     // The option buttons of the current choice with their option indices, in order; kept until the
     // next choice or the end of the dialogue, its buttons may be gone.
-    std::optional<std::vector<std::pair<engine::Handle<engine::ui::Button>, int>>> cachedButtons;
-    engine::Vector2 originalSubsPosition;  // the subtitle box's world x, y when the overlay was made
-    bool isWaitingChoice = false;          // a countdown waits for a choice
-    bool anyKeyDown = false;               // a click arrived this frame; cleared at the end of each frame
+    engine::RunTime<std::optional<std::vector<std::pair<engine::Handle<engine::ui::Button>, int>>>>
+        cachedButtons;
+    engine::RunTime<engine::Vector2>
+        originalSubsPosition;               // the subtitle box's world x, y when the overlay was made
+    engine::RunTime<bool> isWaitingChoice;  // a countdown waits for a choice
+    engine::RunTime<bool> anyKeyDown;       // a click arrived this frame; cleared at the end of each frame
 
     // The overlay's own audio source, added to its object the first time it is needed.
     engine::AudioSource& localSource();
@@ -127,7 +128,7 @@ private:
     static void SetShown(const engine::Component* widget, bool shown);
 
     engine::Handle<engine::AudioSource> _localSource;
-    engine::RoutineHandle countDown_;
+    engine::RunTime<engine::RoutineHandle> countDown_;
 };
 
 // Builds an overlay under `canvas` (a canvas's object, or any object under one), its widgets named

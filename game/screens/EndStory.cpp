@@ -8,14 +8,6 @@
 
 namespace game {
 
-EndStory::EndStory(const EndStory& other)
-    : UIPanelBase(other),
-      anim(other.anim),
-      endDialogue(other.endDialogue),
-      animAudio(other.animAudio),
-      endTalkAudio(other.endTalkAudio),
-      zhizuoren(other.zhizuoren) {}
-
 void EndStory::Show(bool isFirstOpen, const PanelArgs& args) {
     if (zhizuoren) zhizuoren->SetActive(false);
     if (SceneSetup* setup = GM::ins ? GM::ins->sceneSetup.Get() : nullptr) {

@@ -23,7 +23,6 @@ public:
     static constexpr const char* kEndAnim = "EndAnim";
 
     EndStory() = default;
-    EndStory(const EndStory& other);
 
     engine::Handle<engine::Animator> anim;                  // (editor) plays the ending animation
     engine::Handle<engine::DialogueTreeOwner> endDialogue;  // (editor) holds the ending dialogue
@@ -39,7 +38,7 @@ public:
 private:
     void StartTalk();
 
-    engine::TweenPtr talk_;  // the wait for the animation's end
+    engine::RunTime<engine::TweenPtr> talk_;  // the wait for the animation's end
 };
 
 }  // namespace game

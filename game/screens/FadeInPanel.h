@@ -19,12 +19,10 @@ class FadeInPanel : public FadeInPanelBase {
 public:
     FadeInPanel() = default;
     // The copy takes the editor data; it stores no callback and subscribes when it is created.
-    FadeInPanel(const FadeInPanel& other)
-        : FadeInPanelBase(other), screenTransition(other.screenTransition) {}
 
-    engine::Handle<ScreenTransition> screenTransition;  // (editor)
-    engine::OwnedFn<void()> fadeOutCallback;            // called when an uncover ends
-    engine::OwnedFn<void()> fadeInCallBack;             // called when a cover ends
+    engine::Handle<ScreenTransition> screenTransition;         // (editor)
+    engine::RunTime<engine::OwnedFn<void()>> fadeOutCallback;  // called when an uncover ends
+    engine::RunTime<engine::OwnedFn<void()>> fadeInCallBack;   // called when a cover ends
 
     void FadeOut(engine::OwnedFn<void()> callback) override;
     void FadeIn(engine::OwnedFn<void()> callback) override;

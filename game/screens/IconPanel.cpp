@@ -13,15 +13,6 @@ const engine::RegisteredReset kReset{[] { IconPanel::alreadyShow = false; }};
 constexpr float kLoadReady = 0.9f;
 }  // namespace
 
-IconPanel::IconPanel(const IconPanel& other)
-    : Component(other),
-      anim(other.anim),
-      cg(other.cg),
-      isOtherScene(other.isOtherScene),
-      mainScene(other.mainScene),
-      autoClose(other.autoClose),
-      cameraGo(other.cameraGo) {}
-
 void IconPanel::Start() {
     if (isOtherScene) Show();
 }

@@ -27,7 +27,6 @@ public:
 
     IconPanel() = default;
     // The copy takes the editor data; it has no load under way.
-    IconPanel(const IconPanel& other);
 
     VoidNullFunction closeCallBack;              // raised after the logo's waits; nothing in the game sets it
     static bool alreadyShow;                     // set when a logo shows; nothing reads it
@@ -49,7 +48,7 @@ protected:
 private:
     static engine::Routine ShowRoutine(IconPanel* self);
 
-    engine::AsyncOperationPtr load_;  // the main scene's load
+    engine::RunTime<engine::AsyncOperationPtr> load_;  // the main scene's load
 };
 
 }  // namespace game

@@ -14,7 +14,6 @@ class InputPanel : public InputPanelBase {
 public:
     InputPanel() = default;
     // The copy takes the editor data; it follows the flag once it is started.
-    InputPanel(const InputPanel& other) : InputPanelBase(other), canvas(other.canvas) {}
 
     engine::Handle<engine::ui::Canvas> canvas;  // (editor) the controls' canvas; no code reads it
 
@@ -25,7 +24,7 @@ public:
     void ChangeHideState(bool hide);
 
 private:
-    bool subscribed_ = false;
+    engine::RunTime<bool> subscribed_;
 };
 
 }  // namespace game

@@ -20,19 +20,18 @@ public:
 
     JoyRenderer() = default;
     // The copy takes the editor data; it makes its own input view when it is created.
-    JoyRenderer(const JoyRenderer& other) : Component(other), joyTrans(other.joyTrans), btn(other.btn) {}
 
     engine::Handle<engine::Transform> joyTrans;   // (editor) the stick's knob; at rest at local (0, 0, 0)
-    engine::Vector2 defaultPos;                   // the graphic's world x, y when it was created
-    InputSystemControls::GamingActions inputMap;  // its own view of "Gaming"; never read
-    engine::Handle<engine::ui::Button> btn;       // (editor) no code reads it
+    engine::RunTime<engine::Vector2> defaultPos;  // the graphic's world x, y when it was created
+    engine::RunTime<InputSystemControls::GamingActions> inputMap;  // its own view of "Gaming"; never read
+    engine::Handle<engine::ui::Button> btn;                        // (editor) no code reads it
 
 protected:
     void Awake() override;
     void Update() override;
 
 private:
-    std::unique_ptr<InputSystemControls> controls_;
+    engine::RunTime<std::unique_ptr<InputSystemControls>> controls_;
 };
 
 }  // namespace game

@@ -25,12 +25,6 @@ public:
 
     MainUI() = default;
     // The copy takes the editor data and holds no subscription.
-    MainUI(const MainUI& other)
-        : UIPanelBase(other),
-          hpBar(other.hpBar),
-          hpBarParent(other.hpBarParent),
-          dayNightButton(other.dayNightButton),
-          damageScreenAnim(other.damageScreenAnim) {}
 
     engine::Handle<engine::ui::Image> hpBar;                // (editor) filled image: the health left
     engine::Handle<engine::ui::RectTransform> hpBarParent;  // (editor) the bar's frame
@@ -51,7 +45,7 @@ public:
 private:
     void ApplyDayNightButtonSetting();
 
-    bool subscribed_ = false;
+    engine::RunTime<bool> subscribed_;
 };
 
 }  // namespace game

@@ -49,13 +49,6 @@ public:
     static std::span<const Command> Commands();
 
     PausePanel() = default;
-    PausePanel(const PausePanel& other)
-        : UIPanelBase(other),
-          buttonParent(other.buttonParent),
-          audioSlider(other.audioSlider),
-          musicSlider(other.musicSlider),
-          dayNightButton(other.dayNightButton),
-          cheatInput(other.cheatInput) {}
 
     engine::Handle<engine::ui::RectTransform> buttonParent;  // (editor) the menu group
     engine::Handle<engine::ui::Slider> audioSlider;          // (editor) the sound volume
@@ -101,7 +94,7 @@ private:
     void KillMenuTweens();
     void AddToBag(const std::string& id, int count) const;
 
-    std::vector<engine::TweenPtr> menuTweens_;  // the menu group's entrance
+    engine::RunTime<std::vector<engine::TweenPtr>> menuTweens_;  // the menu group's entrance
 };
 
 // Registers the template of "PausePanel" at its panel address.

@@ -53,17 +53,6 @@ UIManager* Manager(const engine::Handle<UIManager>& kept) {
 
 }  // namespace
 
-SaveBuildPanel::SaveBuildPanel(const SaveBuildPanel& other)
-    : UIPanelBase(other),
-      buttonParent(other.buttonParent),
-      buttonParentCanvasGroup(other.buttonParentCanvasGroup),
-      buildName(other.buildName),
-      canCreatWeaponTag(other.canCreatWeaponTag),
-      sleepAudio(other.sleepAudio),
-      teleportAudio(other.teleportAudio),
-      transpotParent(other.transpotParent),
-      transportItems(other.transportItems) {}
-
 void SaveBuildPanel::Show(bool isFirstOpen, const PanelArgs& args) {
     UIPanelBase::Show(isFirstOpen, args);
     saveBuild = SaveBuildOf(args);

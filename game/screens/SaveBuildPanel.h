@@ -34,11 +34,10 @@ public:
 
     SaveBuildPanel() = default;
     // A copy takes the editor data; it is at no save point.
-    SaveBuildPanel(const SaveBuildPanel& other);
 
     engine::Handle<engine::ui::RectTransform> buttonParent;           // (editor) the menu's buttons
     engine::Handle<engine::ui::CanvasGroup> buttonParentCanvasGroup;  // (editor) the menu's fade
-    engine::Handle<SaveBuild> saveBuild;                              // where the panel was opened
+    engine::RunTime<engine::Handle<SaveBuild>> saveBuild;             // where the panel was opened
     engine::Handle<engine::ui::Text> buildName;                       // (editor) the title
     engine::Handle<engine::SceneObject>
         canCreatWeaponTag;      // (editor) on the craft button: something can be made
@@ -46,7 +45,7 @@ public:
     AudioObject teleportAudio;  // (editor) on arriving
     engine::Handle<engine::ui::RectTransform> transpotParent;  // (editor) the teleport list
     std::vector<engine::Handle<CommonUIItem>> transportItems;  // (editor) its rows; the first is the template
-    bool isShowingTrnasport = false;                           // the teleport list is open
+    engine::RunTime<bool> isShowingTrnasport;                  // the teleport list is open
     // Teleports in a row to the save point where the panel was opened; for the process, never saved.
     static int localteltportCount;
 
@@ -73,8 +72,8 @@ private:
     // The remarks on arriving where the panel was opened, by localteltportCount.
     static void Arrive(const std::string& target, const std::string& openedAt);
 
-    bool fading_ = false;
-    std::vector<engine::TweenPtr> buttonTweens_, transportTweens_;
+    engine::RunTime<bool> fading_;
+    engine::RunTime<std::vector<engine::TweenPtr>> buttonTweens_, transportTweens_;
 };
 
 // Opens "SaveBuildPanel" for a save point through GM::uiManager; what GM::saveBuildPanel holds.

@@ -17,8 +17,6 @@ class ScreenTransition : public engine::Component {
 public:
     ScreenTransition() = default;
     // The copy takes the editor data; it runs nothing and has no listeners.
-    ScreenTransition(const ScreenTransition& other)
-        : Component(other), cover(other.cover), coverTime(other.coverTime), uncoverTime(other.uncoverTime) {}
 
     engine::Handle<engine::ui::Image> cover;  // (editor) the full-screen image; its alpha is the coverage
     float coverTime = 0.5f;                   // (editor) seconds of real time
@@ -36,7 +34,7 @@ public:
 private:
     void Play(float target, float seconds, VoidNullFunction& finished);
 
-    engine::TweenPtr running_;
+    engine::RunTime<engine::TweenPtr> running_;
 };
 
 }  // namespace game

@@ -20,17 +20,12 @@ public:
     static constexpr bool kUpdates = true;
 
     AutoScroll() = default;
-    AutoScroll(const AutoScroll& other)
-        : Component(other),
-          uiPanelBase(other.uiPanelBase),
-          scrollRect(other.scrollRect),
-          spacing(other.spacing) {}
 
     engine::Handle<UIPanelBase> uiPanelBase;            // (editor, or found before the first frame)
     engine::Handle<engine::ui::ScrollRect> scrollRect;  // (editor, or its own object's)
     float spacing = 0;                                  // (editor) margin when an entry comes up from below
     // Declared with the list's other data; nothing reads them.
-    float viewportLeftX = 0, viewportLeftY = 0;
+    engine::RunTime<float> viewportLeftX, viewportLeftY;
     engine::TweenPtr slideTween;
 
 protected:
@@ -41,9 +36,9 @@ private:
     void BringIntoView(const engine::SceneObject& entry);
 
     bool haveInit = false;
-    std::array<engine::Vector3, 4> viewportWorldCorners{};
-    float viewportBottomY = 0, viewportUpY = 0;
-    engine::Handle<engine::SceneObject> lastSelectObject;  // the entry handled last
+    engine::RunTime<std::array<engine::Vector3, 4>> viewportWorldCorners;
+    engine::RunTime<float> viewportBottomY, viewportUpY;
+    engine::RunTime<engine::Handle<engine::SceneObject>> lastSelectObject;  // the entry handled last
 };
 
 }  // namespace game

@@ -20,8 +20,6 @@ public:
 
     AutoSetNavIgnorUnactive() = default;
     // A copy takes its own snapshot when it is made in its scene.
-    AutoSetNavIgnorUnactive(const AutoSetNavIgnorUnactive& other)
-        : Component(other), startSet(other.startSet) {}
 
     bool startSet = false;  // (editor) no behaviour reads it
 
@@ -33,7 +31,8 @@ protected:
 
 private:
     // In the order found: the control and its navigation when the component was made.
-    std::vector<std::pair<engine::Handle<engine::ui::Selectable>, engine::ui::Navigation>> defaultSetting;
+    engine::RunTime<std::vector<std::pair<engine::Handle<engine::ui::Selectable>, engine::ui::Navigation>>>
+        defaultSetting;
 };
 
 }  // namespace game

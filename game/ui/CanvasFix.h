@@ -15,7 +15,6 @@ public:
     static constexpr float maxRate = 16.0f / 9.0f;
 
     CanvasFix() = default;
-    CanvasFix(const CanvasFix& other) : Component(other), black(other.black) {}
 
     std::vector<engine::Handle<engine::SceneObject>> black;  // (editor) objects to show
 

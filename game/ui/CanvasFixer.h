@@ -24,8 +24,6 @@ public:
     static constexpr float kRootScale = 1.01f;
 
     CanvasFixer() = default;
-    CanvasFixer(const CanvasFixer& other)
-        : Component(other), canvasRoot(other.canvasRoot), masks(other.masks) {}
 
     engine::Handle<engine::ui::RectTransform> canvasRoot;  // (editor) the root of all panels
     std::vector<engine::Handle<engine::ui::Image>> masks;  // (editor) the black bands
@@ -42,7 +40,7 @@ private:
     void OnGameStateChange();
     void SetFieldOfView(float degrees);
 
-    bool isEnable = false;
+    engine::RunTime<bool> isEnable;
 };
 
 }  // namespace game

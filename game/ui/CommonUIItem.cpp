@@ -5,24 +5,6 @@
 
 namespace game {
 
-CommonUIItem::CommonUIItem(const CommonUIItem& other)
-    : Component(other),
-      image(other.image),
-      tmps(other.tmps),
-      buttons(other.buttons),
-      gameObjects(other.gameObjects),
-      behaviours(other.behaviours),
-      canvasGroup(other.canvasGroup),
-      toolConfig(other.toolConfig),
-      anim(other.anim),
-      layoutGroup(other.layoutGroup),
-      layoutGroups(other.layoutGroups),
-      itemIcons(other.itemIcons),
-      message(other.message),
-      id(other.id),
-      objectValue(other.objectValue),
-      button(other.button) {}
-
 void CommonUIItem::Init() {
     if (isInit) return;
     isInit = true;

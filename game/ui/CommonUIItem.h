@@ -35,7 +35,6 @@ class CommonUIItem : public engine::Component {
 public:
     CommonUIItem() = default;
     // A copy takes the slots (inside a cloned tree, the clone's own parts) and is not wired yet.
-    CommonUIItem(const CommonUIItem& other);
 
     std::vector<engine::Handle<engine::ui::Image>> image;               // (editor)
     std::vector<engine::Handle<engine::ui::Text>> tmps;                 // (editor)
@@ -67,7 +66,7 @@ private:
     void OnButtonClick();
     void OnButtonSelect();
 
-    bool isInit = false;
+    engine::RunTime<bool> isInit;
 };
 
 }  // namespace game

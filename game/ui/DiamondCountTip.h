@@ -12,7 +12,6 @@ namespace game {
 class DiamondCountTip : public engine::Component {
 public:
     DiamondCountTip() = default;
-    DiamondCountTip(const DiamondCountTip& other) : Component(other), text(other.text) {}
 
     engine::Handle<engine::ui::Text> text;  // (editor)
 

@@ -14,8 +14,6 @@ namespace game {
 class EditorLoginPanel : public UIPanelBase {
 public:
     EditorLoginPanel() = default;
-    EditorLoginPanel(const EditorLoginPanel& other)
-        : UIPanelBase(other), userIdInput(other.userIdInput), loginButton(other.loginButton) {}
 
     engine::Handle<engine::ui::InputField> userIdInput;  // (editor)
     engine::Handle<ButtonEx> loginButton;                // (editor) its clicks log in

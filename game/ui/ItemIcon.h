@@ -22,19 +22,13 @@ class ItemIcon : public engine::Component {
 public:
     ItemIcon() = default;
     // A copy takes the editor data; it shows no item and waits for no icon.
-    ItemIcon(const ItemIcon& other)
-        : Component(other),
-          image(other.image),
-          count(other.count),
-          nameText(other.nameText),
-          button(other.button) {}
 
-    engine::Handle<engine::ui::Image> image;          // (editor) the icon
-    engine::Handle<engine::ui::Text> count;           // (editor)
-    engine::Handle<engine::ui::Text> nameText;        // (editor)
-    engine::Handle<ButtonEx> button;                  // (editor)
-    VoidNullFunction LoadSpriteOver;                  // when an icon has arrived and shows
-    std::shared_ptr<const BagItemConfig> itemConfig;  // the item shown
+    engine::Handle<engine::ui::Image> image;                           // (editor) the icon
+    engine::Handle<engine::ui::Text> count;                            // (editor)
+    engine::Handle<engine::ui::Text> nameText;                         // (editor)
+    engine::Handle<ButtonEx> button;                                   // (editor)
+    VoidNullFunction LoadSpriteOver;                                   // when an icon has arrived and shows
+    engine::RunTime<std::shared_ptr<const BagItemConfig>> itemConfig;  // the item shown
 
     void SetConfig(std::shared_ptr<const BagItemConfig> item);
     // "×" and the count.
@@ -43,7 +37,7 @@ public:
 private:
     void LoadIcon(const std::string& path);
 
-    std::string lastIconPath;  // the latest icon request
+    engine::RunTime<std::string> lastIconPath;  // the latest icon request
 };
 
 }  // namespace game

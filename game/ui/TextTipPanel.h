@@ -18,7 +18,6 @@ public:
     static constexpr float kShowTime = 2;  // seconds of real time
 
     TextTipPanel() = default;
-    TextTipPanel(const TextTipPanel& other) : UIPanelBase(other), text(other.text) {}
 
     engine::Handle<engine::ui::Text> text;  // (editor) the message
 
@@ -26,7 +25,7 @@ public:
     void Close() override;
 
 private:
-    engine::TweenPtr hide_;  // the close when the time is up
+    engine::RunTime<engine::TweenPtr> hide_;  // the close when the time is up
 };
 
 }  // namespace game

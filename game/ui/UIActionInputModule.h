@@ -18,7 +18,6 @@ class UIActionInputModule : public engine::ui::UIInputModule {
 public:
     UIActionInputModule() = default;
     // A copy reads its own actions.
-    UIActionInputModule(const UIActionInputModule& other) : UIInputModule(other) {}
 
     // Characters typed (UTF-8; "\b" deletes, "\n" is the Return key), for the next frame.
     void TypeText(std::string_view utf8) { typed_ += utf8; }
@@ -31,8 +30,8 @@ protected:
     void OnDisable() override;
 
 private:
-    std::unique_ptr<InputActionsDefault> controls_;
-    std::string typed_;
+    engine::RunTime<std::unique_ptr<InputActionsDefault>> controls_;
+    engine::RunTime<std::string> typed_;
 };
 
 }  // namespace game

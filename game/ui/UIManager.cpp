@@ -29,20 +29,6 @@ std::vector<std::string>& TemplateNames() {
 }
 }  // namespace
 
-UIManager::UIManager(const UIManager& other)
-    : Component(other),
-      eventSystem(other.eventSystem),
-      canvasFixer(other.canvasFixer),
-      preLoadPanels(other.preLoadPanels),
-      actions(other.actions),
-      cancelAction(other.cancelAction),
-      tabLeft(other.tabLeft),
-      tabRight(other.tabRight),
-      pauseAction(other.pauseAction),
-      playerInput(other.playerInput),
-      loadingObj(other.loadingObj),
-      selectFramePrefab(other.selectFramePrefab) {}
-
 std::string UIManager::PanelAddress(const std::string& name) {
     std::string address = kUiPath;
     address.replace(address.find("{0}"), 3, name);

@@ -52,15 +52,14 @@ public:
 
     UIManager() = default;
     // A copy takes the editor data; what it registers and keeps starts empty.
-    UIManager(const UIManager& other);
 
     // The manager set by Init, until it is destroyed.
     static UIManager* instance() { return instance_; }
 
-    engine::Handle<engine::ui::Canvas> canvas;            // GM::mainCanvas, set by Init
-    engine::Handle<engine::ui::EventSystem> eventSystem;  // (editor) not used by the manager
-    engine::Handle<CanvasFixer> canvasFixer;              // (editor) initialised by Init
-    std::vector<std::string> preLoadPanels;               // (editor) loaded into the asset cache by Init
+    engine::RunTime<engine::Handle<engine::ui::Canvas>> canvas;  // GM::mainCanvas, set by Init
+    engine::Handle<engine::ui::EventSystem> eventSystem;         // (editor) not used by the manager
+    engine::Handle<CanvasFixer> canvasFixer;                     // (editor) initialised by Init
+    std::vector<std::string> preLoadPanels;  // (editor) loaded into the asset cache by Init
     // (editor) The asset that holds the four actions below; they are valid while it lives.
     std::shared_ptr<engine::InputActionAsset> actions;
     engine::InputAction* cancelAction =
@@ -72,18 +71,20 @@ public:
         playerInput;                                 // (editor) enabled by Init; its scheme drives the device
     engine::Handle<engine::SceneObject> loadingObj;  // (editor) the loading indicator of the login service
     // Every panel loaded or loading, by name; an empty handle while its load is pending.
-    std::map<std::string, engine::Handle<UIPanelBase>> panelDic;
+    engine::RunTime<std::map<std::string, engine::Handle<UIPanelBase>>> panelDic;
     // The open panels that take focus; the last is the top.
-    std::vector<engine::Handle<UIPanelBase>> selectablePanelStack;
+    engine::RunTime<std::vector<engine::Handle<UIPanelBase>>> selectablePanelStack;
     engine::Handle<UISelectFrame> selectFramePrefab;  // (editor) an inactive frame object of the scene
-    engine::Handle<UISelectFrame> selectFrame;        // the one live frame, made at the first selection
+    engine::RunTime<engine::Handle<UISelectFrame>>
+        selectFrame;  // the one live frame, made at the first selection
     // The panel that owns focus: the top of the stack after every push and after every removal that
     // leaves the stack non-empty; it is not cleared when the stack empties.
-    engine::Handle<UIPanelBase> currentSelectablePanel;
+    engine::RunTime<engine::Handle<UIPanelBase>> currentSelectablePanel;
     VoidInputDeviceFunction OnDeviceChanged;  // with the device, after every change and by Init
     // The device in use; MouseOrTouch at first.
     static InputDeviceType currentInputDevice;
-    engine::Handle<engine::ui::Selectable> globalLastSelected;  // the control last selected by SelectObj
+    engine::RunTime<engine::Handle<engine::ui::Selectable>>
+        globalLastSelected;  // the control last selected by SelectObj
 
     void Init();
     // Opens `panelName`; `callback` may be empty.
@@ -135,11 +136,11 @@ private:
     void PruneStack();
 
     static UIManager* instance_;
-    engine::Handle<UIPanelBase> globleLastSelectedPanel;  // the panel of globalLastSelected
+    engine::RunTime<engine::Handle<UIPanelBase>> globleLastSelectedPanel;  // the panel of globalLastSelected
     // The requests waiting for a pending load, in order: their arguments and callbacks.
-    std::map<std::string, std::vector<PendingShow>> argsDic;
+    engine::RunTime<std::map<std::string, std::vector<PendingShow>>> argsDic;
     // Names whose load delivered no panel: pending for good.
-    std::vector<std::string> failedLoads_;
+    engine::RunTime<std::vector<std::string>> failedLoads_;
 };
 
 template <class T>

@@ -55,16 +55,6 @@ engine::TweenPtr ScaleTo(engine::ui::RectTransform& rt, float end, float seconds
 
 }  // namespace
 
-UIPanelBase::UIPanelBase(const UIPanelBase& other)
-    : Component(other),
-      isTopPanel(other.isTopPanel),
-      defaultSelected(other.defaultSelected),
-      cantUnSelect(other.cantUnSelect),
-      canClose(other.canClose),
-      backGroundForTween(other.backGroundForTween),
-      canvasGroupForTween(other.canvasGroupForTween),
-      contentForTween(other.contentForTween) {}
-
 void UIPanelBase::KillTweens() {
     auto running = std::move(tweens_);
     tweens_.clear();

@@ -44,20 +44,19 @@ public:
     // How far the move animations travel, in canvas units.
     static constexpr float kMoveDistance = 1080;
 
-    VoidNullFunction OnCloseEvent;  // when the panel really closes
-    bool IsRegisterEvent = false;   // between RegisterEvent and RemoveEvent
-    bool isTopPanel = false;        // (editor) takes focus: joins the focus stack; its real close sounds
+    VoidNullFunction OnCloseEvent;          // when the panel really closes
+    engine::RunTime<bool> IsRegisterEvent;  // between RegisterEvent and RemoveEvent
+    bool isTopPanel = false;  // (editor) takes focus: joins the focus stack; its real close sounds
     engine::Handle<engine::ui::Selectable> defaultSelected;  // (editor) selected a frame after the show
     bool cantUnSelect = true;  // (editor) with focus and nothing selected, the selection comes back
     bool canClose = false;     // (editor) the manager's cancel action may close it
-    engine::Handle<engine::ui::Selectable>
+    engine::RunTime<engine::Handle<engine::ui::Selectable>>
         currentSelectableObject;                           // this panel's control holding the selection
     engine::Handle<engine::ui::Image> backGroundForTween;  // (editor)
     engine::Handle<engine::ui::CanvasGroup> canvasGroupForTween;  // (editor, optional)
     engine::Handle<engine::ui::RectTransform> contentForTween;    // (editor)
-    bool isAniming = false;                                       // while a show or close animation runs
+    engine::RunTime<bool> isAniming;                              // while a show or close animation runs
 
-    UIPanelBase(const UIPanelBase& other);
     ~UIPanelBase() override = default;
 
     // `isFirstOpen`: the manager has just made the panel. The base ignores `args`.
@@ -84,7 +83,7 @@ protected:
     UIPanelBase() = default;
     void Update() override;
 
-    engine::Handle<UIManager> uiManager;  // set at the first show
+    engine::RunTime<engine::Handle<UIManager>> uiManager;  // set at the first show
 
 private:
     static engine::Routine SelectDefaultNextFrame(UIPanelBase* self);
@@ -92,10 +91,10 @@ private:
     void KillTweens();
     void Track(const engine::TweenPtr& tween) { tweens_.push_back(tween); }
 
-    float contentStartY = 0;                // the content's anchored y at the first show
-    float backGoundStartA = 0;              // the background's alpha at the first show
-    std::vector<engine::TweenPtr> tweens_;  // the running animation's tweens
-    std::uint64_t openedOrder_ = 0;
+    engine::RunTime<float> contentStartY;                    // the content's anchored y at the first show
+    engine::RunTime<float> backGoundStartA;                  // the background's alpha at the first show
+    engine::RunTime<std::vector<engine::TweenPtr>> tweens_;  // the running animation's tweens
+    engine::RunTime<std::uint64_t> openedOrder_;
 };
 
 }  // namespace game

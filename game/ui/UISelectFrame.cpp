@@ -12,9 +12,6 @@ namespace game {
 using engine::Vector2;
 using engine::Vector3;
 
-UISelectFrame::UISelectFrame(const UISelectFrame& other)
-    : Component(other), trans(other.trans), corner(other.corner), render(other.render) {}
-
 float UISelectFrame::CornerScale(float w, float h) {
     return std::clamp((w + h) / 2 / 300, 1.0f, 3.0f);
 }

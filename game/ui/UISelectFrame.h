@@ -27,12 +27,12 @@ public:
 
     UISelectFrame() = default;
     // A copy takes the editor data only: it is not placed and was never initialised.
-    UISelectFrame(const UISelectFrame& other);
 
-    engine::Handle<engine::ui::RectTransform> trans;        // (editor) the frame's own rectangle
-    engine::Handle<engine::ui::RectTransform> target;       // the control it sits on; empty when off
-    engine::Handle<UIPanelBase> panel;                      // that control's panel; empty when off
-    engine::Handle<engine::ui::Selectable> currentObj;      // the control of the last placement
+    engine::Handle<engine::ui::RectTransform> trans;  // (editor) the frame's own rectangle
+    engine::RunTime<engine::Handle<engine::ui::RectTransform>>
+        target;                                          // the control it sits on; empty when off
+    engine::RunTime<engine::Handle<UIPanelBase>> panel;  // that control's panel; empty when off
+    engine::RunTime<engine::Handle<engine::ui::Selectable>> currentObj;  // the control of the last placement
     std::vector<engine::Handle<engine::Transform>> corner;  // (editor) scaled with the control's size
     engine::Handle<engine::SceneObject> render;             // (editor) the visible part
 
@@ -51,9 +51,9 @@ private:
     void RefreshVisibility();
     void Place(engine::ui::Selectable& obj, UIPanelBase& panel);
 
-    engine::Handle<UIManager> uiManager;
-    bool isInit = false;
-    std::vector<engine::TweenPtr> allTween;
+    engine::RunTime<engine::Handle<UIManager>> uiManager;
+    engine::RunTime<bool> isInit;
+    engine::RunTime<std::vector<engine::TweenPtr>> allTween;
 };
 
 }  // namespace game

@@ -14,14 +14,6 @@ int ReadBrightness() {
 }
 }  // namespace
 
-ScreenLightListioner::ScreenLightListioner(const ScreenLightListioner& other)
-    : Component(other),
-      text(other.text),
-      mindleBrightness(other.mindleBrightness),
-      sceneSetup(other.sceneSetup),
-      currentScreenBringhtNess(other.currentScreenBringhtNess),
-      lastBringhtness(other.lastBringhtness) {}
-
 void ScreenLightListioner::Start() {
     const int b = ReadBrightness();
     lastBringhtness = static_cast<float>(b);

@@ -20,13 +20,12 @@ public:
 
     ScreenLightListioner() = default;
     // A copy takes the editor data; it makes its own input wrapper when it starts.
-    ScreenLightListioner(const ScreenLightListioner& other);
 
     engine::Handle<engine::ui::Text> text;  // (editor) nothing uses it
     float mindleBrightness = 30;            // derived from the first reading; nothing reads it
     // The "Gaming" map, made and enabled before the first frame; nothing reads it. Valid while this
     // component lives.
-    InputSystemControls::GamingActions inputMap;
+    engine::RunTime<InputSystemControls::GamingActions> inputMap;
     engine::Handle<SceneSetup> sceneSetup;      // (editor)
     std::int32_t currentScreenBringhtNess = 0;  // this frame's reading
     float lastBringhtness = 0;                  // the previous frame's reading (the baseline)
@@ -38,7 +37,7 @@ protected:
     void Update() override;
 
 private:
-    std::unique_ptr<InputSystemControls> controls_;  // the wrapper inputMap views
+    engine::RunTime<std::unique_ptr<InputSystemControls>> controls_;  // the wrapper inputMap views
 };
 
 }  // namespace game

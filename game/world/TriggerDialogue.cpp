@@ -6,14 +6,6 @@
 
 namespace game {
 
-TriggerDialogue::TriggerDialogue(const TriggerDialogue& other)
-    : Component(other),
-      TriggerListener(other),
-      id(other.id),
-      msg(other.msg),
-      endEvent(other.endEvent),
-      startEvent(other.startEvent) {}
-
 void TriggerDialogue::OnEnable() {
     id = SceneObjectId(gameObject());
     saveData = record_.Bind(id, false);

@@ -20,11 +20,10 @@ class TriggerDialogue : public engine::Component, public engine::TriggerListener
 public:
     TriggerDialogue() = default;
     // The copy takes the editor data; it binds its own record when it is enabled.
-    TriggerDialogue(const TriggerDialogue& other);
 
     std::string id;  // the scene-object id, computed whenever the component is enabled
     // The stored state (isOn: used), an entry of the world state; none before the first enable step.
-    SceneItemSaveData* saveData = nullptr;
+    engine::RunTime<SceneItemSaveData*> saveData;
     std::vector<std::string> msg;                    // (editor) said in order, verbatim
     InteractiveObject::InteractiveEvent endEvent;    // (editor) after the last line
     InteractiveObject::InteractiveEvent startEvent;  // (editor) when the trigger runs
@@ -45,7 +44,7 @@ protected:
 private:
     void End();
 
-    SceneItemRecord record_;  // holds saveData
+    engine::RunTime<SceneItemRecord> record_;  // holds saveData
 };
 
 }  // namespace game

@@ -31,13 +31,6 @@ public:
 
     WaitFirstBrightnessSwitch() = default;
     // A copy takes the editor data and the waiting state; it binds its own record and subscription.
-    WaitFirstBrightnessSwitch(const WaitFirstBrightnessSwitch& other)
-        : Component(other),
-          waitDialogues(other.waitDialogues),
-          dt(other.dt),
-          waitTime(other.waitTime),
-          timer(other.timer),
-          dialogueIndex(other.dialogueIndex) {}
 
     // The urging lines, said in order; the last repeats.
     std::vector<std::string> waitDialogues = {
@@ -74,9 +67,9 @@ private:
     // The record of the first switch; bound on first use.
     SceneItemSaveData* Record();
 
-    engine::Handle<SceneSetup> subscribed_;  // whose event FirstSwitch is on
-    SceneItemRecord record_;
-    SceneItemSaveData* saveData_ = nullptr;
+    engine::RunTime<engine::Handle<SceneSetup>> subscribed_;  // whose event FirstSwitch is on
+    engine::RunTime<SceneItemRecord> record_;
+    engine::RunTime<SceneItemSaveData*> saveData_;
 };
 
 }  // namespace game

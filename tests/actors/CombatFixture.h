@@ -21,7 +21,7 @@
 #include "game/actors/EnemyWarning.h"
 #include "game/actors/GunBehavior.h"
 #include "game/core/GM.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 namespace combattest {
 
@@ -48,23 +48,16 @@ inline engine::AudioClipPtr Clip(const char* name) {
     return std::make_shared<engine::AudioClip>(name, 1.0f);
 }
 
-class CombatTest : public testsupport::EngineTest {
+class CombatTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
-        LoadScene([this](engine::Scene& s) {
-            gm = &s.CreateObject("GM").AddComponent<game::GM>();
-            gm->hideHud = std::make_unique<game::MultiBool>();
-            gm->hideInputCanvas = std::make_unique<game::MultiBool>();
-            gm->usefulAssets.ActorHitLayer = 1 << kHitLayer;
-            gm->usefulAssets.damageText = damageText;
-            gm->usefulAssets.bulletPrefab = bulletPrefab;
-        });
-        gm->poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-        gm->poolManagerForClassList->Init();
-        gm->audioManager = std::make_unique<game::AudioManager>();
-        gm->audioManager->Init();
-        gm->poolManager = std::make_unique<game::PoolManager>();
-        gm->poolManager->Init();
+        using Step = game::StartupStep;
+        StartRun({.steps = {Step::PoolsAndAudio, Step::ObjectPools, Step::OwnerFlags}},
+                 [this](engine::Scene&) {
+                     gm->usefulAssets.ActorHitLayer = 1 << kHitLayer;
+                     gm->usefulAssets.damageText = damageText;
+                     gm->usefulAssets.bulletPrefab = bulletPrefab;
+                 });
         Frame();  // the manager's start step: Gaming
     }
 
@@ -154,7 +147,6 @@ protected:
         return r.ShownMaterial() ? r.ShownMaterial()->GetFloat("_BeHit") : 0;
     }
 
-    game::GM* gm = nullptr;
     std::shared_ptr<engine::Prototype> damageText = engine::Prototype::Make(
         "DamageText", [](engine::SceneObject& o) { o.AddComponent<engine::DamageNumber>(); });
     std::shared_ptr<engine::Prototype> trail = engine::Prototype::Make(

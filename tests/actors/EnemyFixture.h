@@ -40,7 +40,7 @@
 #include "game/items/ItemWearer.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 namespace enemytest {
 
@@ -102,61 +102,27 @@ struct EnemyBlueprint {
     std::shared_ptr<const engine::BehaviourTree> nightTree{};
 };
 
-// The start-up the enemies rely on, in the game's order, ending with the enemy manager.
-class EnemyBoot : public game::GameBoot {
-public:
-    void Awake(game::GM& gm) override {
-        gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-        gm.poolManagerForClassList->Init();
-        gm.audioManager = std::make_unique<game::AudioManager>();
-        gm.audioManager->Init();
-        game::SaveManager::Init();
-        gm.poolManager = std::make_unique<game::PoolManager>();
-        gm.poolManager->Init();
-        gm.hideHud = std::make_unique<game::MultiBool>();
-        gm.hideInputCanvas = std::make_unique<game::MultiBool>();
-        if (auto* player = dynamic_cast<Player*>(gm.playerActor.Get())) {
-            player->actorValue->Init();
-            gm.bagSystem = std::make_shared<game::BagSystem>();
-            gm.bagSystem->Init(gm.usefulAssets.bagItemMap.get(), *player->actorValue, *player);
-            player->Init();
-        }
-        gm.sceneSaveData = game::SaveManager::LoadObject<game::MapSaveData>("MapSaveData", "data");
-        if (!gm.sceneSaveData) gm.sceneSaveData = std::make_shared<game::MapSaveData>();
-        if (auto* enemies = dynamic_cast<game::EnemyManager*>(gm.enemyManager.Get())) enemies->Init();
-    }
-    void StartGame(game::GM& gm) override { gm.ChangeGameState(game::GameState::Gaming); }
-};
+// The start-up steps the enemies rely on, ending with the enemy manager.
+inline const game::StartupSteps kEnemySteps{
+    game::StartupStep::PoolsAndAudio, game::StartupStep::SaveStore,    game::StartupStep::ObjectPools,
+    game::StartupStep::OwnerFlags,    game::StartupStep::PlayerValues, game::StartupStep::Bag,
+    game::StartupStep::Player,        game::StartupStep::WorldState,   game::StartupStep::Enemies};
 
-class EnemyTest : public testsupport::EngineTest {
+class EnemyTest : public testsupport::GameTest {
 protected:
     EnemyTest() {
         engine::TaskRegistry::Register<Mark>("Mark");
         Mark::Log().clear();
-        game::SaveManager::Reset();
-        game::Mutilang::ClearCache();
     }
-    ~EnemyTest() override {
-        Mark::Log().clear();
-        game::Mutilang::ClearCache();
-        game::SaveManager::Reset();
-    }
+    ~EnemyTest() override { Mark::Log().clear(); }
 
     // One run: the manager, the day/night state, the player at `playerAt`, and the enemies that `level`
     // adds. The navigation mesh covers 40 x 40 units around the origin. No frame has run yet.
     engine::Scene& Run(const std::function<void(engine::Scene&)>& level, bool day = true,
                        engine::Vector3 playerAt = {0, 1, -10}) {
-        game::SaveManager::Reset();
-        game::Mutilang::ClearCache();
         enemies.clear();
-        // The template of equipment without one of its own: the bag puts the starting items on.
-        engine::Assets::Register(game::PlayerActor::kEmptyTemplate,
-                                 engine::Prototype::Make("ToolObject", [](engine::SceneObject& o) {
-                                     o.AddComponent<game::ToolObject>();
-                                 }));
-        engine::Scene& s = LoadScene([&](engine::Scene& sc) {
-            gm = &sc.CreateObject("GM").AddComponent<game::GM>();
-            gm->boot = std::make_shared<EnemyBoot>();
+        RegisterEmptyEquipmentTemplate();
+        engine::Scene& s = StartRun({.steps = kEnemySteps}, [&](engine::Scene& sc) {
             gm->usefulAssets.bagItemMap = std::make_shared<engine::TextAsset>("items", kItemTable);
             gm->usefulAssets.langAsset = std::make_shared<engine::TextAsset>("lang", "[]");
             gm->usefulAssets.ActorHitLayer = 1 << kHitLayer;
@@ -263,7 +229,6 @@ protected:
         return out;
     }
 
-    game::GM* gm = nullptr;
     Sky* sky = nullptr;
     engine::NavMeshSurface* surface = nullptr;
     Player* player = nullptr;

@@ -33,10 +33,9 @@
 #include "game/core/GM.h"
 #include "game/core/ISaveBuildManager.h"
 #include "game/core/InputPanelBase.h"
-#include "game/core/Mutilang.h"
 #include "game/items/BagSystem.h"
 #include "game/save/SaveManager.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 namespace playertest {
 
@@ -126,39 +125,22 @@ inline engine::AudioClipPtr Clip(const char* name) {
     return std::make_shared<engine::AudioClip>(name, 1.0f);
 }
 
-class PlayerTest : public testsupport::EngineTest {
+class PlayerTest : public testsupport::GameTest {
 protected:
-    PlayerTest() {
-        game::SaveManager::Reset();
-        game::Mutilang::ClearCache();
-        NewScene();
-    }
-    ~PlayerTest() override {
-        game::Mutilang::ClearCache();
-        game::SaveManager::Reset();
-    }
+    PlayerTest() { NewScene(); }
 
     // A run of the game: a fresh scene with the manager, its services and the stand-ins; the save
     // store reads back what earlier runs stored. The tool templates are registered again.
     void NewScene() {
         RegisterTemplates();
-        LoadScene([this](engine::Scene& s) {
-            gm = &s.CreateObject("GM").AddComponent<game::GM>();
-            gm->hideHud = std::make_unique<game::MultiBool>();
-            gm->hideInputCanvas = std::make_unique<game::MultiBool>();
-            gm->usefulAssets.ActorHitLayer = 1 << kHitLayer;
-            gm->usefulAssets.bagItemMap = std::make_shared<engine::TextAsset>("items", kTable);
-            gm->usefulAssets.langAsset = Language();
-            gm->usefulAssets.buttonClickCommon.audioClip = Clip("click");
-        });
-        gm->poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-        gm->poolManagerForClassList->Init();
-        gm->audioManager = std::make_unique<game::AudioManager>();
-        gm->audioManager->Init();
-        gm->poolManager = std::make_unique<game::PoolManager>();
-        gm->poolManager->Init();
-        game::SaveManager::Reset();
-        game::SaveManager::Init();
+        using Step = game::StartupStep;
+        StartRun({.steps = {Step::PoolsAndAudio, Step::SaveStore, Step::ObjectPools, Step::OwnerFlags}},
+                 [this](engine::Scene&) {
+                     gm->usefulAssets.ActorHitLayer = 1 << kHitLayer;
+                     gm->usefulAssets.bagItemMap = std::make_shared<engine::TextAsset>("items", kTable);
+                     gm->usefulAssets.langAsset = Language();
+                     gm->usefulAssets.buttonClickCommon.audioClip = Clip("click");
+                 });
         fade = &scene().CreateObject("Fade").AddComponent<FakeFade>();
         gm->fadeInPanel = fade;
         enemies = &scene().CreateObject("Enemies").AddComponent<FakeEnemies>();
@@ -245,12 +227,10 @@ protected:
         return *player;
     }
 
-    // The start-up's steps 14 to 16.
+    // The start-up's steps for the player: its values, the bag, the player itself.
     void Start() {
-        value->Init();
-        gm->bagSystem = std::make_shared<game::BagSystem>();
-        gm->bagSystem->Init(gm->usefulAssets.bagItemMap.get(), *value, *player);
-        player->Init();
+        game::RunStartup(
+            *gm, {game::StartupStep::PlayerValues, game::StartupStep::Bag, game::StartupStep::Player});
     }
     // A new player started, its templates loaded: the state of a run once play is under way.
     game::PlayerActor& StartedPlayer(int steps = 3) {
@@ -314,7 +294,6 @@ protected:
         Keys().key(key).Release();
     }
 
-    game::GM* gm = nullptr;
     FakeFade* fade = nullptr;
     FakeEnemies* enemies = nullptr;
     std::shared_ptr<FakeSaveBuilds> saveBuilds;

@@ -23,9 +23,6 @@ namespace {
 
 class DemoEnemiesTest : public testsupport::EngineTest {
 protected:
-    DemoEnemiesTest() { game::SaveManager::Reset(); }
-    ~DemoEnemiesTest() override { game::SaveManager::Reset(); }
-
     static std::string SummaryValue(const std::string& key) {
         for (const auto& [k, v] : app::Summary(0))
             if (k == key) return v;

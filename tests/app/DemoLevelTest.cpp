@@ -37,14 +37,6 @@ namespace {
 
 class DemoLevelTest : public testsupport::EngineTest {
 protected:
-    DemoLevelTest() {
-        SaveManager::Reset();
-        Mutilang::ClearCache();
-    }
-    ~DemoLevelTest() override {
-        Mutilang::ClearCache();
-        SaveManager::Reset();
-    }
     void Start() {
         app::RegisterScenes();
         ASSERT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));

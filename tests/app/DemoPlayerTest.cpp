@@ -22,15 +22,9 @@ namespace {
 class DemoPlayerTest : public testsupport::EngineTest {
 protected:
     DemoPlayerTest() {
-        SaveManager::Reset();
-        Mutilang::ClearCache();
         app::RegisterScenes();
         EXPECT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
         Frames(2);  // the start step, then the equipment templates
-    }
-    ~DemoPlayerTest() override {
-        Mutilang::ClearCache();
-        SaveManager::Reset();
     }
     PlayerActor& Player() { return *GM::ins->playerActor; }
     // What the player says or has queued.

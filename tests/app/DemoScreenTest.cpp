@@ -30,18 +30,12 @@ namespace {
 class DemoScreenTest : public testsupport::EngineTest {
 protected:
     DemoScreenTest() {
-        SaveManager::Reset();
-        Mutilang::ClearCache();
         app::RegisterScenes();
         app::RegisterScriptVerbs();
         EXPECT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
         Frames(2);  // the start of play, then the display's template
         hud = UIManager::instance()->GetUIPanel<MainUI>("MainUI");
         controls = dynamic_cast<InputPanel*>(GM::ins->inputPanel.Get());
-    }
-    ~DemoScreenTest() override {
-        Mutilang::ClearCache();
-        SaveManager::Reset();
     }
     void Run(const std::string& text, double seconds) {
         std::string error;

@@ -48,15 +48,9 @@ namespace {
 class DemoWorldTest : public testsupport::EngineTest {
 protected:
     DemoWorldTest() {
-        SaveManager::Reset();
-        Mutilang::ClearCache();
         app::RegisterScenes();
         EXPECT_TRUE(engine::SceneManager::LoadNow(app::kMainSceneIndex));
         Frames(2);
-    }
-    ~DemoWorldTest() override {
-        Mutilang::ClearCache();
-        SaveManager::Reset();
     }
     engine::Scene& Level() { return *engine::SceneManager::Active(); }
     // The level's components of a type, on inactive objects too.

@@ -26,16 +26,10 @@ namespace {
 class PausePanelScriptTest : public EngineTest {
 protected:
     PausePanelScriptTest() {
-        game::SaveManager::Reset();
-        game::Mutilang::ClearCache();
         app::RegisterScenes();
         app::RegisterScriptVerbs();
         EXPECT_TRUE(SceneManager::LoadNow(app::kMainSceneIndex));
         Frames(2);  // the start step, then the equipment templates
-    }
-    ~PausePanelScriptTest() override {
-        game::Mutilang::ClearCache();
-        game::SaveManager::Reset();
     }
     // Runs the script's lines to `until` seconds, a frame of 1/64 s at a time, as the program does.
     void Run(InputScript& script, double until) {

@@ -16,9 +16,6 @@ namespace {
 
 class ProgramStartTest : public testsupport::EngineTest {
 protected:
-    ProgramStartTest() { game::SaveManager::Reset(); }
-    ~ProgramStartTest() override { game::SaveManager::Reset(); }
-
     int Run() {
         app::Options options;
         options.frames = 3;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/core/GM.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 namespace coretest {
 
@@ -18,21 +18,12 @@ public:
     double MusicVolume() const override { return music; }
 };
 
-class CoreTest : public testsupport::EngineTest {
+class CoreTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
-        LoadScene([this](engine::Scene& s) {
-            gm = &s.CreateObject("GM").AddComponent<game::GM>();
-            gm->hideHud = std::make_unique<game::MultiBool>();
-            gm->hideInputCanvas = std::make_unique<game::MultiBool>();
-        });
-        gm->poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-        gm->poolManagerForClassList->Init();
-        gm->audioManager = std::make_unique<game::AudioManager>();
-        gm->audioManager->Init();
+        StartRun({.steps = {game::StartupStep::PoolsAndAudio, game::StartupStep::OwnerFlags}});
         Frame();  // the start step: Gaming
     }
-    game::GM* gm = nullptr;
 };
 
 }  // namespace coretest

@@ -28,7 +28,6 @@ protected:
             {"key": "asks", "cn": "找[nobody]和[x]"}
         ])");
     }
-    void TearDown() override { Mutilang::ClearCache(); }
     void Table(const std::string& json) {
         gm->usefulAssets.langAsset = std::make_shared<TextAsset>("lang", json);
     }

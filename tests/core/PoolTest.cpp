@@ -32,8 +32,7 @@ class PoolTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        gm->poolManager = std::make_unique<PoolManager>();
-        gm->poolManager->Init();
+        game::RunStartup(*gm, {game::StartupStep::ObjectPools});
         holder = &scene().CreateObject("Holder");
     }
     PoolManager& pools() { return *gm->poolManager; }

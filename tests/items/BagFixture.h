@@ -49,18 +49,12 @@ inline constexpr const char* kTable = R"([
 class BagTest : public testsupport::EngineTest {
 protected:
     BagTest() {
-        game::SaveManager::Reset();
-        game::Mutilang::ClearCache();
         LoadScene([this](engine::Scene& s) {
             gm = &s.CreateObject("GM").AddComponent<game::GM>();
             value = &s.CreateObject("player").AddComponent<game::PlayerValue>();
         });
         value->Init();
         game::SaveManager::Init();
-    }
-    ~BagTest() override {
-        game::Mutilang::ClearCache();
-        game::SaveManager::Reset();
     }
 
     // A first or later run of the bag system over what is stored, with the item table `table`.

@@ -1,8 +1,7 @@
 #pragma once
 // The player's world of the player tests (a started player wearing the three starting items, the bag
-// system with its "Bag") under a 1920 x 1080 interface: the main canvas, an event system fed by hand,
-// the panel manager with Escape as its cancel action, a selection-frame template, and the bag and
-// equipment panel templates. Item icons are sprites registered at "Icon/<id>". Frames are 1/64 s.
+// system with its "Bag") under the game's 1920 x 1080 interface (its event system fed by hand) with
+// the bag and equipment panel templates. Item icons are sprites registered at "Icon/<id>". Frames are 1/64 s.
 
 #include <cmath>
 #include <memory>
@@ -65,55 +64,23 @@ protected:
         }
         game::RegisterBagPanels();
         StartedPlayer();
-        manager->Init();
-        manager->cancelAction->Enable();
+        game::RunStartup(*gm, {game::StartupStep::AssetsAndPanels});
         Frame();
     }
 
+    // The game's interface, built into the live scene as the level would hold it.
     void BuildInterface() {
-        Scene& s = scene();
-        SceneObject& canvasObject = s.CreateObject("Canvas");
-        gm->mainCanvas = &canvasObject.AddComponent<Canvas>();
-        SceneObject& eventObject = s.CreateObject("EventSystem");
-        events = &eventObject.AddComponent<EventSystem>();
-        feed = &eventObject.AddComponent<UIInputFeed>();
-
-        SceneObject& frameObject = s.CreateObject("SelectFrame", &canvasObject.transform());
-        auto& frame = frameObject.AddComponent<game::UISelectFrame>();
-        frame.trans = &RectTransform::Of(frameObject);
-        frame.render = &s.CreateObject("render", &frameObject.transform());
-        frameObject.SetActive(false);
-
-        manager = &s.CreateObject("UIManager").AddComponent<game::UIManager>();
-        manager->actions = InputActionAsset::FromJson(R"({"name": "UIManager", "maps": [{"name": "UI",
-            "actions": [{"name": "Cancel", "type": "Button"}],
-            "bindings": [{"path": "<Keyboard>/escape", "action": "Cancel"}]}]})");
-        manager->cancelAction = manager->actions->FindAction("Cancel");
-        manager->selectFramePrefab = &frame;
-        gm->uiManager = manager;
+        gameUi = game::BuildInterface(scene(), *gm, {.handFed = true});
+        events = gameUi.events;
+        feed = gameUi.feed;
+        manager = gameUi.manager;
     }
 
     game::BagBase& Bag() const { return *gm->bagSystem->GetContainer("Bag"); }
 
-    // Opens a panel and steps the frame its template takes to arrive.
-    template <class T>
-    T& Open(const std::string& name, PanelArgs args = {}) {
-        manager->ShowUIPanel(name, std::move(args));
-        Frame();
-        T* panel = manager->GetUIPanel<T>(name);
-        EXPECT_NE(panel, nullptr) << name << " did not open";
-        return *panel;
-    }
     BagPanel& OpenBag(PanelArgs args = {}) { return Open<BagPanel>(BagPanel::kPanelName, std::move(args)); }
     EquipPanel& OpenEquip() { return Open<EquipPanel>(EquipPanel::kPanelName); }
 
-    // At least `seconds` of real time, in whole frames.
-    void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds * 64 - 1e-3f))); }
-    void TapOn(const Component& c) {
-        const Vector3 p = RectTransform::Of(c.gameObject()).WorldCenter();
-        feed->Tap({p.x, p.y});
-        Frame();
-    }
     // One step of keyboard or gamepad navigation.
     void Navigate(Vector2 direction) {
         feed->SetNavigate(direction);
@@ -125,12 +92,7 @@ protected:
         feed->PressSubmit();
         Frame();
     }
-    void PressEscape() {
-        Keyboard::current()->key(Key::Escape).Press();
-        Frame();
-        Keyboard::current()->key(Key::Escape).Release();
-        Frame();
-    }
+    void PressEscape() { PressKey(Key::Escape); }
     SceneObject* Selected() const { return events->currentSelectedGameObject(); }
     static SceneObject* ButtonOf(const ItemIcon& icon) {
         return icon.button ? &icon.button->gameObject() : nullptr;

@@ -16,7 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/GM.h"
 #include "game/screens/DialogueOverlay.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 using namespace engine;
 using game::DialogueOverlay;
@@ -28,24 +28,17 @@ namespace {
 
 using Shown = std::vector<std::pair<int, std::string>>;
 
-// A scene with a bare game manager, a 1920 x 1080 canvas fed by hand, the overlay as the builder
-// makes it, and one dialogue owner. Frames are 1/64 s, so the default delays take whole frames:
-// 0.05 s ends on the 4th frame, 0.1 s on the 7th, 0.5 s on the 32nd and 1.2 s on the 77th.
-class DialogueOverlayTest : public testsupport::EngineTest {
+// A scene with a bare game manager, the game's 1920 x 1080 interface fed by hand, the overlay as the
+// builder makes it on the screen's canvas, and one dialogue owner. Frames are 1/64 s, so the default
+// delays take whole frames: 0.05 s ends on the 4th frame, 0.1 s on the 7th, 0.5 s on the 32nd and
+// 1.2 s on the 77th.
+class DialogueOverlayTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
-        LoadScene([this](Scene& s) {
-            gm = &s.CreateObject("GM").AddComponent<game::GM>();
-            gm->hideHud = std::make_unique<game::MultiBool>();
-            gm->hideInputCanvas = std::make_unique<game::MultiBool>();
-        });
         Screen::SetResolution(1920, 1080, false);
-        SceneObject& canvasObject = scene().CreateObject("Canvas");
-        canvasObject.AddComponent<ui::Canvas>();
-        SceneObject& events = scene().CreateObject("EventSystem");
-        events.AddComponent<ui::EventSystem>();
-        feed = &events.AddComponent<ui::UIInputFeed>();
-        overlay = &game::BuildDialogueOverlay(canvasObject.transform());
+        StartRun({.steps = {game::StartupStep::OwnerFlags}, .interface = true});
+        feed = gameUi.feed;
+        overlay = &game::BuildDialogueOverlay(gameUi.screen->transform());
         speaker = &scene().CreateObject("Speaker").AddComponent<DialogueTreeOwner>();
         auto portrait = std::make_shared<Sprite>();
         portrait->name = "traveler";
@@ -93,7 +86,6 @@ protected:
     }
     static bool Shows(const Component* widget) { return widget && widget->gameObject().activeSelf(); }
 
-    game::GM* gm = nullptr;
     ui::UIInputFeed* feed = nullptr;
     DialogueOverlay* overlay = nullptr;
     DialogueTreeOwner* speaker = nullptr;

@@ -87,9 +87,10 @@ TEST_F(EquipPanelTest, EachSlotListsTheBagItemsWithItsTagInBagOrder) {
 TEST_F(EquipPanelTest, ChoosingARowWearsTheItemClosesTheListAndKeepsItInTheBag) {
     Bag().AddItem("骨刀", 1);
     EquipPanel& panel = OpenSettled();
-    const float home = panel.buttonParent->transform().position().x;
+    const float home = panel.buttonParent->transform().localPosition().x;
     OpenList(panel, 0);
-    EXPECT_NEAR(panel.buttonParent->transform().position().x, home - 1000, 0.01f) << "the slots moved away";
+    EXPECT_NEAR(panel.buttonParent->transform().localPosition().x, home - 1000, 0.01f)
+        << "the slots moved away";
     EXPECT_FLOAT_EQ(panel.equipListTrans->anchoredPosition().x, EquipPanel::kListInX);
     ASSERT_EQ(Rows(panel), (Texts{"旧木刀", "骨刀"}));
 
@@ -105,7 +106,7 @@ TEST_F(EquipPanelTest, ChoosingARowWearsTheItemClosesTheListAndKeepsItInTheBag) 
     EXPECT_EQ(stored ? *stored : "", "骨刀");
     Seconds(EquipPanel::kListOutTime);
     EXPECT_FALSE(panel.equipListTrans->gameObject().activeSelf());
-    EXPECT_NEAR(panel.buttonParent->transform().position().x, home, 0.01f);
+    EXPECT_NEAR(panel.buttonParent->transform().localPosition().x, home, 0.01f);
     EXPECT_EQ(Selected(), ButtonOf(*panel.currentEquipIcons[0])) << "back on the slot it came from";
     EXPECT_EQ(gm->currentGameState, GameState::Pause);
 

@@ -31,6 +31,7 @@ class MainScreenTest : public uigame::UiGameTest {
 protected:
     void SetUp() override {
         UiGameTest::SetUp();
+        UnscaledRoot();  // the stick's travel is measured in screen pixels
         SceneObject& o = scene().CreateObject("Player");
         value = &o.AddComponent<game::PlayerValue>();
         value->maxHealth = 100;

@@ -8,30 +8,24 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetRegistry.h"
-#include "engine/input/InputAction.h"
 #include "engine/input/InputDevice.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/actors/PlayerActor.h"
 #include "game/actors/PlayerController.h"
 #include "game/actors/PlayerValue.h"
-#include "game/actors/ToolObject.h"
 #include "game/core/GM.h"
-#include "game/core/Mutilang.h"
 #include "game/items/BagSystem.h"
-#include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
 #include "game/screens/PausePanel.h"
 #include "game/ui/TextTipPanel.h"
-#include "game/ui/UISelectFrame.h"
 #include "game/world/SaveBuildManager.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 using namespace engine;
 using game::GameState;
@@ -50,45 +44,21 @@ constexpr const char* kItemTable = R"([
 const char* const kIds[] = {"旧卫衣", "旧木刀", "旧戒指", "兽骨", "日光石", "火种"};
 
 // The start-up steps that the pause panel reaches: audio, the save store, the panel manager, the
-// settings, the save points, the player's values, the bag and the player.
-class PauseBoot : public game::GameBoot {
-public:
-    void Awake(game::GM& gm) override {
-        gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-        gm.poolManagerForClassList->Init();
-        gm.audioManager = std::make_unique<game::AudioManager>();
-        gm.audioManager->Init();
-        game::SaveManager::Init();
-        gm.uiManager->Init();
-        gm.uiManager->cancelAction->Enable();
-        gm.settingData = std::make_shared<game::SettingData>();
-        gm.hideHud = std::make_unique<game::MultiBool>();
-        gm.hideInputCanvas = std::make_unique<game::MultiBool>();
-        auto builds = std::make_shared<game::SaveBuildManager>();
-        builds->Init();
-        gm.saveBuildManager = builds;
-        game::PlayerActor& player = *gm.playerActor;
-        player.playerActorValue()->Init();
-        gm.bagSystem = std::make_shared<game::BagSystem>();
-        gm.bagSystem->Init(gm.usefulAssets.bagItemMap.get(), *player.playerActorValue(), player);
-        player.Init();
-        gm.sceneSaveData = std::make_shared<game::MapSaveData>();
-    }
-    void StartGame(game::GM& gm) override { gm.ChangeGameState(GameState::Gaming); }
-};
+// settings (new), the save points, the player's values, the bag and the player, the world state.
+const game::StartupSteps kPauseSteps{
+    game::StartupStep::PoolsAndAudio,    game::StartupStep::SaveStore,  game::StartupStep::AssetsAndPanels,
+    game::StartupStep::Settings,         game::StartupStep::OwnerFlags, game::StartupStep::SavePoints,
+    game::StartupStep::PlayerValues,     game::StartupStep::Bag,        game::StartupStep::Player,
+    game::StartupStep::FirstRunSettings, game::StartupStep::WorldState};
 
-// A 1920 x 1080 screen, the game manager with the boot above, the panel manager with its cancel
-// action, an event system fed by hand, the tip panel, two save points (one never used) and the
-// player with 100 health, damage 10 and move speed 5. Frames are 1/64 s of real time.
-class PausePanelTest : public testsupport::EngineTest {
+// A 1920 x 1080 screen, the game manager with the steps above, the game's interface (its event
+// system fed by hand), the tip panel, two save points (one never used) and the player with 100
+// health, damage 10 and move speed 5. Frames are 1/64 s of real time.
+class PausePanelTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
-        game::SaveManager::Reset();
-        game::Mutilang::ClearCache();
         Screen::SetResolution(1920, 1080, false);
-        Assets::Register(game::PlayerActor::kEmptyTemplate, Prototype::Make("ToolObject", [](SceneObject& o) {
-                             o.AddComponent<game::ToolObject>();
-                         }));
+        RegisterEmptyEquipmentTemplate();
         Assets::Register(game::UIManager::PanelAddress("TextTipPanel"),
                          Prototype::Make("TextTipPanel", [](SceneObject& root) {
                              auto& tip = root.AddComponent<game::TextTipPanel>();
@@ -98,39 +68,15 @@ protected:
                              tip.text = &content.AddComponent<ui::Text>();
                          }));
         game::RegisterPausePanel();
-        LoadScene([this](Scene& s) { Build(s); });
+        StartRun({.steps = kPauseSteps, .interface = true}, [this](Scene& s) { Build(s); });
+        manager = gameUi.manager;
+        feed = gameUi.feed;
         Frame();  // the start: Gaming
         gm->OnSettingChange.Add(*this, [this] { ++settingChanges; });
     }
-    void TearDown() override {
-        game::Mutilang::ClearCache();
-        game::SaveManager::Reset();
-    }
-
     void Build(Scene& s) {
-        gm = &s.CreateObject("GM").AddComponent<game::GM>();
-        gm->boot = std::make_shared<PauseBoot>();
         gm->usefulAssets.bagItemMap = std::make_shared<TextAsset>("items", kItemTable);
         gm->usefulAssets.langAsset = std::make_shared<TextAsset>("lang", "[]");
-
-        SceneObject& canvasObject = s.CreateObject("Canvas");
-        gm->mainCanvas = &canvasObject.AddComponent<ui::Canvas>();
-        SceneObject& eventObject = s.CreateObject("EventSystem");
-        eventObject.AddComponent<ui::EventSystem>();
-        feed = &eventObject.AddComponent<ui::UIInputFeed>();
-        SceneObject& frameObject = s.CreateObject("SelectFrame", &canvasObject.transform());
-        auto& frame = frameObject.AddComponent<game::UISelectFrame>();
-        frame.trans = &ui::RectTransform::Of(frameObject);
-        frame.render = &s.CreateObject("render", &frameObject.transform());
-        frameObject.SetActive(false);
-        manager = &s.CreateObject("UIManager").AddComponent<game::UIManager>();
-        manager->actions = InputActionAsset::FromJson(R"({"name": "UIManager", "maps": [{"name": "UI",
-            "actions": [{"name": "Cancel", "type": "Button"}],
-            "bindings": [{"path": "<Keyboard>/escape", "action": "Cancel"}]}]})");
-        manager->cancelAction = manager->actions->FindAction("Cancel");
-        manager->selectFramePrefab = &frame;
-        gm->uiManager = manager;
-
         for (const char* name : {"初始之地", "北方营地"})
             s.CreateObject(name).AddComponent<game::SaveBuild>();
 
@@ -163,11 +109,6 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
-    void TapOn(const Component& c) {
-        const Vector3 p = c.gameObject().GetComponent<ui::RectTransform>()->WorldCenter();
-        feed->Tap({p.x, p.y});
-        Frame();
-    }
     // Opens the panel, writes `line` on the command line and presses the run button; then the close
     // animation (0.1 s) and the tip's load take their frames.
     void Enter(const std::string& line) {
@@ -185,7 +126,6 @@ protected:
     static json::Json StoredSettings() { return game::SaveManager::Load("Setting", "data"); }
     game::SettingData& Settings() { return *game::SettingData::Of(*gm); }
 
-    game::GM* gm = nullptr;
     game::UIManager* manager = nullptr;
     ui::UIInputFeed* feed = nullptr;
     game::PlayerValue* value = nullptr;

@@ -1,28 +1,22 @@
 #pragma once
 // A small world for the save point's panels: the level objects' world (the player, its bag on a table
-// with recipes, the save points "初始之地", "东营地" and the inactive-until-used "洞穴") with the main
-// canvas, an event system fed by hand, the panel manager with its cancel action, the panels' real
-// templates, a fade that covers and uncovers after a set number of frames, and an enemy manager that
-// counts revivals. Frames are 1/64 s.
+// with recipes, the save points "初始之地", "东营地" and the inactive-until-used "洞穴") with the game's
+// interface (its event system fed by hand), the panels' real templates, a fade that covers and uncovers after
+// a set number of frames, and an enemy manager that counts revivals. Frames are 1/64 s.
 
-#include <cmath>
 #include <deque>
 #include <string>
 #include <utility>
 
-#include "engine/input/InputAction.h"
 #include "engine/input/InputDevice.h"
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/FadeInPanelBase.h"
 #include "game/screens/BuildEquipPanel.h"
 #include "game/screens/SaveBuildPanel.h"
 #include "game/screens/SavePointPanels.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UISelectFrame.h"
 #include "game/world/SaveBuild.h"
 #include "tests/world/WorldFixture.h"
 
@@ -94,9 +88,9 @@ class SavePointTest : public worldtest::WorldTest {
 protected:
     void SetUp() override {
         Screen::SetResolution(1920, 1080, false);
-        Run([this](Scene& s) { Level(s); });
-        manager->Init();
-        manager->cancelAction->Enable();
+        Run([this](Scene& s) { Level(s); }, true, {}, true);
+        manager = gameUi.manager;
+        feed = gameUi.feed;
         Frame();  // the start: Gaming
         bag = &Bag();
     }
@@ -119,26 +113,6 @@ protected:
         enemies = &s.CreateObject("EnemyManager").AddComponent<CountingEnemies>();
         gm->enemyManager = enemies;
 
-        SceneObject& canvasObject = s.CreateObject("Canvas");
-        gm->mainCanvas = &canvasObject.AddComponent<ui::Canvas>();
-        SceneObject& eventObject = s.CreateObject("EventSystem");
-        eventObject.AddComponent<ui::EventSystem>();
-        feed = &eventObject.AddComponent<ui::UIInputFeed>();
-        SceneObject& frameObject = s.CreateObject("SelectFrame", &canvasObject.transform());
-        auto& frame = frameObject.AddComponent<game::UISelectFrame>();
-        frame.trans = &ui::RectTransform::Of(frameObject);
-        frame.render = &s.CreateObject("render", &frameObject.transform());
-        for (int i = 0; i < 4; ++i)
-            frame.corner.emplace_back(&s.CreateObject("corner", &frameObject.transform()).transform());
-        frameObject.SetActive(false);
-        manager = &s.CreateObject("UIManager").AddComponent<game::UIManager>();
-        manager->actions = InputActionAsset::FromJson(R"({"name": "UIManager", "maps": [{"name": "UI",
-            "actions": [{"name": "Cancel", "type": "Button"}, {"name": "Pause", "type": "Button"}],
-            "bindings": [{"path": "<Keyboard>/escape", "action": "Cancel"}]}]})");
-        manager->cancelAction = manager->actions->FindAction("Cancel");
-        manager->pauseAction = manager->actions->FindAction("Pause");
-        manager->selectFramePrefab = &frame;
-        gm->uiManager = manager;
         game::RegisterSavePointPanels(*gm);
     }
 
@@ -176,8 +150,6 @@ protected:
         Keyboard::current()->key(Key::Escape).Release();
         Seconds(1);
     }
-    // At least `seconds` of real time, in whole frames of 1/64 s.
-    void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds * 64 - 1e-3f))); }
     std::vector<std::string> Take() {
         auto taken = rec.Events();
         rec.Clear();

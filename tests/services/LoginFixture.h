@@ -1,6 +1,6 @@
-// A scene whose game manager makes what the platform services need: the save store over the test's
-// data folder, the channel settings, a recording UI and the login service. A scene reload (a restore,
-// a logout) builds the same again, as the game's start-up does.
+// A scene whose game manager makes what the platform services need, through the game's own start-up
+// steps: the save store over the test's data folder, the channel settings, a recording UI and the login
+// service. A scene reload (a restore, a logout) builds the same again, as the game's start-up does.
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 #include "game/services/ChannelConfig.h"
 #include "game/services/IServiceUi.h"
 #include "game/services/LoginManageEditor.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 namespace servicestest {
 
@@ -35,39 +35,23 @@ private:
     testsupport::Recorder& rec_;
 };
 
-class ServicesBoot final : public game::GameBoot {
-public:
-    ServicesBoot(std::shared_ptr<game::ChannelConfig> channel, std::shared_ptr<RecordingUi> ui)
-        : channel_(std::move(channel)), ui_(std::move(ui)) {}
-    void Awake(game::GM& gm) override {
-        game::SaveManager::Init();
-        gm.channel = channel_;
-        gm.serviceUi = ui_;
-        gm.loginManager = std::make_shared<game::LoginManageEditor>();
-        gm.loginManager->Init();
-    }
-    void StartGame(game::GM& gm) override { gm.ChangeGameState(game::GameState::Gaming); }
-
-private:
-    std::shared_ptr<game::ChannelConfig> channel_;
-    std::shared_ptr<RecordingUi> ui_;
-};
-
-class ServicesTest : public testsupport::EngineTest {
+class ServicesTest : public testsupport::GameTest {
 protected:
     // The game is running: a wipe erases only the save store in use.
     ServicesTest() { engine::Application::SetPlaying(true); }
 
+    // A scene reload (a restore, a logout) builds the same again: the manager with the channel
+    // settings and the recording UI, started by the save store and the login service.
     void StartScene() {
-        LoadScene([this](engine::Scene& s) {
-            auto& gm = s.CreateObject("GM").AddComponent<game::GM>();
-            gm.hideHud = std::make_unique<game::MultiBool>();
-            gm.hideInputCanvas = std::make_unique<game::MultiBool>();
-            gm.boot = std::make_shared<ServicesBoot>(channel, ui);
+        using Step = game::StartupStep;
+        StartRun({.steps = {Step::SaveStore, Step::Login, Step::OwnerFlags}}, [this](engine::Scene&) {
+            GameTest::gm->channel = channel;
+            GameTest::gm->serviceUi = ui;
         });
         Frame();  // the start step
     }
 
+    // The manager of the scene now live (a reload makes a new one).
     game::GM& gm() { return *game::GM::ins; }
     game::LoginManageEditor& login() { return static_cast<game::LoginManageEditor&>(*gm().loginManager); }
 

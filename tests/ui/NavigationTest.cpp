@@ -194,6 +194,7 @@ TEST_F(NavigationTest, LinksToHiddenControlsSkipToTheNextShownOne) {
 }
 
 TEST_F(NavigationTest, TheSelectedEntryScrollsIntoViewByItsOverlap) {
+    UnscaledRoot();
     RegisterPanel("List", [](TestPanel& panel, SceneObject& content) {
         panel.isTopPanel = true;
         RectTransform& view = Child(content, "view", {}, {400, 400});

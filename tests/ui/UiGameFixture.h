@@ -1,8 +1,7 @@
 #pragma once
-// A live scene with a 1920 x 1080 screen, a game manager with its audio and click sounds, the main
-// canvas, an event system fed by hand, the panel manager with its cancel action (enabled, as the
-// scene's input setup does) and a selection-frame template, and panel templates registered by
-// address. Frames are 1/64 s.
+// A live scene with a 1920 x 1080 screen, a game manager with its audio and click sounds, the game's
+// interface (its event system fed by hand, `canvas` the main canvas that panels are made under), and
+// panel templates registered by address. Frames are 1/64 s.
 
 #include <cmath>
 #include <functional>
@@ -26,7 +25,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanelBase.h"
 #include "game/ui/UISelectFrame.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 namespace uigame {
 
@@ -91,56 +90,22 @@ W& ChildWidget(SceneObject& parent, const std::string& name, Vector2 position = 
     return rt.gameObject().AddComponent<W>();
 }
 
-class UiGameTest : public testsupport::EngineTest {
+class UiGameTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
         Screen::SetResolution(1920, 1080, false);
-        LoadScene([this](Scene& s) { Build(s); });
-        gm->poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-        gm->poolManagerForClassList->Init();
-        gm->audioManager = std::make_unique<game::AudioManager>();
-        gm->audioManager->Init();
-        manager->Init();
-        manager->cancelAction->Enable();
+        using Step = game::StartupStep;
+        StartRun({.steps = {Step::PoolsAndAudio, Step::AssetsAndPanels, Step::OwnerFlags}, .interface = true},
+                 [this](Scene&) {
+                     for (auto* sound : {&gm->usefulAssets.buttonClickCommon,
+                                         &gm->usefulAssets.buttonClickClose, &gm->usefulAssets.buttonSelect})
+                         sound->audioClip = std::make_shared<AudioClip>("click", 5.0f);
+                 });
+        canvas = gm->mainCanvas.Get();
+        events = gameUi.events;
+        feed = gameUi.feed;
+        manager = gameUi.manager;
         Frame();  // the start step: Gaming
-    }
-
-    void Build(Scene& s) {
-        gm = &s.CreateObject("GM").AddComponent<game::GM>();
-        gm->hideHud = std::make_unique<game::MultiBool>();
-        gm->hideInputCanvas = std::make_unique<game::MultiBool>();
-        for (auto* sound : {&gm->usefulAssets.buttonClickCommon, &gm->usefulAssets.buttonClickClose,
-                            &gm->usefulAssets.buttonSelect})
-            sound->audioClip = std::make_shared<AudioClip>("click", 5.0f);
-
-        SceneObject& canvasObject = s.CreateObject("Canvas");
-        canvas = &canvasObject.AddComponent<Canvas>();
-        gm->mainCanvas = canvas;
-
-        SceneObject& eventObject = s.CreateObject("EventSystem");
-        events = &eventObject.AddComponent<EventSystem>();
-        feed = &eventObject.AddComponent<UIInputFeed>();
-
-        // The frame template: inactive, with its visible part and four corners.
-        SceneObject& frameObject = s.CreateObject("SelectFrame", &canvasObject.transform());
-        auto& frame = frameObject.AddComponent<game::UISelectFrame>();
-        frame.trans = &RectTransform::Of(frameObject);
-        frame.render = &s.CreateObject("render", &frameObject.transform());
-        for (int i = 0; i < 4; ++i)
-            frame.corner.emplace_back(&s.CreateObject("corner", &frameObject.transform()).transform());
-        frameObject.SetActive(false);
-
-        SceneObject& managerObject = s.CreateObject("UIManager");
-        manager = &managerObject.AddComponent<UIManager>();
-        manager->actions = InputActionAsset::FromJson(R"({"name": "UIManager", "maps": [{"name": "UI",
-            "actions": [{"name": "Cancel", "type": "Button"}, {"name": "Pause", "type": "Button"}],
-            "bindings": [{"path": "<Keyboard>/escape", "action": "Cancel"},
-                         {"path": "<Gamepad>/buttonEast", "action": "Cancel"},
-                         {"path": "<Keyboard>/p", "action": "Pause"}]}]})");
-        manager->cancelAction = manager->actions->FindAction("Cancel");
-        manager->pauseAction = manager->actions->FindAction("Pause");
-        manager->selectFramePrefab = &frame;
-        gm->uiManager = manager;
     }
 
     // Registers the template of a test panel: a stretched root with a content rectangle holding a
@@ -164,14 +129,10 @@ protected:
         return *prototype->Root().GetComponent<TestPanel>();
     }
 
-    // Opens a panel and steps the frame its template takes to arrive.
+    // Opens a panel (a test panel unless told) and steps the frame its template takes to arrive.
     template <class T = TestPanel>
     T& Open(const std::string& name, PanelArgs args = {}) {
-        manager->ShowUIPanel(name, std::move(args));
-        Frame();
-        T* panel = manager->GetUIPanel<T>(name);
-        EXPECT_NE(panel, nullptr) << name << " did not open";
-        return *panel;
+        return GameTest::Open<T>(name, std::move(args));
     }
 
     template <class T = Selectable>
@@ -182,13 +143,13 @@ protected:
         return *found;
     }
 
+    // Lays the panels' root out 1:1 on the screen (the game draws it at 101 %), for a test that
+    // measures in screen pixels.
+    void UnscaledRoot() { gm->mainCanvas->transform().SetLocalScale({1, 1, 1}); }
+
     static Vector2 CenterOf(const Component& c) {
         const Vector3 p = c.gameObject().GetComponent<RectTransform>()->WorldCenter();
         return {p.x, p.y};
-    }
-    void TapOn(const Component& c) {
-        feed->Tap(CenterOf(c));
-        Frame();
     }
     SceneObject* Selected() const { return events->currentSelectedGameObject(); }
     std::vector<std::string> Take() {
@@ -196,16 +157,6 @@ protected:
         rec.Clear();
         return taken;
     }
-    void PressKey(Key key) {
-        Keyboard::current()->key(key).Press();
-        Frame();
-        Keyboard::current()->key(key).Release();
-        Frame();
-    }
-    // At least `seconds` of real time, in whole frames of 1/64 s.
-    void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds * 64 - 1e-3f))); }
-
-    game::GM* gm = nullptr;
     Canvas* canvas = nullptr;
     EventSystem* events = nullptr;
     UIInputFeed* feed = nullptr;

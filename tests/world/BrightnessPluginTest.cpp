@@ -46,7 +46,6 @@ private:
 
 class BrightnessPluginTest : public testsupport::EngineTest {
 protected:
-    ~BrightnessPluginTest() override { JavaBridge::Reset(); }
     FakeSys sys;
 };
 

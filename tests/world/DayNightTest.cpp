@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/input/InputDevice.h"
-#include "engine/platform/JavaBridge.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/time/Time.h"
@@ -31,8 +30,6 @@ float AngleTo(const Transform& t, Vector3 euler) {
 // through a scripted brightness plugin.
 class DayNightTest : public testsupport::EngineTest {
 protected:
-    ~DayNightTest() override { JavaBridge::Reset(); }
-
     void Build(bool startDay, bool withListener, int firstReading = 100, bool enableChange = true) {
         AndroidLocal::Register({BrightnessMode::Script, "/nonexistent"});
         LoadScene([&](Scene& s) {

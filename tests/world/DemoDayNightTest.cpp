@@ -2,7 +2,6 @@
 
 #include "app/DemoLevel.h"
 #include "engine/input/InputDevice.h"
-#include "engine/platform/JavaBridge.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GM.h"
 #include "game/world/AndroidLocal.h"
@@ -16,8 +15,6 @@ namespace {
 
 class DemoDayNightTest : public testsupport::EngineTest {
 protected:
-    ~DemoDayNightTest() override { JavaBridge::Reset(); }
-
     static void ExpectMusic(const SceneSetup& s, bool isDay) {
         for (const AudioObject* music : {&s.dayBgm, &s.nightBgm}) {
             ASSERT_TRUE(music->audioSource) << "both pieces keep playing";

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/ai/DialogueTreeOwner.h"
-#include "engine/platform/JavaBridge.h"
 #include "game/save/SaveManager.h"
 #include "game/world/AndroidBirge.h"
 #include "game/world/AndroidLocal.h"
@@ -24,8 +23,6 @@ using Prompt = WaitFirstBrightnessSwitch;
 // activates it, as level data does once the level has started.
 class PromptTest : public worldtest::WorldTest {
 protected:
-    ~PromptTest() override { JavaBridge::Reset(); }
-
     void Level(bool enableChange) {
         AndroidLocal::Register({BrightnessMode::Script, "/nonexistent"});
         Run([&](Scene& s) {

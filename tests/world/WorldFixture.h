@@ -31,7 +31,7 @@
 #include "game/world/InteractiveObject.h"
 #include "game/world/SaveBuildManager.h"
 #include "game/world/SceneSetup.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 namespace worldtest {
 
@@ -77,58 +77,23 @@ inline constexpr const char* kItemTable = R"([
 ])";
 inline constexpr const char* kLanguage = R"([{"key": "ItemName_西侧钥匙", "cn": "西侧的钥匙"}])";
 
-// The start-up the level objects rely on, in the game's order.
-class WorldBoot : public game::GameBoot {
-public:
-    void Awake(game::GM& gm) override {
-        gm.poolManagerForClassList = std::make_unique<game::PoolManagerForClassList>();
-        gm.poolManagerForClassList->Init();
-        gm.audioManager = std::make_unique<game::AudioManager>();
-        gm.audioManager->Init();
-        game::SaveManager::Init();
-        gm.hideHud = std::make_unique<game::MultiBool>();
-        gm.hideInputCanvas = std::make_unique<game::MultiBool>();
-        auto saveBuilds = std::make_shared<game::SaveBuildManager>();
-        saveBuilds->Init();
-        gm.saveBuildManager = saveBuilds;
-        if (game::PlayerActor* player = gm.playerActor.Get()) {
-            game::PlayerValue* value = player->playerActorValue();
-            value->Init();
-            gm.bagSystem = std::make_shared<game::BagSystem>();
-            gm.bagSystem->Init(gm.usefulAssets.bagItemMap.get(), *value, *player);
-            player->Init();
-        }
-        gm.sceneSaveData = game::SaveManager::LoadObject<game::MapSaveData>("MapSaveData", "data");
-        if (!gm.sceneSaveData) gm.sceneSaveData = std::make_shared<game::MapSaveData>();
-    }
-    void StartGame(game::GM& gm) override { gm.ChangeGameState(game::GameState::Gaming); }
-};
+// The start-up steps the level objects rely on.
+inline const game::StartupSteps kWorldSteps{game::StartupStep::PoolsAndAudio, game::StartupStep::SaveStore,
+                                            game::StartupStep::OwnerFlags,    game::StartupStep::SavePoints,
+                                            game::StartupStep::PlayerValues,  game::StartupStep::Bag,
+                                            game::StartupStep::Player,        game::StartupStep::WorldState};
 
-class WorldTest : public testsupport::EngineTest {
+class WorldTest : public testsupport::GameTest {
 protected:
-    WorldTest() {
-        game::SaveManager::Reset();
-        game::Mutilang::ClearCache();
-    }
-    ~WorldTest() override {
-        game::Mutilang::ClearCache();
-        game::SaveManager::Reset();
-    }
-
     // One run: the manager, the day/night state, the player at `playerAt`, and what `level` adds. The
     // scene is live but no frame has run: the level objects start on the first frame.
+    // With `interface`, the game's interface too (see GameTest).
     engine::Scene& Run(const std::function<void(engine::Scene&)>& level, bool day = true,
-                       engine::Vector3 playerAt = {0, 0, 0}) {
-        game::SaveManager::Reset();
-        game::Mutilang::ClearCache();
-        // The template of equipment without one of its own: the bag puts the starting items on.
-        engine::Assets::Register(game::PlayerActor::kEmptyTemplate,
-                                 engine::Prototype::Make("ToolObject", [](engine::SceneObject& o) {
-                                     o.AddComponent<game::ToolObject>();
-                                 }));
-        return LoadScene([&](engine::Scene& s) {
-            gm = &s.CreateObject("GM").AddComponent<game::GM>();
-            gm->boot = std::make_shared<WorldBoot>();
+                       engine::Vector3 playerAt = {0, 0, 0}, bool interface = false) {
+        RegisterEmptyEquipmentTemplate();
+        const game::StartupSteps steps =
+            interface ? kWorldSteps.With({game::StartupStep::AssetsAndPanels}) : kWorldSteps;
+        return StartRun({.steps = steps, .interface = interface}, [&](engine::Scene& s) {
             gm->usefulAssets.bagItemMap = std::make_shared<engine::TextAsset>("items", kItemTable);
             gm->usefulAssets.langAsset = std::make_shared<engine::TextAsset>("lang", kLanguage);
             setup = &s.CreateObject("SceneSetup").AddComponent<game::SceneSetup>();
@@ -197,7 +162,6 @@ protected:
         return j.is_object() ? j.value("lastInteractiveSaveBuild", "") : "";
     }
 
-    game::GM* gm = nullptr;
     game::SceneSetup* setup = nullptr;
     engine::CharacterController* mover = nullptr;
     game::PlayerActor* player = nullptr;

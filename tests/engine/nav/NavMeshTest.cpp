@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/physics/Physics.h"
 #include "tests/engine/nav/NavFixture.h"
@@ -208,6 +213,123 @@ TEST_F(NavMeshTest, BadBuildsAreRefusedAndKeepTheMeshItHad) {
         surface->size = {20, 10, 20};
         surface->center = {};
     }
+}
+
+// The surface's cache files in the test's data folder.
+std::vector<std::string> CacheFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("NavMesh-")) files.push_back(entry.path().string());
+    return files;
+}
+
+std::string Bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Write(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class NavCacheTest : public NavTest {
+protected:
+    // A fresh scene with a wall, its surface built; `wallX` places the wall across.
+    void BuildLevel(float wallX = 0) {
+        Reload();
+        Box("Wall", wallX, 0, {1, 2, 8});
+        log.Clear();
+        ASSERT_TRUE(surface->Build());
+    }
+    std::vector<Vector3> Corners() const { return surface->mesh().FindPath({-5, 0, 0}, {5, 0, 0}).corners; }
+};
+
+TEST_F(NavCacheTest, AMeshIsBuiltOnceAndLoadedWhileItsSolidsAndSettingsStayTheSame) {
+    BuildLevel();
+    EXPECT_FALSE(surface->mesh().fromCache());
+    ASSERT_EQ(CacheFiles(dataDir).size(), 1u);
+    const std::string file = CacheFiles(dataDir).front();
+    const std::vector<Vector3> built = Corners();
+    const int polygons = surface->mesh().PolygonCount();
+
+    BuildLevel();
+    EXPECT_TRUE(surface->mesh().fromCache()) << "the same level: the kept mesh";
+    EXPECT_EQ(Corners(), built);
+    EXPECT_EQ(surface->mesh().PolygonCount(), polygons);
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "NavMesh"));
+
+    // What the mesh is made of changed: the file is stale, so the mesh is built and the file replaced.
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"the wall moved", [this] { BuildLevel(1); }},
+        {"the agent is thinner",
+         [this] {
+             Reload();
+             Box("Wall", 0, 0, {1, 2, 8});
+             surface->settings.agentRadius = 0.3f;
+             ASSERT_TRUE(surface->Build());
+         }},
+        {"the wall is gone",
+         [this] {
+             Reload();
+             ASSERT_TRUE(surface->Build());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        BuildLevel();  // the file holds the wall's level again
+        c.make();
+        EXPECT_FALSE(surface->mesh().fromCache());
+        EXPECT_NE(Corners(), built);
+        EXPECT_EQ(CacheFiles(dataDir), std::vector<std::string>{file}) << "one file per surface";
+        c.make();
+        EXPECT_TRUE(surface->mesh().fromCache()) << "kept again after the build";
+    }
+}
+
+TEST_F(NavCacheTest, ADamagedCacheIsBuiltAgainAndReplacedNeverTrusted) {
+    BuildLevel();
+    const std::string file = CacheFiles(dataDir).front();
+    const std::string good = Bytes(file);
+    const std::vector<Vector3> built = Corners();
+    ASSERT_GT(good.size(), 200u);
+    struct Case {
+        const char* damage;
+        std::string bytes;
+    };
+    std::string flipped = good, header = good;
+    flipped[good.size() - 100] = static_cast<char>(flipped[good.size() - 100] ^ 0x40);
+    header[0] = 'X';
+    const Case cases[] = {
+        {"empty", ""},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"cut in its header", good.substr(0, 20)},
+        {"a byte of the mesh changed", flipped},
+        {"not a cache", header},
+        {"runs on", good + "more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        Write(file, c.bytes);
+        BuildLevel();
+        EXPECT_FALSE(surface->mesh().fromCache());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "is damaged"), 1u);
+        EXPECT_EQ(Corners(), built);
+        EXPECT_EQ(Bytes(file), good) << "replaced by the built mesh";
+        BuildLevel();
+        EXPECT_TRUE(surface->mesh().fromCache());
+    }
+
+    // A cache that cannot be written costs only the next build.
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    BuildLevel();
+    EXPECT_FALSE(surface->mesh().fromCache());
+    EXPECT_EQ(Corners(), built);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot be"));
 }
 
 }  // namespace

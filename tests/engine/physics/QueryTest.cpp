@@ -2,6 +2,10 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -185,6 +189,97 @@ TEST_F(QueryTest, QueriesFindWhatTakesPartInCreationOrder) {
               (Names{"trigger", "mover", "disabled", "template(Clone)"}))
         << "a destroyed collider leaves at once";
     EXPECT_EQ(NamesOf(Physics::OverlapSphere({}, -1)), Names{});
+}
+
+TEST_F(QueryTest, QueriesFindWhatAScanOfEveryColliderFindsWhateverMovesOrChanges) {
+    // A spread of shapes across many cells, some on children of turning parents, a few far larger
+    // than a cell; then rounds of changes, each followed by queries compared with a plain scan.
+    std::mt19937 gen(3);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(gen); };
+    std::vector<SceneObject*> parents;
+    std::vector<Collider*> all;
+    for (int i = 0; i < 200; ++i) {
+        SceneObject* parent = i % 4 == 3 ? parents[static_cast<std::size_t>(i) % parents.size()] : nullptr;
+        SceneObject& o =
+            scene().CreateObject("c" + std::to_string(i), parent ? &parent->transform() : nullptr);
+        if (!parent) parents.push_back(&o);
+        o.SetLayer(i % 3);
+        o.transform().SetLocalPosition({between(-40, 40), between(-2, 4), between(-40, 40)});
+        switch (i % 4) {
+            case 0:
+                all.push_back(&o.AddComponent<SphereCollider>());
+                static_cast<SphereCollider*>(all.back())->radius = between(0.1f, i % 40 == 0 ? 50.0f : 3.0f);
+                break;
+            case 1:
+                all.push_back(&o.AddComponent<BoxCollider>());
+                static_cast<BoxCollider*>(all.back())->size = Vector3{between(0.1f, 6), 1, between(0.1f, 6)};
+                break;
+            case 2:
+                all.push_back(&o.AddComponent<CharacterController>());
+                break;
+            default:
+                all.push_back(&o.AddComponent<CapsuleCollider>());
+                static_cast<CapsuleCollider*>(all.back())->direction = CapsuleDirection::X;
+                static_cast<CapsuleCollider*>(all.back())->radius = between(0.5f, 3);
+                static_cast<CapsuleCollider*>(all.back())->height = 8.0f;
+                break;
+        }
+        all.back()->isTrigger = i % 5 == 0;
+    }
+    auto scan = [&](const Shape& query, int mask) {
+        std::vector<Collider*> found;
+        for (Collider* c : all)
+            if (c->inWorld() && Physics::InLayerMask(c->gameObject().layer(), mask) &&
+                Overlaps(query, c->WorldShape()))
+                found.push_back(c);
+        return found;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int k = 0; k < 10; ++k) {
+            Collider& c = *all[static_cast<std::size_t>(between(0, 199.99f))];
+            SceneObject& parent = *parents[static_cast<std::size_t>(between(0, 49.99f))];
+            // Shape settings change in every third round only, so the other rounds see moves alone.
+            const int kind = round % 3 != 0 && (k % 6 == 2 || k % 6 == 3) ? 1 : k % 6;
+            switch (kind) {
+                case 0:  // a jump far across the level, or a step
+                    c.transform().SetPosition({between(-60, 60), between(-2, 4), between(-60, 60)});
+                    break;
+                case 1:
+                    parent.transform().SetRotation(Quaternion::Euler(0, between(0, 360), 0));
+                    parent.transform().Translate({between(-10, 10), 0, between(-10, 10)});
+                    break;
+                case 2:
+                    c.center = Vector3{between(-8, 8), 0, between(-8, 8)};
+                    break;
+                case 3:
+                    if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) sphere->radius = between(0.1f, 12);
+                    if (auto* box = dynamic_cast<BoxCollider*>(&c))
+                        box->size = Vector3{between(0.1f, 12), 1, 2};
+                    break;
+                case 4:
+                    c.SetEnabled(!c.enabled());
+                    break;
+                default:
+                    c.transform().SetParent(round % 2 ? &parent.transform() : nullptr);
+                    break;
+            }
+        }
+        if (round % 7 == 0) Step();
+        for (int q = 0; q < 20; ++q) {
+            const Vector3 at{between(-50, 50), between(-1, 3), between(-50, 50)};
+            const int mask = q % 3 ? Physics::AllLayers : 1 << (q % 3);
+            const float r = between(0, 10);
+            EXPECT_EQ(Physics::OverlapSphere(at, r, mask), scan(Shape::Sphere(at, r), mask));
+            const Vector3 half{between(0, 8), 1, between(0, 30)};
+            const Quaternion turn = Quaternion::Euler(0, between(0, 360), 0);
+            EXPECT_EQ(Physics::OverlapBox(at, half, turn, mask), scan(Shape::Box(at, half, turn), mask));
+        }
+    }
+    EXPECT_EQ(Physics::OverlapSphere({nan, 0, 0}, 1),
+              scan(Shape::Sphere({nan, 0, 0}, 1), Physics::AllLayers));
+    EXPECT_EQ(Physics::OverlapSphere({}, 1e30f), scan(Shape::Sphere({}, 1e30f), Physics::AllLayers));
 }
 
 }  // namespace

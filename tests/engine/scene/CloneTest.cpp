@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/scene/Probe.h"
 
@@ -98,6 +103,64 @@ TEST_F(CloneTest, HandleOfDestroyedCloneIsEmptyAndComparesToNull) {
     EXPECT_FALSE(copy);
     EXPECT_TRUE(copy == nullptr);
     EXPECT_EQ(copy.Get(), nullptr);
+}
+
+std::string Named() {
+    return "fresh";
+}
+
+// A component whose copy is the compiler's: `damage` and `weapon` are its settings, the rest run-time.
+struct Runner : Component {
+    int damage = 0;
+    Handle<Weapon> weapon;
+    RunTime<int> hits;
+    RunTime<double, -999.0> lastHit;
+    RunTime<std::string, &Named> label;
+    RunTime<Handle<Weapon>> target;
+    RunTime<std::vector<Handle<Weapon>>> seen;
+    RunTime<Weapon*> raw;
+    RunTime<std::array<int, 2>> pair;
+};
+
+TEST_F(CloneTest, RunTimeMembersStartAfreshInAClone) {
+    Scene& s = LoadScene();
+    SceneObject& a = s.CreateObject("Runner");
+    Weapon& w = s.CreateObject("Gun", &a.transform()).AddComponent<Weapon>();
+    auto& r = a.AddComponent<Runner>();
+    EXPECT_EQ(r.lastHit, -999.0) << "a new member starts at its start value";
+    EXPECT_EQ(std::string(r.label), "fresh");
+    r.damage = 4;
+    r.weapon = &w;
+    r.hits = 3;
+    ++r.hits;
+    r.hits += 2;
+    r.lastHit = 12;
+    r.label = "busy";
+    r.target = &w;
+    r.seen.emplace_back(&w);
+    r.raw = &w;
+    r.pair = {1, 2};
+
+    SceneObject& b = s.Instantiate(a);
+    const Runner& c = *b.GetComponent<Runner>();
+    EXPECT_EQ(c.damage, 4);
+    EXPECT_EQ(c.weapon.Get(), b.transform().Find("Gun")->gameObject().GetComponent<Weapon>());
+    EXPECT_EQ(c.hits, 0);
+    EXPECT_EQ(c.lastHit, -999.0) << "a clone starts where a new one does";
+    EXPECT_EQ(std::string(c.label), "fresh");
+    EXPECT_FALSE(c.target);
+    EXPECT_TRUE(c.seen.empty());
+    EXPECT_EQ(c.raw, nullptr);
+    EXPECT_EQ(c.pair[0], 0);
+
+    // Outside a clone a RunTime is an ordinary value: copies, pairs and moves keep what it holds.
+    EXPECT_EQ(r.hits, 6);
+    const auto kept = std::pair{r.hits, r.label};
+    EXPECT_EQ(kept.first, 6);
+    EXPECT_EQ(std::string(kept.second), "busy");
+    auto moved = std::move(r.seen);
+    EXPECT_EQ(moved.size(), 1u);
+    EXPECT_EQ(r.raw->damage, 0);
 }
 
 }  // namespace

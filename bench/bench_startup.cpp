@@ -1,0 +1,110 @@
+// The program's start-up: `daynight --scene Main --frames 1` (the main scene built, the save opened,
+// one frame played) against a hello world that opens an SQLite database and reads a row, each as a
+// whole process started and waited for. The data folder is warm (a run before the rounds made the
+// save and the navigation mesh's cache), as on every start but a player's first. Each round starts
+// both, one after the other (alternating which goes first); the figure is the median of the rounds'
+// ratios.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/BenchMain.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRounds = 21;
+
+struct Times {
+    double wall = -1;  // seconds from the start to the end; negative when it could not run or failed
+    double cpu = 0;    // seconds of processor time, user and system
+};
+
+// Runs `argv` with its output dropped.
+Times Run(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    auto seconds = [](timeval t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+bool MakeDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, "CREATE TABLE hello(value TEXT); INSERT INTO hello VALUES('hello, world');",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+}  // namespace
+
+int main() {
+    std::string folder = (std::filesystem::temp_directory_path() / "daynight-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return 1;
+    const std::string data = folder + "/data", database = folder + "/hello.db";
+    const std::vector<std::string> game{DAYNIGHT_PROGRAM, "--scene", "Main", "--frames", "1",
+                                        "--data-dir",     data};
+    const std::vector<std::string> hello{HELLO_SQLITE_PROGRAM, database};
+
+    int code = 0;
+    std::vector<double> ratios, cpuRatios, gameTimes, helloTimes;
+    if (!MakeDatabase(database) || Run(game).wall < 0 || Run(hello).wall < 0) {
+        std::printf("start-up: the programs could not run\n");
+        code = 1;
+    } else {
+        for (int round = 0; round < kRounds; ++round) {
+            Times g, h;
+            if (round % 2 == 0) {
+                g = Run(game);
+                h = Run(hello);
+            } else {
+                h = Run(hello);
+                g = Run(game);
+            }
+            if (g.wall <= 0 || h.wall <= 0) continue;
+            ratios.push_back(g.wall / h.wall);
+            if (h.cpu > 0) cpuRatios.push_back(g.cpu / h.cpu);
+            gameTimes.push_back(g.wall * 1000);
+            helloTimes.push_back(h.wall * 1000);
+        }
+    }
+    if (code == 0) {
+        bench::detail::PrintMedian("start-up --scene Main --frames 1, whole process", gameTimes, " ms", "");
+        bench::detail::PrintMedian("SQLite hello world, whole process", helloTimes, " ms", "");
+        bench::detail::PrintMedian("start-up --scene Main --frames 1 / SQLite hello world", ratios, "x",
+                                   "at most 2x");
+        // Less moved by other work on the machine than the times from start to end.
+        bench::detail::PrintMedian("the same, processor time", cpuRatios, "x", "");
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return code;
+}
