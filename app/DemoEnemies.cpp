@@ -1,7 +1,14 @@
 #include "app/DemoEnemies.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <vector>
+
+#include "app/DataTables.h"
 
 #include "engine/ai/BehaviourTree.h"
 #include "engine/ai/BehaviourTreeOwner.h"
@@ -9,6 +16,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/SpriteRenderer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/io/JsonRecord.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
@@ -35,31 +43,63 @@ namespace {
 
 constexpr int kBulletLayer = 9;
 
-struct KindData {
-    const char* trees;  // the tree files' prefix under assets/AI
-    float maxHealth, damage, moveSpeed;
-    bool boss;
-    std::vector<game::ItemWeight> day, night;
-};
+using engine::json::Json;
 
-const KindData& DataOf(EnemyKind kind) {
-    static const KindData melee{
-        "Melee", 30, 10, 2.5f, false, {{"兽骨", 3}, {"日光石", 1}, {"", 1}}, {{"兽骨", 2}, {"月光石", 2}}};
-    static const KindData gunner{
-        "Gunner", 20, 8, 2, false, {{"日光石", 2}, {"", 1}}, {{"月光石", 2}, {"", 1}}};
-    static const KindData sky{"Sky", 40, 20, 2, false, {{"兽骨"}, {"日光石"}}, {{"月光石"}}};
-    static const KindData boss{"Boss", 120, 15, 3, true, {{"东侧钥匙"}}, {{"东侧钥匙"}}};
-    switch (kind) {
-        case EnemyKind::Melee:
-            return melee;
-        case EnemyKind::Gunner:
-            return gunner;
-        case EnemyKind::Sky:
-            return sky;
-        case EnemyKind::Boss:
-            return boss;
+std::vector<game::ItemWeight> Drops(const Json& row, const char* name) {
+    const Json& list = Member(row, name);
+    if (!list.is_array()) throw std::invalid_argument(std::string("\"") + name + "\" is no array");
+    std::vector<game::ItemWeight> drops;
+    for (const Json& drop : list) drops.emplace_back(TextMember(drop, "id"), NumberMember(drop, "weight", 0));
+    return drops;
+}
+
+EnemyKind ReadKind(const Json& row) {
+    EnemyKind k;
+    k.kind = TextMember(row, "kind");
+    k.trees = TextMember(row, "trees");
+    // A prefix of file names under AI/, never a way out of it.
+    if (k.trees.empty() ||
+        k.trees.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
+            std::string::npos)
+        throw std::invalid_argument("\"trees\" is no name of letters, digits and _: \"" + k.trees + "\"");
+    k.maxHealth = NumberMember(row, "maxHealth", 1);
+    k.damage = NumberMember(row, "damage", 0);
+    k.moveSpeed = NumberMember(row, "moveSpeed", 0);
+    k.boss = BoolMember(row, "boss");
+    const Json& attack = Member(row, "attack");
+    const std::string type = TextMember(attack, "type");
+    if (type == "claw") {
+        k.attack = EnemyKind::Attack::Claw;
+        k.attackRadius = NumberMember(attack, "radius", 0.01f);
+        k.attackDelay = NumberMember(attack, "delay", 0);
+    } else if (type == "gun") {
+        k.attack = EnemyKind::Attack::Gun;
+    } else if (type == "sky") {
+        k.attack = EnemyKind::Attack::Sky;
+        k.attackRadius = NumberMember(attack, "radius", 0.01f);
+    } else {
+        throw std::invalid_argument("the attack \"" + type + "\" is none of \"claw\", \"gun\", \"sky\"");
     }
-    return melee;
+    k.dayDrops = Drops(row, "dayDrops");
+    k.nightDrops = Drops(row, "nightDrops");
+    return k;
+}
+
+EnemyPlacement ReadPlacement(const Json& row) {
+    EnemyPlacement p;
+    p.kind = TextMember(row, "kind");
+    p.name = TextMember(row, "name");
+    if (p.name.empty()) throw std::invalid_argument("the name is empty");
+    const Json& at = Member(row, "at");
+    if (!at.is_array() || at.size() != 3) throw std::invalid_argument("\"at\" is no [x, y, z]");
+    float xyz[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!at[i].is_number() || !std::isfinite(at[i].get<double>()) || std::fabs(at[i].get<double>()) > 1e6)
+            throw std::invalid_argument("\"at\" is no [x, y, z] of numbers in range");
+        xyz[i] = static_cast<float>(at[i].get<double>());
+    }
+    p.at = {xyz[0], xyz[1], xyz[2]};
+    return p;
 }
 
 std::shared_ptr<engine::AnimatorController> ModelController() {
@@ -153,9 +193,35 @@ game::AttackObject& Claw(engine::Scene& scene, game::EnemyActor& enemy, float ra
 
 }  // namespace
 
-game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind, const std::string& name,
-                             engine::Vector3 at) {
-    const KindData& data = DataOf(kind);
+const EnemyKind& EnemyTables::Kind(const std::string& kind) const {
+    for (const EnemyKind& k : kinds)
+        if (k.kind == kind) return k;
+    throw std::out_of_range("no enemy kind \"" + kind + "\"");
+}
+
+EnemyTables LoadEnemyTables() {
+    EnemyTables tables;
+    tables.kinds = ReadTable(kEnemyKindsTable, "enemy kinds", ReadKind);
+    for (std::size_t i = 0; i < tables.kinds.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (tables.kinds[j].kind == tables.kinds[i].kind)
+                throw TableError(fmt::format("enemy kinds: {} row {}: the kind \"{}\" is already row {}",
+                                             TableFile(kEnemyKindsTable), i, tables.kinds[i].kind, j));
+    tables.placements = ReadTable(kDemoEnemiesTable, "enemy placements", ReadPlacement);
+    for (std::size_t i = 0; i < tables.placements.size(); ++i) {
+        try {
+            tables.Kind(tables.placements[i].kind);
+        } catch (const std::out_of_range& e) {
+            throw TableError(fmt::format("enemy placements: {} row {}: {} in {}",
+                                         TableFile(kDemoEnemiesTable), i, e.what(),
+                                         TableFile(kEnemyKindsTable)));
+        }
+    }
+    return tables;
+}
+
+game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, const EnemyKind& data,
+                             const std::string& name, engine::Vector3 at) {
     engine::SceneObject& o = scene.CreateObject(name);
     o.SetLayer(gm.usefulAssets.hitLayerInt);
     o.transform().SetPosition(at + engine::Vector3{0, 1, 0});
@@ -180,8 +246,8 @@ game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind,
     enemy.actorValue = &value;
     enemy.isBoss = data.boss;
     enemy.lookAtVelocity = true;
-    enemy.dayDropConfigs = data.day;
-    enemy.nightDropConfigs = data.night;
+    enemy.dayDropConfigs = data.dayDrops;
+    enemy.nightDropConfigs = data.nightDrops;
     auto& controller = o.AddComponent<game::EnemyController>();
     controller.characterController = &mover;
     controller.aiPath = &agent;
@@ -210,14 +276,12 @@ game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind,
     warningAnim.runtimeAnimatorController = WarningController();
     enemy.warningAnim = &warningAnim;
 
-    switch (kind) {
-        case EnemyKind::Melee:
-            blackboard.AddVariable<game::AttackObject*>("attackArea", &Claw(scene, enemy, 1.5f, 0.15f));
+    switch (data.attack) {
+        case EnemyKind::Attack::Claw:
+            blackboard.AddVariable<game::AttackObject*>(
+                "attackArea", &Claw(scene, enemy, data.attackRadius, data.attackDelay));
             break;
-        case EnemyKind::Boss:
-            blackboard.AddVariable<game::AttackObject*>("attackArea", &Claw(scene, enemy, 1.8f, 0.2f));
-            break;
-        case EnemyKind::Gunner: {
+        case EnemyKind::Attack::Gun: {
             engine::SceneObject& g = scene.CreateObject("Gun", &o.transform());
             // At the height of the player's body: a shot flies level, so a gun held higher shoots over it.
             g.transform().SetLocalPosition({0, 0, 0});
@@ -228,13 +292,13 @@ game::EnemyActor& BuildEnemy(engine::Scene& scene, game::GM& gm, EnemyKind kind,
             blackboard.AddVariable<game::GunBehavior*>("gun", &gun);
             break;
         }
-        case EnemyKind::Sky: {
+        case EnemyKind::Attack::Sky: {
             // The landing marker stands apart from the enemy: it follows the player.
             engine::SceneObject& marker = scene.CreateObject(name + "_SkyMarker");
             engine::SceneObject& bg = scene.CreateObject("Bg", &marker.transform());
             scene.CreateObject("Range", &bg.transform());
             auto& slam = marker.AddComponent<game::AttackObject>();
-            slam.attackRangeSphere = &AreaShape(marker, 2);
+            slam.attackRangeSphere = &AreaShape(marker, data.attackRadius);
             slam.actor = &enemy;
             slam.attackAudio = game::SoundOfClip("SkySlam", 0.6f);
             marker.AddComponent<engine::CameraImpulseSource>();
@@ -262,14 +326,14 @@ void BuildDemoEnemies(engine::Scene& scene, game::GM& gm) {
     Templates(gm);
     auto& manager = scene.CreateObject("EnemyManager").AddComponent<game::EnemyManager>();
     gm.enemyManager = &manager;
-    // East of the start, every enemy stands beyond its night hunting distance and wandering radius
-    // from both save points and from the world's path west, so a player reborn at a save point is
-    // not set upon at once.
-    BuildEnemy(scene, gm, EnemyKind::Melee, "Wolf", {0, 0, 17});
-    BuildEnemy(scene, gm, EnemyKind::Melee, "Wolf", {18, 0, -8});
-    BuildEnemy(scene, gm, EnemyKind::Gunner, "Archer", {8, 0, 22});
-    BuildEnemy(scene, gm, EnemyKind::Sky, "Harpy", {20, 0, 14});
-    BuildEnemy(scene, gm, EnemyKind::Boss, "Guardian", {14, 0, 26});
+    // The placements keep every enemy east of the start, beyond its night hunting distance and
+    // wandering radius from both save points and from the world's path west, so a player reborn at a
+    // save point is not set upon at once.
+    // Without them the level cannot be played through (the guardian holds the east key): a table that
+    // cannot be used ends the start.
+    const EnemyTables tables = LoadEnemyTables();
+    for (const EnemyPlacement& p : tables.placements)
+        BuildEnemy(scene, gm, tables.Kind(p.kind), p.name, p.at);
     BuildNavigation(scene);
 }
 

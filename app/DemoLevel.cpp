@@ -21,10 +21,8 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/actors/ActorRenderer.h"
@@ -36,19 +34,14 @@
 #include "game/actors/ToolObject.h"
 #include "game/core/GM.h"
 #include "game/core/ThreadManager.h"
+#include "game/input/ActionWrapper.h"
 #include "game/input/InputSystemControls.h"
 #include "game/input/VibrationController.h"
-#include "game/screens/BagPanelTemplates.h"
-#include "game/screens/MainScreen.h"
-#include "game/screens/PausePanel.h"
-#include "game/screens/SavePointPanels.h"
-#include "game/screens/StartAndEndScreens.h"
+#include "game/screens/IconPanel.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/services/ChannelConfig.h"
 #include "game/startup/Interface.h"
-#include "game/ui/ButtonEx.h"
 #include "game/ui/CanvasFixer.h"
-#include "game/ui/EditorLoginPanel.h"
-#include "game/ui/TextTipPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectFrame.h"
 #include "game/ui/WidgetLayout.h"
@@ -317,57 +310,13 @@ void BuildGround(engine::Scene& scene) {
 // ---- the interface ----
 
 using engine::SceneObject;
-using engine::Vector2;
 using engine::ui::RectTransform;
-
-using game::widgets::Box;
-using game::widgets::Label;
-using game::widgets::Stretched;
-
-// "TextTipPanel": a dark strip low on the screen with the message; it lets presses through.
-void BuildTextTipPanel(SceneObject& root) {
-    Stretched(root);
-    auto& panel = root.AddComponent<game::TextTipPanel>();
-    RectTransform& content = Box(root, "contentForTween", {0, -380}, {1200, 110});
-    auto& strip = content.gameObject().AddComponent<engine::ui::Image>();
-    strip.color = {0, 0, 0, 0.7f};
-    strip.raycastTarget = false;
-    panel.contentForTween = &content;
-    panel.canvasGroupForTween = &content.gameObject().AddComponent<engine::ui::CanvasGroup>();
-    panel.text = &Label(content.gameObject(), "text", "", 40);
-}
-
-// "EditorLoginPanel": a dimmed screen with a box holding the user-id field and the login button.
-void BuildEditorLoginPanel(SceneObject& root) {
-    auto& panel = root.AddComponent<game::EditorLoginPanel>();
-    RectTransform& content = game::widgets::PanelFrame(root, panel, {900, 520});
-    content.gameObject().AddComponent<engine::ui::Image>().color = {0.15f, 0.15f, 0.2f, 1};
-    Label(Box(content.gameObject(), "title", {0, 180}, {800, 80}).gameObject(), "text", "登录", 48);
-
-    RectTransform& fieldBox = Box(content.gameObject(), "userIdInput", {0, 40}, {640, 90});
-    fieldBox.gameObject().AddComponent<engine::ui::Image>();
-    auto& field = fieldBox.gameObject().AddComponent<engine::ui::InputField>();
-    field.textComponent = &Label(fieldBox.gameObject(), "textComponent", "", 40);
-    field.SetCharacterLimit(32);
-    panel.userIdInput = &field;
-    panel.defaultSelected = &field;
-
-    RectTransform& buttonBox = Box(content.gameObject(), "loginButton", {0, -140}, {320, 100});
-    buttonBox.gameObject().AddComponent<engine::ui::Image>();
-    auto& button = buttonBox.gameObject().AddComponent<game::ButtonEx>();
-    button.text = &Label(buttonBox.gameObject(), "text", "登录", 40);
-    panel.loginButton = &button;
-}
 
 // The interface, and the templates of every panel the level shows.
 void BuildInterfaceAndPanels(engine::Scene& scene, game::GM& gm) {
     game::BuildInterface(scene, gm);
-    game::UIManager::RegisterPanelTemplate("TextTipPanel", BuildTextTipPanel);
-    game::UIManager::RegisterPanelTemplate("EditorLoginPanel", BuildEditorLoginPanel);
-    game::RegisterPausePanel();
-    game::RegisterSavePointPanels(gm);
-    game::RegisterBagPanels();
-    game::RegisterStartAndEndScreens(scene, gm);
+    game::RegisterPanelTemplates();
+    game::ConnectPanels(scene, gm);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // the start logo, which loads the demo level beside it, and the demo level, the main scene.
 
 #include <array>
+#include <memory>
 
+#include "engine/input/InputAction.h"
 #include "engine/scene/Scene.h"
 
 namespace app {

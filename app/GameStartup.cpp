@@ -1,5 +1,12 @@
 #include "app/GameStartup.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataTables.h"
+#include "app/PickupRemarks.h"
+
 #include "engine/ai/DialogueTreeOwner.h"
 #include "game/actors/PlayerActor.h"
 #include "game/actors/PlayerUI.h"
@@ -27,9 +34,9 @@ void GameStartup::Awake(game::GM& gm) {
 
 namespace {
 
-// The player's remarks on what the bag receives: keys and new equipment (not the starting items); and
-// the closing dialogue for "火种".
-void OnPickup(const game::BagItemConfig& config, std::int32_t) {
+// The player's remarks on what the bag receives (the table's; not on the starting items), and the
+// closing dialogue for "火种".
+void OnPickup(const std::vector<PickupRemark>& remarks, const game::BagItemConfig& config) {
     // "火种" ends the story: the closing dialogue starts.
     if (config.id == "火种" && game::GM::ins) {
         auto* ending =
@@ -39,24 +46,8 @@ void OnPickup(const game::BagItemConfig& config, std::int32_t) {
     game::PlayerActor* player = game::GM::ins ? game::GM::ins->playerActor.Get() : nullptr;
     game::PlayerUI* ui = player ? player->playerUI.Get() : nullptr;
     if (!ui) return;
-    const auto say = [ui](const char* key) { ui->ShowPlayerDialogue(game::Mutilang::Get(key), false, -1); };
-    const std::string& id = config.id;
-    if (config.IsThisTag("装备") && id != "旧卫衣" && id != "旧木刀" && id != "旧戒指") {
-        say("好耶新装备!");
-        say("快帮我换上");
-    }
-    if (id == "西侧钥匙") {
-        say("得到了一把钥匙!");
-        say("去初始之地看看有没有可以打开的门吧");
-    }
-    if (id == "东侧钥匙") {
-        say("得到了一把钥匙!");
-        say("好像能打开东边的大门了");
-    }
-    if (id == "最终钥匙") {
-        say("得到了一把钥匙!");
-        say("感觉要到终点了");
-    }
+    for (const std::string& key : RemarksOn(remarks, config))
+        ui->ShowPlayerDialogue(game::Mutilang::Get(key), false, -1);
 }
 
 }  // namespace
@@ -72,8 +63,17 @@ void GameStartup::StartGame(game::GM& gm) {
     // 5. the on-screen controls follow the flag that hides them
     if (auto* controls = dynamic_cast<game::InputPanel*>(gm.inputPanel.Get())) controls->Init();
     // 6. the player comments on what the bag receives
-    if (game::BagBase* bag = gm.bagSystem ? gm.bagSystem->GetContainer("Bag") : nullptr)
-        bag->OnAddItemEvent.Add(gm, &OnPickup);
+    if (game::BagBase* bag = gm.bagSystem ? gm.bagSystem->GetContainer("Bag") : nullptr) {
+        auto remarks = std::make_shared<std::vector<PickupRemark>>();
+        try {
+            *remarks = LoadPickupRemarks();
+        } catch (const TableError& e) {
+            engine::Log::Error(std::string(e.what()) +
+                               "; the player makes no remarks on what the bag receives");
+        }
+        bag->OnAddItemEvent.Add(
+            gm, [remarks](const game::BagItemConfig& config, std::int32_t) { OnPickup(*remarks, config); });
+    }
 }
 
 }  // namespace app

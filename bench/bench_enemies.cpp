@@ -84,10 +84,11 @@ game::PlayerActor& BuildPlayer(engine::Scene& s, game::GM& gm) {
 // distance.
 void BuildHunters(engine::Scene& s, game::GM& gm, int count) {
     const int kSide = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const app::EnemyKind melee = app::LoadEnemyTables().Kind("Melee");
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i % kSide) - (kSide - 1) * 0.5f) * kSpacing;
         const float z = (static_cast<float>(i / kSide) - (kSide - 1) * 0.5f) * kSpacing;
-        app::BuildEnemy(s, gm, app::EnemyKind::Melee, "Hunter" + std::to_string(i), {x + 0.8f, 0, z + 0.8f});
+        app::BuildEnemy(s, gm, melee, "Hunter" + std::to_string(i), {x + 0.8f, 0, z + 0.8f});
     }
 }
 

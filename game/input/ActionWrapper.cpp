@@ -26,7 +26,10 @@ std::string Bare(const AssetShape& shape) {
     return nlohmann::json{{"name", shape.asset}, {"maps", nlohmann::json::array({std::move(map)})}}.dump();
 }
 
-std::shared_ptr<engine::InputActionAsset> Load(const std::string& address, const AssetShape& shape) {
+}  // namespace
+
+std::shared_ptr<engine::InputActionAsset> LoadActionAsset(const std::string& address,
+                                                          const AssetShape& shape) {
     const auto text = engine::Assets::LoadText(address);
     const std::string file = "\"" + engine::Assets::Root() + "/" + address + "\"";
     const std::string outcome = "; the \"" + std::string(shape.map) + "\" actions have no bindings";
@@ -43,9 +46,7 @@ std::shared_ptr<engine::InputActionAsset> Load(const std::string& address, const
     return Build(Bare(shape), shape);
 }
 
-}  // namespace
-
 ActionAssetWrapper::ActionAssetWrapper(const std::string& address, const AssetShape& shape)
-    : asset_(Load(address, shape)), actions_(asset_->Actions()) {}
+    : asset_(LoadActionAsset(address, shape)), actions_(asset_->Actions()) {}
 
 }  // namespace game::input

@@ -59,6 +59,12 @@ struct AssetShape {
     std::span<const std::string_view> actions;
 };
 
+// The action asset at `address` (read through the asset registry), holding `shape`'s map and actions. One
+// that is missing, empty or unusable is logged as an error naming the file and the cause, and stands in
+// with the shape's actions bound to nothing, so the game goes on without those controls.
+std::shared_ptr<engine::InputActionAsset> LoadActionAsset(const std::string& address,
+                                                          const AssetShape& shape);
+
 // The asset side of a wrapper: it owns the asset built from the description and forwards to it.
 class ActionAssetWrapper {
 public:

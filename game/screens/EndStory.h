@@ -18,6 +18,8 @@
 
 namespace game {
 
+class GM;
+
 class EndStory : public UIPanelBase {
 public:
     static constexpr const char* kEndAnim = "EndAnim";
@@ -40,5 +42,14 @@ private:
 
     engine::RunTime<engine::TweenPtr> talk_;  // the wait for the animation's end
 };
+
+// The address of the ending dialogue that EndStory starts.
+inline constexpr const char* kEndStoryDialogue = "Dialogue/EndStory.json";
+// Seconds of the ending animation (the clip "EndAnim").
+inline constexpr float kEndAnimLength = 5;
+
+// Opens "EndStory" when the closing dialogue, GM::usefulAssets.endDialogue as it is when a dialogue
+// ends, reaches its end. The binding belongs to `gm`.
+void ShowEndStoryAfterClosingDialogue(GM& gm);
 
 }  // namespace game

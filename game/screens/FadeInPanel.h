@@ -33,4 +33,7 @@ protected:
     void Awake() override;
 };
 
+// The stretched "FadeInPanel" under `canvas`, with its transition and the black "cover", uncovered.
+FadeInPanel& BuildFadeInPanel(engine::Transform& canvas);
+
 }  // namespace game

@@ -51,4 +51,9 @@ private:
     engine::RunTime<engine::AsyncOperationPtr> load_;  // the main scene's load
 };
 
+// A launch-scene logo under `canvas` (a canvas's object): an object "IconPanel" with its animator and
+// canvas group, loading the main scene `mainScene` and closing itself with the launch scene;
+// `camera` is the launch scene's camera, switched off at close.
+IconPanel& BuildIconPanel(engine::Transform& canvas, int mainScene, engine::SceneObject* camera);
+
 }  // namespace game

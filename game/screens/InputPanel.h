@@ -27,4 +27,10 @@ private:
     engine::RunTime<bool> subscribed_;
 };
 
+// The stretched "InputPanel" under `canvas`: the stick ("Joystick" with its knob "joyTrans" and the
+// graphic "JoyRenderer") at the lower left, and at the lower right the "attackButton", the
+// "rushButton" with its cool-down "rushCd", and the hidden "interactiveButton". They feed the
+// gamepad's left stick and its west, south and east buttons.
+InputPanel& BuildInputPanel(engine::Transform& canvas);
+
 }  // namespace game

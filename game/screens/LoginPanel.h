@@ -10,6 +10,8 @@
 
 namespace game {
 
+class GM;
+
 class LoginPanel : public engine::Component {
 public:
     // (editor) Its place in the scene's order of creation and start: a login screen that should start
@@ -21,5 +23,8 @@ public:
 protected:
     void Start() override;
 };
+
+// The login screen, placed in `scene` to start before the game manager `gm`.
+LoginPanel& BuildLoginPanel(engine::Scene& scene, GM& gm);
 
 }  // namespace game

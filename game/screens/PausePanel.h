@@ -97,7 +97,4 @@ private:
     engine::RunTime<std::vector<engine::TweenPtr>> menuTweens_;  // the menu group's entrance
 };
 
-// Registers the template of "PausePanel" at its panel address.
-void RegisterPausePanel();
-
 }  // namespace game

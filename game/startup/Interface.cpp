@@ -1,10 +1,12 @@
 #include "game/startup/Interface.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/input/InputAction.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/input/ActionWrapper.h"
 #include "game/input/InputSystemControls.h"
 #include "game/ui/UIActionInputModule.h"
 #include "game/ui/WidgetLayout.h"
@@ -17,20 +19,16 @@ using engine::SceneObject;
 using engine::ui::RectTransform;
 using widgets::Stretched;
 
-// The panel manager's own actions: Escape and the gamepad's east button go back (the scene enables
-// Cancel below). The tab actions (the triggers) and the pause action (the gamepad's start button) are
-// declared for the manager, but nothing acts on them: the manager enables Pause and binds no behaviour
-// to it, so the start button does nothing, and the pause menu opens from the main screen's button.
-constexpr const char* kManagerActions = R"({"name": "UIManager", "maps": [{"name": "UIManager",
-    "actions": [{"name": "Cancel", "type": "Button"}, {"name": "TabLeft", "type": "Button"},
-                {"name": "TabRight", "type": "Button"}, {"name": "Pause", "type": "Button"}],
-    "bindings": [{"path": "<Keyboard>/escape", "action": "Cancel"},
-                 {"path": "<Gamepad>/buttonEast", "action": "Cancel"},
-                 {"path": "<Gamepad>/leftTrigger", "action": "TabLeft"},
-                 {"path": "<Gamepad>/rightTrigger", "action": "TabRight"},
-                 {"path": "<Gamepad>/start", "action": "Pause"}]}]})";
-
 }  // namespace
+
+// Escape and the gamepad's east button go back (the scene enables Cancel). The tab actions (the
+// triggers) and the pause action (the gamepad's start button) are declared for the manager, but nothing
+// acts on them: the manager enables Pause and binds no behaviour to it, so the start button does
+// nothing, and the pause menu opens from the main screen's button.
+std::shared_ptr<engine::InputActionAsset> LoadManagerActions() {
+    static constexpr std::string_view kActions[] = {"Cancel", "TabLeft", "TabRight", "Pause"};
+    return input::LoadActionAsset(kManagerActionsAsset, {"UIManager", "UIManager", kActions});
+}
 
 Interface BuildInterface(engine::Scene& scene, GM& gm, const InterfaceOptions& options) {
     Interface made;
@@ -93,7 +91,7 @@ Interface BuildInterface(engine::Scene& scene, GM& gm, const InterfaceOptions& o
     manager.eventSystem = made.events;
     manager.canvasFixer = &fixer;
     manager.preLoadPanels = {"TextTipPanel"};
-    manager.actions = engine::InputActionAsset::FromJson(kManagerActions);
+    manager.actions = LoadManagerActions();
     manager.cancelAction = manager.actions->FindAction("Cancel");
     manager.tabLeft = manager.actions->FindAction("TabLeft");
     manager.tabRight = manager.actions->FindAction("TabRight");

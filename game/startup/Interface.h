@@ -31,6 +31,13 @@ struct Interface {
     UIManager* manager = nullptr;
 };
 
+// The panel manager's own actions, an address of an action asset with the map "UIManager".
+constexpr const char* kManagerActionsAsset = "Input/UIManagerActions.json";
+
+// The panel manager's actions, its map "UIManager" with "Cancel", "TabLeft", "TabRight" and "Pause".
+// A missing or unusable asset is logged, naming the file, and the actions stand in bound to nothing.
+std::shared_ptr<engine::InputActionAsset> LoadManagerActions();
+
 // Builds the interface into `scene` (before it loads) and hands it to `gm` (mainCanvas, uiManager).
 // The panel manager's back action is live, as the scene's input setup makes it; the manager itself
 // starts in start-up step 7.

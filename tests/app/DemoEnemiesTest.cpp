@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DemoLevel.h"
 #include "app/Program.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
+#include "game/actors/AttackObject.h"
 #include "game/actors/EnemyActor.h"
 #include "game/actors/EnemyController.h"
 #include "game/actors/EnemyManager.h"
@@ -85,6 +88,75 @@ TEST_F(DemoEnemiesTest, EnemiesRegisterRunTheirTreesSwapTwiceAtStartUpAndCountTh
     manager.RebirthAllEnemy();
     EXPECT_EQ(SummaryValue("enemies"), std::to_string(size - 1) + "/" + total) << "the boss stays dead";
     EXPECT_EQ(SummaryValue("kills"), "2");
+}
+
+TEST_F(DemoEnemiesTest, TheLevelsEnemiesStandWhereTheTablesPlaceThemWithTheirKindsStats) {
+    struct Built {
+        std::string name;
+        engine::Vector3 at;
+        float maxHealth, damage, moveSpeed;
+        bool boss;
+        float reach;  // the claw's or the slam's radius; 0 for a gun
+        float delay;  // the claw's
+        std::vector<std::pair<std::string, float>> day, night;
+        bool operator==(const Built&) const = default;
+    };
+    const auto drops = [](const std::vector<game::ItemWeight>& list) {
+        std::vector<std::pair<std::string, float>> out;
+        for (const auto& d : list) out.emplace_back(d.id, d.weight);
+        return out;
+    };
+    std::vector<Built> built;
+    LoadScene([&](engine::Scene& s) {
+        app::BuildDemoLevel(s);
+        for (game::EnemyActor* enemy : s.FindObjectsOfType<game::EnemyActor>(true)) {
+            const std::string& name = enemy->gameObject().name();
+            const game::AttackObject* area = nullptr;
+            for (const engine::Transform* child : enemy->transform().Children())
+                if (child->gameObject().name() == "Claw")
+                    area = child->gameObject().GetComponent<game::AttackObject>();
+            if (engine::SceneObject* marker = s.Find(name + "_SkyMarker"))
+                area = marker->GetComponent<game::AttackObject>();
+            const game::ActorValue& v = *enemy->actorValue;
+            built.push_back({name, enemy->transform().position(), v.maxHealth, v.damage, v.moveSpeed,
+                             enemy->isBoss, area ? area->attackRangeSphere->radius.get() : 0.0f,
+                             area ? area->attackDelay : 0, drops(enemy->dayDropConfigs),
+                             drops(enemy->nightDropConfigs)});
+        }
+    });
+    // As the level stood when its enemies were written in code; a body stands 1 above its feet.
+    const std::vector<Built> expected = {
+        {"Wolf",
+         {0, 1, 17},
+         30,
+         10,
+         2.5f,
+         false,
+         1.5f,
+         0.15f,
+         {{"兽骨", 3}, {"日光石", 1}, {"", 1}},
+         {{"兽骨", 2}, {"月光石", 2}}},
+        {"Wolf",
+         {18, 1, -8},
+         30,
+         10,
+         2.5f,
+         false,
+         1.5f,
+         0.15f,
+         {{"兽骨", 3}, {"日光石", 1}, {"", 1}},
+         {{"兽骨", 2}, {"月光石", 2}}},
+        {"Archer", {8, 1, 22}, 20, 8, 2, false, 0, 0, {{"日光石", 2}, {"", 1}}, {{"月光石", 2}, {"", 1}}},
+        {"Harpy", {20, 1, 14}, 40, 20, 2, false, 2, 0, {{"兽骨", 1}, {"日光石", 1}}, {{"月光石", 1}}},
+        {"Guardian", {14, 1, 26}, 120, 15, 3, true, 1.8f, 0.2f, {{"东侧钥匙", 1}}, {{"东侧钥匙", 1}}},
+    };
+    ASSERT_EQ(built.size(), expected.size());
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE(built[i].name);
+        EXPECT_EQ(built[i].at, expected[i].at);
+        EXPECT_TRUE(built[i] == expected[i]);
+    }
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "enemy"));
 }
 
 // The real level, loaded as the program loads it.

@@ -1,6 +1,7 @@
-# The program over damaged data files: a damaged item table ends the start with an error naming the
-# file and the cause and exit status 1, never an abort, and before anything is saved; without the
-# language table the game goes on, the error logged.
+# The program over damaged data files: a damaged item table or enemy table ends the start with an error
+# naming the file and the cause and exit status 1, never an abort, and before anything is saved; without
+# the language table, the pickup remarks or the panel manager's actions the game goes on, the error
+# logged.
 include(${CMAKE_CURRENT_LIST_DIR}/ProgramTest.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -80,3 +81,30 @@ if(NOT rc EQUAL 0)
 endif()
 expect_in("${output}"
   "Refused behaviour tree \"AI/Melee_Day.json\": there is no such asset (\"${assets}/AI/Melee_Day.json\" is a folder, not a file)")
+
+# The level's enemy tables: the level cannot be played through without them.
+foreach(table Enemy/enemyKinds.json Enemy/demoEnemies.json)
+  string(REPLACE "/" "-" case "enemies-${table}")
+  damaged(${case} ${table} "cut")
+  run_on(output rc ${assets} --scene Main --frames 5 --seed 1 --data-dir ${WORK_DIR}/${case}/data)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "${table} cut: expected exit status 1, got ${rc}\n${output}")
+  endif()
+  expect_in("${output}" "[error] cannot start: enemy ")
+  expect_in("${output}" ": \"${assets}/${table}\" is no JSON (")
+  expect_not_in("${output}" "summary:")
+endforeach()
+
+# Tables the game goes on without, each refusal naming its file.
+damaged(remarks-missing Item/pickupRemarks.json "missing")
+run_on(output rc ${assets} --scene Main --frames 5 --seed 1 --data-dir ${WORK_DIR}/remarks-missing/data)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pickup remarks missing: expected exit status 0, got ${rc}\n${output}")
+endif()
+expect_in("${output}" "[error] pickup remarks: there is no file \"${assets}/Item/pickupRemarks.json\"")
+damaged(manager-actions-cut Input/UIManagerActions.json "cut")
+run_on(output rc ${assets} --scene Main --frames 5 --seed 1 --data-dir ${WORK_DIR}/manager-actions-cut/data)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "manager actions cut: expected exit status 0, got ${rc}\n${output}")
+endif()
+expect_in("${output}" "[error] input actions: \"${assets}/Input/UIManagerActions.json\" is no usable action asset (")

@@ -15,8 +15,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/BagPanel.h"
-#include "game/screens/BagPanelTemplates.h"
 #include "game/screens/EquipPanel.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/ui/ButtonEx.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISelectFrame.h"
@@ -62,7 +62,8 @@ protected:
             sprite->name = id;
             Assets::Register<Sprite>("Icon/" + id, sprite);
         }
-        game::RegisterBagPanels();
+        game::UIManager::RegisterPanelTemplate(game::BagPanel::kPanelName, game::BagPanelTemplate);
+        game::UIManager::RegisterPanelTemplate(game::EquipPanel::kPanelName, game::EquipPanelTemplate);
         StartedPlayer();
         game::RunStartup(*gm, {game::StartupStep::AssetsAndPanels});
         Frame();

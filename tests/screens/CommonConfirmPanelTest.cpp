@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/screens/CommonConfirmPanel.h"
-#include "game/screens/StartAndEndScreens.h"
+#include "game/screens/PanelTemplates.h"
 #include "tests/ui/UiGameFixture.h"
 
 using namespace uigame;
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         UiGameTest::SetUp();
         Assets::Register<Prototype>(UIManager::PanelAddress("CommonConfirmPanel"),
-                                    Prototype::Make("CommonConfirmPanel", game::BuildCommonConfirmPanel));
+                                    Prototype::Make("CommonConfirmPanel", game::CommonConfirmPanelTemplate));
         RegisterPanel("NextPanel");
     }
 

@@ -7,7 +7,7 @@
 #include "engine/time/Time.h"
 #include "game/screens/DialogueOverlay.h"
 #include "game/screens/EndStory.h"
-#include "game/screens/StartAndEndScreens.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/world/SceneSetup.h"
 #include "tests/ui/UiGameFixture.h"
 
@@ -30,7 +30,7 @@ protected:
         }
         gm->sceneSetup = setup;
         setupObject.SetActive(true);  // both pieces of music play from here
-        Register(game::BuildEndStory);
+        Register(game::EndStoryTemplate);
         DialogueTreeOwner::onDialogueStarted.Add(*this, [this](DialogueTreeOwner& d) {
             if (d.gameObject().name() == "endDialogue") ++endingStarts;
         });
@@ -85,7 +85,7 @@ TEST_F(EndStoryTest, TheEndingDialogueFollowsTheAnimationOnRealTimeAndTheScreenS
 
 TEST_F(EndStoryTest, WithoutAnEndingClipTheTalkAndTheDialogueStartAtOnce) {
     Register([](SceneObject& root) {
-        game::BuildEndStory(root);
+        game::EndStoryTemplate(root);
         auto other = std::make_shared<AnimatorController>();
         other->animationClips = {{"Other", 4.0f}};
         root.GetComponent<EndStory>()->anim->runtimeAnimatorController = other;

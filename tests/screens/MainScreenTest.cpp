@@ -16,9 +16,10 @@
 #include "game/screens/FadeInPanel.h"
 #include "game/screens/InputPanel.h"
 #include "game/screens/JoyRenderer.h"
-#include "game/screens/MainScreen.h"
 #include "game/screens/MainUI.h"
 #include "game/screens/OnScreenControls.h"
+#include "game/screens/PanelTemplates.h"
+#include "game/ui/UIManager.h"
 #include "tests/ui/UiGameFixture.h"
 
 using namespace engine;
@@ -40,6 +41,7 @@ protected:
         player->actorValue = value;
         player->currentHealth = 100;
         gm->playerActor = player;
+        game::UIManager::RegisterPanelTemplate("MainUI", game::MainUITemplate);
         game::BuildMainScreen(*gm);
         fade = dynamic_cast<game::FadeInPanel*>(gm->fadeInPanel.Get());
         controls = dynamic_cast<game::InputPanel*>(gm->inputPanel.Get());

@@ -22,6 +22,7 @@
 #include "game/items/BagSystem.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SettingData.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/screens/PausePanel.h"
 #include "game/ui/TextTipPanel.h"
 #include "game/world/SaveBuildManager.h"
@@ -67,7 +68,7 @@ protected:
                              tip.canvasGroupForTween = &content.AddComponent<ui::CanvasGroup>();
                              tip.text = &content.AddComponent<ui::Text>();
                          }));
-        game::RegisterPausePanel();
+        game::UIManager::RegisterPanelTemplate(game::PausePanel::kPanelName, game::PausePanelTemplate);
         StartRun({.steps = kPauseSteps, .interface = true}, [this](Scene& s) { Build(s); });
         manager = gameUi.manager;
         feed = gameUi.feed;

@@ -5,6 +5,7 @@
 // a set number of frames, and an enemy manager that counts revivals. Frames are 1/64 s.
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -14,8 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/FadeInPanelBase.h"
 #include "game/screens/BuildEquipPanel.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/screens/SaveBuildPanel.h"
-#include "game/screens/SavePointPanels.h"
 #include "game/ui/UIManager.h"
 #include "game/world/SaveBuild.h"
 #include "tests/world/WorldFixture.h"
@@ -113,7 +114,11 @@ protected:
         enemies = &s.CreateObject("EnemyManager").AddComponent<CountingEnemies>();
         gm->enemyManager = enemies;
 
-        game::RegisterSavePointPanels(*gm);
+        game::UIManager::RegisterPanelTemplate(game::SaveBuildPanel::kPanelName,
+                                               game::SaveBuildPanelTemplate);
+        game::UIManager::RegisterPanelTemplate(game::BuildEquipPanel::kPanelName,
+                                               game::BuildEquipPanelTemplate);
+        gm->saveBuildPanel = std::make_shared<game::SaveBuildPanelOpening>();
     }
 
     game::SaveBuild& Point(const std::string& name) { return *SaveBuilds().allSaveBuild.at(name); }

@@ -11,7 +11,6 @@
 #include "game/core/GM.h"
 #include "game/screens/IconPanel.h"
 #include "game/screens/LoginPanel.h"
-#include "game/screens/StartAndEndScreens.h"
 #include "game/services/AntiManager.h"
 #include "tests/support/TestWorld.h"
 

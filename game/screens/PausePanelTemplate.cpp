@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/screens/PanelTemplates.h"
 #include "game/screens/PausePanel.h"
 #include "game/ui/ButtonEx.h"
 
@@ -41,10 +42,12 @@ W& Widget(SceneObject& parent, std::string name, Vector2 position, Vector2 size)
     return rect.gameObject().AddComponent<W>();
 }
 
+}  // namespace
+
 // The panel slides in whole, its dimmed backdrop with it. Every widget that a field holds is a child
 // of the root named after the field, so a script reaches it as "PausePanel/<field>"; the command
 // line's button is "PausePanel/cheatButton".
-void BuildPausePanel(SceneObject& root) {
+void PausePanelTemplate(SceneObject& root) {
     RectTransform& rootRect = RectTransform::Of(root);
     rootRect.SetAnchors({0, 0}, {1, 1});
     rootRect.SetSizeDelta({});
@@ -94,12 +97,6 @@ void BuildPausePanel(SceneObject& root) {
     run.onClick.AddPersistentListener(panel, &PausePanel::ClickCheatButton);
 
     panel.defaultSelected = &resume;
-}
-
-}  // namespace
-
-void RegisterPausePanel() {
-    UIManager::RegisterPanelTemplate(PausePanel::kPanelName, BuildPausePanel);
 }
 
 }  // namespace game
