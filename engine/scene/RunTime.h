@@ -6,10 +6,11 @@
 // subscriptions) are wrapped in RunTime, so the clone starts them afresh.
 //
 //   engine::RunTime<bool> running;                           // starts at false (T's value-initialisation)
-//   engine::RunTime<double, -999.0> lastHitTime;             // starts at -999: T(-999.0)
+//   engine::RunTime<double, -999> lastHitTime;               // starts at -999: T(-999)
 //   engine::RunTime<engine::OwnerToken, &NewLocker> locker;  // starts at NewLocker()
 //
-// The start value is part of the type (a constant that T is made from, or a function that makes it),
+// The start value is part of the type (a whole-number constant that T is made from, or a function that
+// makes it: floating constants are not template arguments for every compiler the project builds with),
 // so a fresh member and a cloned one start alike; RunTime takes no initialiser of its own. Name a
 // function rather than a lambda: a lambda in a header is another type in every file that includes it.
 //

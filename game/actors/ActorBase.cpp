@@ -13,6 +13,10 @@
 
 namespace game {
 
+engine::WaitForSecondsRealtime ActorBase::HitFlashStep() {
+    return engine::WaitForSecondsRealtime{0.03f};
+}
+
 namespace {
 constexpr const char* kBeHit = "_BeHit";
 const engine::Vector3 kDamageTextOffset{0, 1, -0.2f};

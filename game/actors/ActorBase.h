@@ -33,13 +33,15 @@ public:
     engine::Handle<ActorRenderer> actorRenderer;          // (editor) the shown model; mirrored to face
     engine::Handle<ActorControllerBase> actorController;  // (editor)
     engine::RunTime<std::vector<engine::Handle<engine::MeshRenderer>>>
-        meshRenderers;                            // what the hit flash tints; by Init
-    engine::RunTime<MultiBool> disableBeatBack;   // while any owner holds it, the actor is never knocked back
-    engine::RunTime<double, -999.0> lastHitTime;  // seconds of scaled time of the last accepted hit
+        meshRenderers;                           // what the hit flash tints; by Init
+    engine::RunTime<MultiBool> disableBeatBack;  // while any owner holds it, the actor is never knocked back
+    engine::RunTime<double, -999> lastHitTime;   // seconds of scaled time of the last accepted hit
     engine::RunTime<std::optional<HitMessage>> lastHitMessage;  // the last accepted hit
     VoidNullFunction OnHpChangeEvent;                           // whenever health may have changed
     VoidNullFunction OnHitEvent;  // after each accepted hit, the killing one too
-    engine::RunTime<engine::WaitForSecondsRealtime, 0.03f> hitWait;  // every step of every flash waits on it
+    static engine::WaitForSecondsRealtime HitFlashStep();
+    // Every step of every flash waits on it: 0.03 s of real time.
+    engine::RunTime<engine::WaitForSecondsRealtime, &ActorBase::HitFlashStep> hitWait;
 
     // Alive, at full health, with its companions bound. Overrides call it first.
     virtual void Init();

@@ -43,7 +43,7 @@ public:
     engine::RunTime<engine::Handle<EnemyActor>> enemyActor;  // the actor when it is an enemy
     engine::RunTime<engine::Handle<engine::Transform>>
         aiPathTarget;  // followed while path following is on; may be none
-    engine::RunTime<float, -99.0f> lastChangeAIPathEnableTime;  // when path following was last switched
+    engine::RunTime<float, -99> lastChangeAIPathEnableTime;  // when path following was last switched
 
     // Called by the actor's Init (a revival calls it again); holds one subscription to the value
     // refresh and one to the day/night change however often it runs.

@@ -90,12 +90,12 @@ private:
     engine::RunTime<bool> waitSetPosition;
     engine::RunTime<engine::Vector3> setPosition;
     engine::RunTime<bool> isRushing;
-    engine::RunTime<double> lastRushTime;              // s of scaled time: the current or last dash's start
-    engine::RunTime<double, -999.0> lastRushDoneTime;  // s of scaled time: the last dash's end
+    engine::RunTime<double> lastRushTime;            // s of scaled time: the current or last dash's start
+    engine::RunTime<double, -999> lastRushDoneTime;  // s of scaled time: the last dash's end
     engine::RunTime<bool> isRushIncibleing;
     engine::RunTime<engine::Handle<AttackObject>> currentAttack;
     engine::RunTime<int> attackIndex;
-    engine::RunTime<double, -999.0>
+    engine::RunTime<double, -999>
         lastNoSuccessAttackInputTime;  // s of scaled time of the buffered press; -999: none
 };
 

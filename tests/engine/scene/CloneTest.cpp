@@ -114,7 +114,7 @@ struct Runner : Component {
     int damage = 0;
     Handle<Weapon> weapon;
     RunTime<int> hits;
-    RunTime<double, -999.0> lastHit;
+    RunTime<double, -999> lastHit;
     RunTime<std::string, &Named> label;
     RunTime<Handle<Weapon>> target;
     RunTime<std::vector<Handle<Weapon>>> seen;
