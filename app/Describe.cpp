@@ -8,6 +8,7 @@
 #include "app/DemoLevel.h"
 #include "app/DemoWorld.h"
 #include "engine/assets/AssetRegistry.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -75,12 +76,16 @@ void Widgets(const engine::SceneObject& o, const std::string& path, bool hidden,
 }  // namespace
 
 void Describe(std::ostream& out) {
-    // Built into a scene that never goes live: nothing wakes, so no save is read or written.
+    // Built into a scene that never goes live: nothing wakes, so no save is read or written; without a
+    // data folder the navigation mesh is built without keeping its cache file either.
     engine::Scene level(kScenes[kMainSceneIndex].name, kMainSceneIndex);
     std::vector<engine::LogLine> built;
     {
         const engine::LogCapture quiet;
+        const std::string dataFolder = engine::Application::PersistentDataPath();
+        engine::Application::SetPersistentDataPath("");
         BuildDemoLevel(level);
+        engine::Application::SetPersistentDataPath(dataFolder);
         built = quiet.Lines();
     }
     // What the build says is not the list; only its warnings and errors are worth a line.

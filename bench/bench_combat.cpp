@@ -65,8 +65,6 @@ void Load(World& world, bool swinging) {
     engine::Engine::Reset();
     engine::SceneManager::Register(0, "bench", [&world](engine::Scene& s) {
         game::GM& gm = s.CreateObject("GM").AddComponent<game::GM>();
-        gm.hideHud = std::make_unique<game::MultiBool>();
-        gm.hideInputCanvas = std::make_unique<game::MultiBool>();
         gm.usefulAssets.ActorHitLayer = 1 << kHitLayer;
         gm.usefulAssets.damageText = world.damageText;
         for (int row = 0; row < kSide; ++row)
@@ -74,7 +72,8 @@ void Load(World& world, bool swinging) {
     });
     engine::SceneManager::LoadNow(0);
     game::GM& gm = *game::GM::ins;
-    game::RunStartup(gm, {game::StartupStep::PoolsAndAudio, game::StartupStep::ObjectPools});
+    game::RunStartup(gm, {game::StartupStep::PoolsAndAudio, game::StartupStep::ObjectPools,
+                          game::StartupStep::OwnerFlags});
     for (game::ActorBase* a : world.actors) a->Init();
     for (game::AttackObject* a : world.areas) a->updateAttack = swinging;
     engine::Engine::StepFrames(60, kFrameSeconds);

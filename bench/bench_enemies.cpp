@@ -101,8 +101,6 @@ void LoadHunt(int count) {
     ResetEngine();
     engine::SceneManager::Register(kFrameScene, "hunt", [](engine::Scene& s) {
         game::GM& gm = s.CreateObject("GM").AddComponent<game::GM>();
-        gm.hideHud = std::make_unique<game::MultiBool>();
-        gm.hideInputCanvas = std::make_unique<game::MultiBool>();
         s.CreateObject("Night").AddComponent<Night>();
         BuildPlayer(s, gm);
         game::RegisterEnemyTasks();
@@ -112,7 +110,8 @@ void LoadHunt(int count) {
     });
     engine::SceneManager::LoadNow(kFrameScene);
     game::GM& gm = *game::GM::ins;
-    game::RunStartup(gm, {game::StartupStep::PoolsAndAudio, game::StartupStep::ObjectPools});
+    game::RunStartup(gm, {game::StartupStep::PoolsAndAudio, game::StartupStep::ObjectPools,
+                          game::StartupStep::OwnerFlags});
     gm.sceneSaveData = std::make_shared<game::MapSaveData>();
     dynamic_cast<game::EnemyManager&>(*gm.enemyManager).Init();
     engine::Engine::StepFrames(60, kFrameSeconds);

@@ -58,6 +58,7 @@ bool NavMeshSurface::Build() {
 }
 
 std::string NavMeshSurface::CacheFile() const {
+    if (Application::PersistentDataPath().empty()) return {};
     // Named after the surface's place in its scene, so that each surface keeps one file however
     // often its level changes.
     std::string where = scene().name();

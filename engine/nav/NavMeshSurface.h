@@ -32,7 +32,8 @@ public:
 
     // Builds the mesh from the scene now, or loads it from the data folder when it was built there
     // before from the same solids and settings (see NavMesh::Build: a damaged or outdated file is
-    // built again and replaced). On failure logs why and keeps the mesh it had.
+    // built again and replaced); without a data folder (an empty Application::PersistentDataPath) it
+    // builds and keeps nothing. On failure logs why and keeps the mesh it had.
     bool Build();
     const NavMesh& mesh() const { return mesh_; }
 

@@ -26,6 +26,8 @@ bool RunInBackground();
 void SetRunInBackground(bool run);
 
 // Folder where the game keeps its saves and other persistent files (UTF-8 path, no trailing slash).
+// Empty while something builds a level that must leave no file behind (the navigation surfaces keep
+// no cache then).
 const std::string& PersistentDataPath();
 void SetPersistentDataPath(std::string path);
 

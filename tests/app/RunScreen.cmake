@@ -28,10 +28,20 @@ endif()
 expect_in("${out}" "[0.000 f0] [info] gm awake\n")
 expect_in("${out}" "[0.033 f2] [info] panel: open MainUI\n")
 
-# --describe builds the level without starting it: nothing is read or written, nothing plays.
-run_daynight_ok(places --describe --data-dir ${WORK_DIR}/described)
+# --describe builds the level without starting it: nothing is read or written, nothing plays, and
+# the folder it runs in stays empty (no navigation mesh cache).
+file(MAKE_DIRECTORY ${WORK_DIR}/describe-here)
+execute_process(COMMAND ${PROGRAM} --describe --data-dir ${WORK_DIR}/described
+  WORKING_DIRECTORY ${WORK_DIR}/describe-here OUTPUT_VARIABLE places RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "daynight --describe exited with ${rc}\n${places}")
+endif()
 if(EXISTS ${WORK_DIR}/described)
   message(FATAL_ERROR "--describe made the data folder")
+endif()
+file(GLOB left ${WORK_DIR}/describe-here/*)
+if(left)
+  message(FATAL_ERROR "--describe left files where it ran: ${left}")
 endif()
 expect_not_in("${places}" "gm awake")
 expect_not_in("${places}" "summary:")

@@ -3,7 +3,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 #include "game/core/GM.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/game/GameTest.h"
 
 using namespace engine;
 using namespace game;
@@ -11,18 +11,13 @@ using namespace testsupport;
 
 namespace {
 
-// A bare manager with the two flags, as the start-up makes them.
-class GMTest : public EngineTest {
+// A bare manager with the two flags, made by their start-up step.
+class GMTest : public GameTest {
 protected:
     void SetUp() override {
-        LoadScene([this](Scene& s) {
-            gm = &s.CreateObject("GM").AddComponent<GM>();
-            gm->hideHud = std::make_unique<MultiBool>();
-            gm->hideInputCanvas = std::make_unique<MultiBool>();
-        });
+        StartRun({.steps = {StartupStep::OwnerFlags}});
         gm->OnGameStateChange.Add(*this, [this] { ++stateChanges; });
     }
-    GM* gm = nullptr;
     int stateChanges = 0;
     OwnerToken a = OwnerToken::New("A"), b = OwnerToken::New("B"), c = OwnerToken::New("C");
 };
