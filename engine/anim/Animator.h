@@ -134,7 +134,7 @@ public:
         HandlersOf(functionName).Remove(id);
     }
 
-    // Advances every playing animator by `scaledDelta` seconds (the frame hook calls this).
+    // Advances every playing animator by `scaledDelta` seconds (FrameSlot::Animators runs this).
     static void AdvanceAll(float scaledDelta);
 
 private:

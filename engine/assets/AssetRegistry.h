@@ -76,7 +76,7 @@ void SetLoadFrames(const std::string& address, int frames);
 void SetFailing(const std::string& address, bool failing);
 std::size_t PendingCount();
 std::uint64_t LoadsStarted();
-// Steps pending loads (the frame hook calls this).
+// Steps pending loads (FrameSlot::AssetCompletions runs this).
 void Update();
 // Forgets every registration, pending load and test control.
 void Reset();

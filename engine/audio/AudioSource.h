@@ -48,7 +48,7 @@ public:
     std::size_t OneShotCount() const { return oneShots_.size(); }
     float LastOneShotVolume() const { return lastOneShotVolume_; }
 
-    // Advances every live source by `realDelta` seconds (the frame hook calls this).
+    // Advances every live source by `realDelta` seconds (FrameSlot::Audio runs this).
     static void AdvanceAll(float realDelta);
     static std::size_t LiveCount();
 

@@ -280,7 +280,7 @@ InputAction::InputAction(InputActionMap& map, std::string name, std::string id, 
     : map_(&map), name_(std::move(name)), id_(std::move(id)), type_(type) {}
 
 InputAction::~InputAction() {
-    *alive_ = false;
+    MarkDead();
     Deactivate(false);
 }
 
@@ -445,9 +445,9 @@ bool InputAction::Raise(InputActionPhase phase, Event<const CallbackContext&>& e
     ctx.control_ = control_;
     ctx.value_ = value_;
     ctx.time_ = Time::unscaledTime();
-    const std::shared_ptr<bool> alive = alive_;
+    const LifeRef life = Life();
     event.Raise(ctx);
-    return *alive && enabled_;
+    return engine::IsAlive(life) && enabled_;
 }
 
 void InputAction::Update() {
@@ -525,14 +525,14 @@ void InputAction::Deactivate(bool notify) {
     pressed_ = false;
     ignoredUntilChange_.clear();
     if (notify && wasActive) {
-        const std::shared_ptr<bool> alive = alive_;
+        const LifeRef life = Life();
         CallbackContext ctx;
         ctx.action_ = this;
         ctx.phase_ = InputActionPhase::Canceled;
         ctx.time_ = Time::unscaledTime();
         phase_ = InputActionPhase::Canceled;
         canceled.Raise(ctx);
-        if (!*alive) return;
+        if (!engine::IsAlive(life)) return;
     }
     enabled_ = false;
     phase_ = InputActionPhase::Disabled;
@@ -545,7 +545,7 @@ InputActionMap::InputActionMap(InputActionAsset& asset, std::string name, std::s
     : asset_(&asset), name_(std::move(name)), id_(std::move(id)) {}
 
 InputActionMap::~InputActionMap() {
-    *alive_ = false;
+    MarkDead();
     Unregister();
     for (auto& a : actions_) a->Deactivate(false);
 }
@@ -565,8 +565,8 @@ void InputActionMap::Enable() {
 }
 
 void InputActionMap::Disable() {
-    const std::shared_ptr<bool> alive = alive_;
-    for (std::size_t i = 0; *alive && i < actions_.size(); ++i) actions_[i]->Disable();
+    const LifeRef life = Life();
+    for (std::size_t i = 0; engine::IsAlive(life) && i < actions_.size(); ++i) actions_[i]->Disable();
 }
 
 void InputActionMap::Register() {
@@ -582,8 +582,8 @@ void InputActionMap::Unregister() {
 }
 
 void InputActionMap::Update() {
-    const std::shared_ptr<bool> alive = alive_;
-    for (std::size_t i = 0; *alive && i < actions_.size(); ++i)
+    const LifeRef life = Life();
+    for (std::size_t i = 0; engine::IsAlive(life) && i < actions_.size(); ++i)
         if (actions_[i]->enabled()) actions_[i]->Update();
 }
 

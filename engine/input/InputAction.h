@@ -112,7 +112,9 @@ private:
     double time_ = 0;
 };
 
-class InputAction {
+// Actions and maps are Trackables: a handler of their callbacks may destroy them (by dropping the
+// asset), and the update reads their life after each raise to stop there.
+class InputAction : public Trackable {
 public:
     using CallbackContext = InputActionCallbackContext;
 
@@ -191,10 +193,9 @@ private:
     // Controls actuated when the action was enabled without the initial state check: ignored until
     // their value changes.
     std::vector<std::pair<InputControl*, ControlValue>> ignoredUntilChange_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-class InputActionMap {
+class InputActionMap : public Trackable {
 public:
     InputActionMap(InputActionAsset& asset, std::string name, std::string id);
     ~InputActionMap();
@@ -223,7 +224,6 @@ private:
     void Register();
     void Unregister();
 
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     InputActionAsset* asset_;
     std::string name_, id_;
     std::vector<std::unique_ptr<InputAction>> actions_;

@@ -137,6 +137,57 @@ void Write(Json& j, const T& v) {
     }
 }
 
+namespace detail {
+// A list, or a map with text keys, read element by element: within a KeepingScope an element of the
+// wrong kind is left out and noted, and the others are kept.
+template <class T>
+void ReadList(const Json& j, T& v) {
+    if (!j.is_array()) Mismatch(j, "an array");
+    T out;
+    out.reserve(j.size());
+    KeepingScope* keeping = KeepingScope::Active();
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!keeping) {
+            Read(j[i], out.emplace_back());
+            continue;
+        }
+        const std::size_t mark = keeping->Enter(i);
+        typename T::value_type e{};
+        try {
+            Read(j[i], e);
+            out.push_back(std::move(e));
+        } catch (const RecordError& ex) {
+            keeping->Note(ex.what(), "the element is left out");
+        }
+        keeping->Leave(mark);
+    }
+    v = std::move(out);
+}
+
+template <class T>
+void ReadTextMap(const Json& j, T& v) {
+    if (!j.is_object()) Mismatch(j, "an object");
+    T out;
+    KeepingScope* keeping = KeepingScope::Active();
+    for (const auto& [k, e] : j.items()) {
+        if (!keeping) {
+            Read(e, out[k]);
+            continue;
+        }
+        const std::size_t mark = keeping->Enter(k);
+        typename T::mapped_type m{};
+        try {
+            Read(e, m);
+            out[k] = std::move(m);
+        } catch (const RecordError& ex) {
+            keeping->Note(ex.what(), "the entry is left out");
+        }
+        keeping->Leave(mark);
+    }
+    v = std::move(out);
+}
+}  // namespace detail
+
 template <class T>
 void Read(const Json& j, T& v) {
     if constexpr (std::is_same_v<T, Json>) {
@@ -160,46 +211,9 @@ void Read(const Json& j, T& v) {
     } else if constexpr (std::is_integral_v<T>) {
         v = detail::ReadInteger<T>(j);
     } else if constexpr (detail::IsVector<T>::value) {
-        if (!j.is_array()) Mismatch(j, "an array");
-        T out;
-        out.reserve(j.size());
-        KeepingScope* keeping = KeepingScope::Active();
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!keeping) {
-                Read(j[i], out.emplace_back());
-                continue;
-            }
-            const std::size_t mark = keeping->Enter(i);
-            typename T::value_type e{};
-            try {
-                Read(j[i], e);
-                out.push_back(std::move(e));
-            } catch (const RecordError& ex) {
-                keeping->Note(ex.what(), "the element is left out");
-            }
-            keeping->Leave(mark);
-        }
-        v = std::move(out);
+        detail::ReadList(j, v);
     } else if constexpr (detail::IsTextMap<T>::value) {
-        if (!j.is_object()) Mismatch(j, "an object");
-        T out;
-        KeepingScope* keeping = KeepingScope::Active();
-        for (const auto& [k, e] : j.items()) {
-            if (!keeping) {
-                Read(e, out[k]);
-                continue;
-            }
-            const std::size_t mark = keeping->Enter(k);
-            typename T::mapped_type m{};
-            try {
-                Read(e, m);
-                out[k] = std::move(m);
-            } catch (const RecordError& ex) {
-                keeping->Note(ex.what(), "the entry is left out");
-            }
-            keeping->Leave(mark);
-        }
-        v = std::move(out);
+        detail::ReadTextMap(j, v);
     } else if constexpr (detail::IsOptional<T>::value) {
         if (j.is_null()) {
             v.reset();

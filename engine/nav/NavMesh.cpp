@@ -279,52 +279,56 @@ NavMesh::~NavMesh() = default;
 NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
-bool NavMesh::Build(const NavMeshSources& sources, const NavMeshSettings& s, const std::string& cacheFile) {
-    auto fail = [](const std::string& why) {
-        Log::Error("NavMesh.Build: " + why + "; the mesh is left as it was");
-        return false;
-    };
+namespace {
+
+// Why Build refuses these settings or sources before any work; empty when it takes them.
+std::string Refusal(const NavMeshSources& sources, const NavMeshSettings& s) {
     if (!Finite(s.agentRadius) || !Finite(s.agentHeight) || !Finite(s.maxClimb) || !Finite(s.maxSlope) ||
         !(s.cellSize > 0) || !(s.cellHeight > 0) || !Finite(s.cellSize) || !Finite(s.cellHeight) ||
         s.agentRadius < 0 || !(s.agentHeight > 0) || s.maxClimb < 0 || s.maxSlope < 0 || s.maxSlope >= 90)
-        return fail(
-            "settings out of range (sizes must be finite, cells and the height above 0, the slope "
-            "below 90 degrees)");
+        return "settings out of range (sizes must be finite, cells and the height above 0, the slope "
+               "below 90 degrees)";
     if (!Finite(sources.min) || !Finite(sources.max) || !(sources.max.x > sources.min.x) ||
         !(sources.max.z > sources.min.z) || sources.max.y < sources.min.y)
-        return fail("the covered box is empty or not finite");
+        return "the covered box is empty or not finite";
     for (const Shape& solid : sources.solids)
-        if (!Finite(solid.Min()) || !Finite(solid.Max())) return fail("a solid that is not finite");
+        if (!Finite(solid.Min()) || !Finite(solid.Max())) return "a solid that is not finite";
+    return {};
+}
 
-    const std::uint64_t key = cacheFile.empty() ? 0 : KeyOf(sources, s);
-    if (!cacheFile.empty()) {
-        if (std::optional<Baked> cached = ReadCache(cacheFile, key)) {
-            const std::string why = Adopt(*cached, s, true);
-            if (why.empty()) return true;
-            Log::Warning("NavMesh: the cache \"" + cacheFile + "\" cannot be used (" + why +
-                         "); building the mesh again");
-        }
-    }
+// The covered box in cells, and the agent's height, climb and radius in cells.
+struct Grid {
+    float bmin[3] = {};
+    float bmax[3] = {};
+    int width = 0, depth = 0;
+    int walkableHeight = 0, walkableClimb = 0, walkableRadius = 0;
+};
 
+// Sets `g` for the sources; why it cannot be laid out, or empty.
+std::string LayGrid(const NavMeshSources& sources, const NavMeshSettings& s, Grid& g) {
     // One cell of room below the box, so a floor at its very bottom still has a span under it.
     const float bmin[3] = {sources.min.x, sources.min.y - s.cellHeight, sources.min.z};
     const float bmax[3] = {sources.max.x, sources.max.y, sources.max.z};
-    int width = 0, depth = 0;
-    rcCalcGridSize(bmin, bmax, s.cellSize, &width, &depth);
+    std::copy(std::begin(bmin), std::end(bmin), g.bmin);
+    std::copy(std::begin(bmax), std::end(bmax), g.bmax);
+    rcCalcGridSize(bmin, bmax, s.cellSize, &g.width, &g.depth);
     const double layers = std::ceil((double{bmax[1]} - bmin[1]) / s.cellHeight);
-    if (width < 1 || depth < 1 || width > kMaxCells || depth > kMaxCells || layers > RC_SPAN_MAX_HEIGHT)
-        return fail("the covered box is too large for the cell size (at most " + std::to_string(kMaxCells) +
-                    " cells across and " + std::to_string(RC_SPAN_MAX_HEIGHT) + " high)");
+    if (g.width < 1 || g.depth < 1 || g.width > kMaxCells || g.depth > kMaxCells ||
+        layers > RC_SPAN_MAX_HEIGHT)
+        return "the covered box is too large for the cell size (at most " + std::to_string(kMaxCells) +
+               " cells across and " + std::to_string(RC_SPAN_MAX_HEIGHT) + " high)";
+    g.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+    g.walkableClimb = static_cast<int>(std::floor(s.maxClimb / s.cellHeight));
+    g.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+    return {};
+}
 
-    const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
-    const int walkableClimb = static_cast<int>(std::floor(s.maxClimb / s.cellHeight));
-    const int walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-    const float cellArea = s.cellSize * s.cellSize;
-
-    rcContext ctx(false);
-    Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, width, depth, bmin, bmax, s.cellSize, s.cellHeight))
-        return fail("out of memory for the height field");
+// Samples the ground and the solids into `solid`; why it failed, or empty.
+std::string SampleSolids(rcContext& ctx, const NavMeshSources& sources, const NavMeshSettings& s,
+                         const Grid& g, rcHeightfield& solid) {
+    const float* bmin = g.bmin;
+    const float* bmax = g.bmax;
+    const int width = g.width, depth = g.depth, walkableClimb = g.walkableClimb;
 
     // Surfaces: the ground and every face of every solid. Faces give the solids their exact outline,
     // cells they only touch included.
@@ -345,8 +349,8 @@ bool NavMesh::Build(const NavMeshSources& sources, const NavMeshSettings& s, con
     }
     if (!tris.empty() &&
         !rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                              areas.data(), static_cast<int>(areas.size()), *solid, walkableClimb))
-        return fail("out of memory while sampling the surfaces");
+                              areas.data(), static_cast<int>(areas.size()), solid, walkableClimb))
+        return "out of memory while sampling the surfaces";
 
     // Faces alone leave a hollow inside each solid that would read as a floor under a roof: fill every
     // column whose centre passes through the solid, from its bottom to its top. The top keeps the area
@@ -370,13 +374,24 @@ bool NavMesh::Build(const NavMeshSources& sources, const NavMeshSettings& s, con
                 const int smin = static_cast<int>(std::floor(y0 / s.cellHeight));
                 const int smax = std::max(smin + 1, static_cast<int>(std::ceil(y1 / s.cellHeight)));
                 if (smax > RC_SPAN_MAX_HEIGHT) continue;
-                if (!rcAddSpan(&ctx, *solid, x, z, static_cast<unsigned short>(smin),
+                if (!rcAddSpan(&ctx, solid, x, z, static_cast<unsigned short>(smin),
                                static_cast<unsigned short>(smax), RC_NULL_AREA, walkableClimb))
-                    return fail("out of memory while filling the solids");
+                    return "out of memory while filling the solids";
             }
         }
     }
+    return {};
+}
 
+// The walkable polygons of the sampled solids, with their heights, flagged walkable; why they could
+// not be built, or empty. The height field goes as soon as the regions are built.
+std::string BuildPolygons(rcContext& ctx, const NavMeshSettings& s, const Grid& g,
+                          Owned<rcHeightfield, rcFreeHeightField> solid,
+                          Owned<rcPolyMesh, rcFreePolyMesh>& polys,
+                          Owned<rcPolyMeshDetail, rcFreePolyMeshDetail>& detail) {
+    const int walkableHeight = g.walkableHeight, walkableClimb = g.walkableClimb;
+    const int walkableRadius = g.walkableRadius;
+    const float cellArea = s.cellSize * s.cellSize;
     rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, walkableHeight, walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *solid);
@@ -386,53 +401,93 @@ bool NavMesh::Build(const NavMeshSources& sources, const NavMeshSettings& s, con
         !rcErodeWalkableArea(&ctx, walkableRadius, *open) || !rcBuildDistanceField(&ctx, *open) ||
         !rcBuildRegions(&ctx, *open, 0, static_cast<int>(std::ceil(kMinIslandArea / cellArea)),
                         static_cast<int>(std::ceil(kMergeArea / cellArea))))
-        return fail("could not build the walkable regions");
+        return "could not build the walkable regions";
     solid.reset();
 
     Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
-    Owned<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
-    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    polys.reset(rcAllocPolyMesh());
+    detail.reset(rcAllocPolyMeshDetail());
     if (!contours || !polys || !detail ||
         !rcBuildContours(&ctx, *open, kMaxSimplification, static_cast<int>(kMaxEdgeLength / s.cellSize),
                          *contours) ||
         !rcBuildPolyMesh(&ctx, *contours, kVertsPerPolygon, *polys))
-        return fail("could not build the polygons");
-    if (polys->npolys == 0) return fail("nothing is walkable in the covered box");
-    if (polys->nverts >= 0xffff) return fail("too many polygon corners for one mesh");
+        return "could not build the polygons";
+    if (polys->npolys == 0) return "nothing is walkable in the covered box";
+    if (polys->nverts >= 0xffff) return "too many polygon corners for one mesh";
     if (!rcBuildPolyMeshDetail(&ctx, *polys, *open, s.cellSize * 6, s.cellHeight, *detail))
-        return fail("could not build the polygons' heights");
+        return "could not build the polygons' heights";
 
     for (int i = 0; i < polys->npolys; ++i)
         polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    return {};
+}
 
+// The polygons as Detour's mesh data; why they could not be laid out, or empty.
+std::string LayOut(const NavMeshSettings& s, const rcPolyMesh& polys, const rcPolyMeshDetail& detail,
+                   std::vector<unsigned char>& out) {
     dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
+    params.verts = polys.verts;
+    params.vertCount = polys.nverts;
+    params.polys = polys.polys;
+    params.polyAreas = polys.areas;
+    params.polyFlags = polys.flags;
+    params.polyCount = polys.npolys;
+    params.nvp = polys.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.maxClimb;
-    std::copy(std::begin(polys->bmin), std::end(polys->bmin), params.bmin);
-    std::copy(std::begin(polys->bmax), std::end(polys->bmax), params.bmax);
+    std::copy(std::begin(polys.bmin), std::end(polys.bmin), params.bmin);
+    std::copy(std::begin(polys.bmax), std::end(polys.bmax), params.bmax);
     params.cs = s.cellSize;
     params.ch = s.cellHeight;
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("could not lay out the mesh data");
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return "could not lay out the mesh data";
+    out.assign(data, data + dataSize);
+    dtFree(data);
+    return {};
+}
+
+}  // namespace
+
+bool NavMesh::Build(const NavMeshSources& sources, const NavMeshSettings& s, const std::string& cacheFile) {
+    auto fail = [](const std::string& why) {
+        Log::Error("NavMesh.Build: " + why + "; the mesh is left as it was");
+        return false;
+    };
+    if (const std::string why = Refusal(sources, s); !why.empty()) return fail(why);
+
+    const std::uint64_t key = cacheFile.empty() ? 0 : KeyOf(sources, s);
+    if (!cacheFile.empty()) {
+        if (std::optional<Baked> cached = ReadCache(cacheFile, key)) {
+            const std::string why = Adopt(*cached, s, true);
+            if (why.empty()) return true;
+            Log::Warning("NavMesh: the cache \"" + cacheFile + "\" cannot be used (" + why +
+                         "); building the mesh again");
+        }
+    }
+
+    Grid grid;
+    if (const std::string why = LayGrid(sources, s, grid); !why.empty()) return fail(why);
+    rcContext ctx(false);
+    Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, grid.width, grid.depth, grid.bmin, grid.bmax, s.cellSize,
+                                       s.cellHeight))
+        return fail("out of memory for the height field");
+    if (const std::string why = SampleSolids(ctx, sources, s, grid, *solid); !why.empty()) return fail(why);
+    Owned<rcPolyMesh, rcFreePolyMesh> polys;
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail;
+    if (const std::string why = BuildPolygons(ctx, s, grid, std::move(solid), polys, detail); !why.empty())
+        return fail(why);
 
     Baked baked;
-    baked.data.assign(data, data + dataSize);
-    dtFree(data);
+    if (const std::string why = LayOut(s, *polys, *detail, baked.data); !why.empty()) return fail(why);
     baked.min = {polys->bmin[0], polys->bmin[1], polys->bmin[2]};
     baked.max = {polys->bmax[0], polys->bmax[1], polys->bmax[2]};
     baked.polygons = polys->npolys;

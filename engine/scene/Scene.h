@@ -74,7 +74,7 @@ public:
     // For the routines of engine/time, which this layer cannot see. `hostEnded` hears that a component
     // marked by MarkRoutineHost was destroyed or that its object stopped being active in the
     // hierarchy; `beforeFree` runs before destroyed objects are freed, so that what the routines
-    // hold on them goes first. Set once for the process.
+    // hold on them goes first. The frame function sets them once for the process.
     static void SetRoutineHooks(void (*hostEnded)(const Component&), void (*beforeFree)());
     static void MarkRoutineHost(Component& host);
 

@@ -128,6 +128,13 @@ void ResetFrame() {
     s.fixedAccumulator = 0;
 }
 const RegisteredReset kReset{ResetFrame, ResetStage::World};
+
+// The routines' share of the Destruction slot, in place for the whole process before any routine
+// starts. The scenes run it wherever they end hosts and free their dead: in the frame, and also at a
+// scene load or unload between frames and at a reset, where no slot runs. A routine ends with its
+// host; the frames of ended routines go before the objects they may still read.
+[[maybe_unused]] const bool kRoutineTeardown =
+    (Scene::SetRoutineHooks(&StopAllRoutines, &Routines::Sweep), true);
 }  // namespace
 
 }  // namespace engine::Engine

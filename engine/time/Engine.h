@@ -28,9 +28,10 @@ enum class FrameSlot : std::uint8_t {
     Audio,             // audio sources advance on real time
     LateUpdate,        // (engine) LateUpdate in creation order
     EndOfFrame,        // (engine) routines waiting for the end of the frame
-    Destruction,       // (engine) delayed destroys that are due; ended routines' frames destroyed;
-                       // destroyed objects freed; a requested scene load applied, then the
-                       // asynchronous scene loads and unloads advanced
+    Destruction,       // (engine) delayed destroys that are due; ended routines' frames destroyed
+                       // (also before a scene frees its dead between frames); destroyed objects
+                       // freed; a requested scene load applied, then the asynchronous scene loads
+                       // and unloads advanced
 };
 
 namespace Engine {

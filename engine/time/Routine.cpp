@@ -184,8 +184,6 @@ RoutineHandle StartRoutine(Component& host, Routine routine) {
         return {};
     }
     auto& s = S();
-    static const bool hooked = (Scene::SetRoutineHooks(&EndRoutinesOf, &Routines::Sweep), true);
-    (void)hooked;
     Scene::MarkRoutineHost(host);
     auto entry = std::make_unique<Entry>();
     Entry& e = *entry;

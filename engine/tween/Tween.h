@@ -227,7 +227,7 @@ TweenPtr DelayedCall(const Trackable& owner, float delay, std::function<void()> 
 int Kill(const Trackable& owner, bool complete = false);
 void KillAll(bool complete = false);
 std::size_t ActiveCount();
-// Steps every running tween (the frame hook calls this).
+// Steps every running tween (FrameSlot::Tweens runs this).
 void Update(float scaledDelta, float realDelta);
 // Drops every tween (tests).
 void Reset();

@@ -149,71 +149,14 @@ engine::Routine DialogueOverlay::SubtitleRoutine(engine::SubtitlesRequestInfo in
     const engine::AudioClipPtr voice = info.voiceClip;
     const engine::DialogueActorInfo& actor = info.actor;
     engine::Log::Info("dialogue: " + (actor.name.empty() ? "" : actor.name + ": ") + text);
-
-    if (subtitlesGroup) {
-        SetShown(subtitlesGroup.Get(), true);
-        subtitlesGroup->transform().SetPosition({originalSubsPosition.x, originalSubsPosition.y, 0});
-    }
-    if (actorSpeech) actorSpeech->text.clear();
-    if (actorName) actorName->text = actor.name;
-    if (actorPortrait) {
-        SetShown(actorPortrait.Get(), actor.portrait != nullptr);
-        actorPortrait->sprite = actor.portrait;
-    }
+    ShowSpeaker(actor);
 
     if (voice) {
-        engine::AudioSource* source = nullptr;
-        if (engine::Transform* t = actor.transform.Get())
-            source = t->gameObject().GetComponent<engine::AudioSource>();
-        playSource = source ? source : &localSource();
-        playSource->clip = voice;
-        playSource->Play();
-        if (actorSpeech) actorSpeech->text = text;
-        const double start = engine::Time::unscaledTime();
-        while (engine::Time::unscaledTime() - start < static_cast<double>(voice->length)) {
-            if (skipOnInput && anyKeyDown) {
-                if (playSource) playSource->Stop();
-                break;
-            }
-            co_await engine::NextFrame{};
-        }
+        co_await SpeakVoiced(text, voice, actor.transform);
     } else {
-        const auto skipped = std::make_shared<bool>(false);
-        engine::RoutineHandle check;
-        if (skipOnInput) {
-            auto markSkipped = [skipped] { *skipped = true; };
-            check = engine::StartRoutine(*this, CheckInput(markSkipped));
-        }
-        std::string typed;
-        for (std::size_t pos = 0; pos < text.size();) {
-            if (*skipped) {
-                if (actorSpeech) actorSpeech->text = text;
-                co_await engine::NextFrame{};
-                break;
-            }
-            if (subtitlesGroup && !subtitlesGroup->gameObject().activeSelf()) {
-                engine::StopRoutine(check);
-                co_return;
-            }
-            // By code point, so a Chinese character never shows half typed.
-            const std::size_t from = pos;
-            const char32_t c = engine::ui::utf8::Next(text, pos);
-            typed.append(text, from, pos - from);
-            co_await DelayPrint(subtitleDelays.characterDelay);
-            PlayTypeSound();
-            if (c == U'.' || c == U'!' || c == U'?') {
-                co_await DelayPrint(subtitleDelays.sentenceDelay);
-                PlayTypeSound();
-            }
-            if (c == U',') {
-                co_await DelayPrint(subtitleDelays.commaDelay);
-                PlayTypeSound();
-            }
-            if (actorSpeech) actorSpeech->text = typed;
-        }
-        // A click that never came must not linger into the next line.
-        engine::StopRoutine(check);
-        if (!waitForInput) co_await DelayPrint(subtitleDelays.finalDelay);
+        bool boxHidden = false;
+        co_await TypeLine(text, &boxHidden);
+        if (boxHidden) co_return;
     }
 
     if (waitForInput) {
@@ -224,6 +167,77 @@ engine::Routine DialogueOverlay::SubtitleRoutine(engine::SubtitlesRequestInfo in
     co_await engine::NextFrame{};
     SetShown(subtitlesGroup.Get(), false);
     info.Continue();
+}
+
+void DialogueOverlay::ShowSpeaker(const engine::DialogueActorInfo& actor) {
+    if (subtitlesGroup) {
+        SetShown(subtitlesGroup.Get(), true);
+        subtitlesGroup->transform().SetPosition({originalSubsPosition.x, originalSubsPosition.y, 0});
+    }
+    if (actorSpeech) actorSpeech->text.clear();
+    if (actorName) actorName->text = actor.name;
+    if (actorPortrait) {
+        SetShown(actorPortrait.Get(), actor.portrait != nullptr);
+        actorPortrait->sprite = actor.portrait;
+    }
+}
+
+engine::Routine DialogueOverlay::SpeakVoiced(std::string text, engine::AudioClipPtr voice,
+                                             engine::Handle<engine::Transform> speaker) {
+    engine::AudioSource* source = nullptr;
+    if (engine::Transform* t = speaker.Get()) source = t->gameObject().GetComponent<engine::AudioSource>();
+    playSource = source ? source : &localSource();
+    playSource->clip = voice;
+    playSource->Play();
+    if (actorSpeech) actorSpeech->text = text;
+    const double start = engine::Time::unscaledTime();
+    while (engine::Time::unscaledTime() - start < static_cast<double>(voice->length)) {
+        if (skipOnInput && anyKeyDown) {
+            if (playSource) playSource->Stop();
+            break;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine DialogueOverlay::TypeLine(std::string text, bool* boxHidden) {
+    const auto skipped = std::make_shared<bool>(false);
+    engine::RoutineHandle check;
+    if (skipOnInput) {
+        auto markSkipped = [skipped] { *skipped = true; };
+        check = engine::StartRoutine(*this, CheckInput(markSkipped));
+    }
+    std::string typed;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (*skipped) {
+            if (actorSpeech) actorSpeech->text = text;
+            co_await engine::NextFrame{};
+            break;
+        }
+        if (subtitlesGroup && !subtitlesGroup->gameObject().activeSelf()) {
+            engine::StopRoutine(check);
+            *boxHidden = true;
+            co_return;
+        }
+        // By code point, so a Chinese character never shows half typed.
+        const std::size_t from = pos;
+        const char32_t c = engine::ui::utf8::Next(text, pos);
+        typed.append(text, from, pos - from);
+        co_await DelayPrint(subtitleDelays.characterDelay);
+        PlayTypeSound();
+        if (c == U'.' || c == U'!' || c == U'?') {
+            co_await DelayPrint(subtitleDelays.sentenceDelay);
+            PlayTypeSound();
+        }
+        if (c == U',') {
+            co_await DelayPrint(subtitleDelays.commaDelay);
+            PlayTypeSound();
+        }
+        if (actorSpeech) actorSpeech->text = typed;
+    }
+    // A click that never came must not linger into the next line.
+    engine::StopRoutine(check);
+    if (!waitForInput) co_await DelayPrint(subtitleDelays.finalDelay);
 }
 
 void DialogueOverlay::OnMultipleChoiceRequest(const engine::MultipleChoiceRequestInfo& info) {

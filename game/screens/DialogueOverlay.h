@@ -110,7 +110,17 @@ protected:
     void LateUpdate() override;
 
 private:
+    // Shows one line: the speaker, then the voice or the typing, then the wait for a click.
     engine::Routine SubtitleRoutine(engine::SubtitlesRequestInfo info);
+    // Opens the subtitle box on the speaker's name and portrait, with no text yet.
+    void ShowSpeaker(const engine::DialogueActorInfo& actor);
+    // Shows the whole line while the voice plays, from the speaker's own source if it has one; a
+    // click cuts it short when skipOnInput is set.
+    engine::Routine SpeakVoiced(std::string text, engine::AudioClipPtr voice,
+                                engine::Handle<engine::Transform> speaker);
+    // Types the line by code point with its delays; a click shows the rest at once. Sets `*boxHidden`
+    // and ends when the box was hidden meanwhile: the line is cut off and never continues.
+    engine::Routine TypeLine(std::string text, bool* boxHidden);
     // Destroys the option buttons that still exist.
     void DestroyButtons();
     // Ends what a cut-off line or choice left running.

@@ -121,6 +121,17 @@ TEST_F(DialogueOverlayTest, TypesByCodePointWithLongerStopsAfterAsciiPunctuation
     EXPECT_LE(ticks.LastOneShotVolume(), 1.0f);
 }
 
+TEST_F(DialogueOverlayTest, ALineWhoseBoxIsHiddenWhileItTypesIsCutOffAndNeverGoesOn) {
+    Start(R"({"actors": [{"name": "旅人"}], "nodes": [{"type": "Say", "actor": "旅人", "text": "天亮了"}]})");
+    StepTo(4);
+    EXPECT_EQ(overlay->actorSpeech->text, "天");
+    overlay->subtitlesGroup->gameObject().SetActive(false);
+    StepTo(300);
+    // The code point whose delay was running when the box went still shows; no later one does.
+    EXPECT_EQ(overlay->actorSpeech->text, "天亮") << "typing stopped with the box";
+    EXPECT_FALSE(finishedAt) << "the dialogue does not go on past a line that was cut off";
+}
+
 // At 120 fps every delay is a whole number of frames (0.05 s 6, 0.1 s 12, 0.5 s 60, 1.2 s 144), and each
 // wait ends on the frame its real-time total reaches it, not a frame later.
 TEST_F(DialogueOverlayTest, TypingDelaysEndOnTheFrameTheyAreReachedAt120Fps) {

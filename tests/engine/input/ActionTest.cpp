@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/input/InputAction.h"
@@ -276,6 +278,56 @@ TEST_F(ActionTest, AHandlerMayDestroyTheAssetWhileItsActionsRun) {
     Frame();
     EXPECT_EQ(asset, nullptr);
     Frame();
+
+    // So may a handler of the cancel that disabling the map raises.
+    asset = InputActionAsset::FromJson(kAsset);
+    asset->FindAction("Fire")->canceled.Add(*this,
+                                            [this](const InputAction::CallbackContext&) { asset.reset(); });
+    InputActionMap* map = asset->actionMaps().front().get();
+    asset->Enable();
+    kb().key(Key::F).Release();
+    Frame();
+    kb().key(Key::F).Press();
+    Frame();
+    map->Disable();  // ASan: neither the action nor the map is read after the handler
+    EXPECT_EQ(asset, nullptr);
+}
+
+TEST_F(ActionTest, AListenerWhoseOwnerDiedIsNotCalledAndIsDropped) {
+    struct Owner : Component {};
+    Component& owner = LoadScene().CreateObject("owner").AddComponent<Owner>();
+    int ownedCalls = 0;
+    fire->performed.Add(owner, [&](const InputAction::CallbackContext&) { ++ownedCalls; });
+    // Move updates before Fire in the map: its handler ends the owner within the frame in which
+    // Fire then performs.
+    move->started.Add(*this,
+                      [&](const InputAction::CallbackContext&) { scene().Destroy(owner.gameObject()); });
+    // The owner goes outside a frame as well, and its data with it.
+    struct Counter : Trackable {
+        int calls = 0;
+    };
+    auto counter = std::make_unique<Counter>();
+    fire->canceled.Add(*counter, [c = counter.get()](const InputAction::CallbackContext&) { ++c->calls; });
+    asset->Enable();
+
+    kb().key(Key::F).Press();
+    Frame();
+    kb().key(Key::F).Release();
+    Frame();
+    EXPECT_EQ(ownedCalls, 1);
+    EXPECT_EQ(counter->calls, 1);
+
+    counter.reset();
+    kb().key(Key::W).Press();
+    kb().key(Key::F).Press();
+    Frame();
+    kb().key(Key::F).Release();
+    Frame();  // ASan: the canceled phase reaches no freed counter
+    EXPECT_EQ(ownedCalls, 1) << "the owner ended before Fire performed";
+    EXPECT_EQ(std::count(rec.Events().begin(), rec.Events().end(), "Fire performed -1.00,0.00"), 2)
+        << "Fire did perform for the listeners alive";
+    EXPECT_EQ(fire->performed.ListenerCount(), 1u);
+    EXPECT_EQ(fire->canceled.ListenerCount(), 1u);
 }
 
 }  // namespace
