@@ -49,7 +49,7 @@ struct ActionAssetReader {
     static json Parse(std::string_view text) {
         try {
             return json::parse(text);
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // bad syntax, and numbers out of range (out_of_range)
             throw std::runtime_error(std::string("the action-asset description is not JSON: ") + e.what());
         }
     }

@@ -66,7 +66,7 @@ std::shared_ptr<engine::InputActionAsset> LoadActionAsset(const std::string& add
             const nlohmann::ordered_json* description = nullptr;
             try {
                 description = &Parsed(address, text->text);
-            } catch (const nlohmann::ordered_json::parse_error&) {
+            } catch (const nlohmann::ordered_json::exception&) {
                 return Build(text->text, shape);
             }
             return Checked(engine::InputActionAsset::FromParsed(*description), shape);

@@ -83,6 +83,7 @@ TEST_F(ActionTest, DescriptionsThatCannotBeBuiltSayWhy) {
     };
     const Case cases[] = {
         {"{", "is not JSON"},
+        {R"j({"name": 5347e2072})j", "is not JSON"},  // a number beyond double's range
         {"[]", "is not a JSON object"},
         {R"j({"maps": [{"actions": []}]})j", "a map has no \"name\""},
         {R"j({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Hold"}]}]})j",
