@@ -13,6 +13,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/MemorySave.h"
 #include "game/save/SaveManager.h"
 #include "game/services/LoginManageEditor.h"
@@ -20,17 +21,13 @@
 
 namespace {
 
+using fuzzing::Check;
+
 using game::Json;
 using game::SaveManager;
 namespace fs = std::filesystem;
 
 using fuzzing::MemorySave;
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
 
 Json Documents(Json save) {
     for (auto& [name, doc] : save.items())

@@ -10,17 +10,14 @@
 
 #include "engine/ai/BehaviourTree.h"
 #include "engine/platform/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/ai/EnemyTasks.h"
 
 namespace {
 
-using engine::BehaviourTree;
+using fuzzing::Check;
 
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
+using engine::BehaviourTree;
 
 }  // namespace
 

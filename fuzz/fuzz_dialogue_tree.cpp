@@ -11,16 +11,13 @@
 
 #include "engine/ai/DialogueTree.h"
 #include "engine/platform/Log.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
-using engine::DialogueTree;
+using fuzzing::Check;
 
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
+using engine::DialogueTree;
 
 bool Leads(std::uint32_t next, std::size_t size) {
     return next == DialogueTree::kNone || next < size;

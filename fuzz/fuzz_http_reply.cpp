@@ -13,17 +13,10 @@
 #include "engine/io/Files.h"
 #include "engine/io/HttpClient.h"
 #include "engine/platform/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/onlineconfig/OnlineConfigText.h"
 
-namespace {
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+using fuzzing::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static engine::LogCapture* log = new engine::LogCapture();

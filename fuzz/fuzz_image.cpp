@@ -10,14 +10,11 @@
 #include "engine/assets/ImageDecoder.h"
 #include "engine/assets/JpegDecoder.h"
 #include "engine/assets/PngDecoder.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
+using fuzzing::Check;
 
 bool Unit(float v) {
     return v >= 0 && v <= 1;

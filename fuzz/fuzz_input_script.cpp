@@ -15,20 +15,17 @@
 #include "engine/input/InputDevice.h"
 #include "engine/io/Files.h"
 #include "engine/platform/Log.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
+
+using fuzzing::Check;
 
 using app::InputScript;
 
 // Longer than any reason with its two cut echoes (a word and the line).
 constexpr std::size_t kMaxErrorBytes = 600;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
 
 void CheckRefusal(std::string_view text, const std::string& error) {
     Check(!error.empty() && error.size() <= kMaxErrorBytes, "a refusal is empty or too long");

@@ -17,6 +17,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/MemorySave.h"
 #include "game/actors/PlayerValue.h"
 #include "game/core/GM.h"
@@ -28,13 +29,9 @@
 
 namespace {
 
-using game::SaveManager;
+using fuzzing::Check;
 
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
+using game::SaveManager;
 
 class NoWearer : public game::ItemWearer {
 public:

@@ -17,21 +17,18 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/core/GM.h"
 #include "game/core/Mutilang.h"
 
 namespace {
 
+using fuzzing::Check;
+
 using game::Mutilang;
 
 // Beyond the longest text an expansion makes (64 KiB) with the arguments put in.
 constexpr std::size_t kMaxText = (std::size_t{64} << 10) * 2;
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
 
 game::GM& Manager() {
     static game::GM* gm = [] {

@@ -6,17 +6,10 @@
 #include <cstdlib>
 #include <span>
 
+#include "fuzz/FuzzCheck.h"
 #include "game/services/NetworkTime.h"
 
-namespace {
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+using fuzzing::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> reply(data, size);

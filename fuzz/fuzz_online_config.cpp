@@ -16,6 +16,7 @@
 #include "engine/io/JsonRecord.h"
 #include "engine/io/TextEncoding.h"
 #include "engine/platform/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "game/onlineconfig/CheckVersionUpdate.h"
 #include "game/onlineconfig/Expand.h"
 #include "game/onlineconfig/MultiAPPRecommend.h"
@@ -23,14 +24,10 @@
 
 namespace {
 
+using fuzzing::Check;
+
 using namespace game::OnlineConfigMng;
 using Json = nlohmann::ordered_json;
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
 
 std::optional<Json> Object(const std::string& text) {
     try {

@@ -16,20 +16,17 @@
 #include "engine/io/Preferences.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
+
+using fuzzing::Check;
 
 namespace fs = std::filesystem;
 namespace prefs = engine::PlayerPrefs;
 using engine::json::Json;
 
 constexpr const char* kChanged = "fuzz-changed";
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
 
 // A folder of its own, in memory where there is one: every save flushes to the disk.
 std::string Folder() {

@@ -12,6 +12,7 @@
 #include "engine/io/JsonSplit.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/MemorySave.h"
 #include "game/save/MapSaveData.h"
 #include "game/save/SaveManager.h"
@@ -19,16 +20,12 @@
 
 namespace {
 
+using fuzzing::Check;
+
 using game::Json;
 using game::SaveManager;
 
 using fuzzing::MemorySave;
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-}
 
 std::shared_ptr<MemorySave> Fresh() {
     SaveManager::Reset();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/input/InputInternal.h"
+#include "engine/input/ListSnapshot.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 
@@ -663,23 +664,7 @@ bool InputActionAsset::enabled() const {
 }
 
 void detail::UpdateEnabledActionMaps() {
-    // The maps as the update starts, in a list kept between frames; an update that a callback
-    // starts meanwhile takes a list of its own.
-    static std::vector<InputActionMap*> kept;
-    static bool keptInUse = false;
-    std::vector<InputActionMap*> own;
-    const bool outer = !keptInUse;
-    std::vector<InputActionMap*>& snapshot = outer ? kept : own;
-    struct Release {
-        bool outer;
-        ~Release() {
-            if (outer) keptInUse = false;
-        }
-    } release{outer};
-    keptInUse = true;
-    snapshot.assign(EnabledMaps().begin(), EnabledMaps().end());
-    for (InputActionMap* m : snapshot)
-        if (std::find(EnabledMaps().begin(), EnabledMaps().end(), m) != EnabledMaps().end()) m->Update();
+    ForEachStillListed(EnabledMaps(), [](InputActionMap& m) { m.Update(); });
 }
 
 }  // namespace engine

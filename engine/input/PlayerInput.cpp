@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/InputInternal.h"
+#include "engine/input/ListSnapshot.h"
 
 namespace engine {
 
@@ -94,23 +95,7 @@ void PlayerInput::FollowDeviceInUse() {
 }
 
 void detail::UpdatePlayerInputs() {
-    // The inputs as the update starts, in a list kept between frames; an update that a callback
-    // starts meanwhile takes a list of its own.
-    static std::vector<PlayerInput*> kept;
-    static bool keptInUse = false;
-    std::vector<PlayerInput*> own;
-    const bool outer = !keptInUse;
-    std::vector<PlayerInput*>& snapshot = outer ? kept : own;
-    struct Release {
-        bool outer;
-        ~Release() {
-            if (outer) keptInUse = false;
-        }
-    } release{outer};
-    keptInUse = true;
-    snapshot.assign(Live().begin(), Live().end());
-    for (PlayerInput* p : snapshot)
-        if (std::find(Live().begin(), Live().end(), p) != Live().end()) p->FollowDeviceInUse();
+    ForEachStillListed(Live(), [](PlayerInput& p) { p.FollowDeviceInUse(); });
 }
 
 }  // namespace engine

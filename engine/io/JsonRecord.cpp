@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/io/TextEncoding.h"
+
 namespace engine::json {
 
 const char* KindName(const Json& j) {
@@ -49,36 +51,6 @@ constexpr std::array<bool, 256> kEscaped = [] {
     return t;
 }();
 
-// The length of the well-formed UTF-8 sequence of two to four bytes at p (no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0.
-std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
-    const auto in = [](unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; };
-    const unsigned char c = *p;
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xbf;
-    if (in(c, 0xc2, 0xdf)) {
-        n = 2;
-    } else if (c == 0xe0) {
-        n = 3, lo = 0xa0;
-    } else if (in(c, 0xe1, 0xec) || in(c, 0xee, 0xef)) {
-        n = 3;
-    } else if (c == 0xed) {
-        n = 3, hi = 0x9f;
-    } else if (c == 0xf0) {
-        n = 4, lo = 0x90;
-    } else if (in(c, 0xf1, 0xf3)) {
-        n = 4;
-    } else if (c == 0xf4) {
-        n = 4, hi = 0x8f;
-    } else {
-        return 0;
-    }
-    if (static_cast<std::size_t>(end - p) < n || !in(p[1], lo, hi)) return 0;
-    for (std::size_t i = 2; i < n; ++i)
-        if (!in(p[i], 0x80, 0xbf)) return 0;
-    return n;
-}
-
 }  // namespace
 
 void AppendQuoted(std::string& out, std::string_view s) {
@@ -89,7 +61,7 @@ void AppendQuoted(std::string& out, std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = bytes[i];
         if (c >= 0x80) {
-            const std::size_t n = Utf8Length(bytes + i, bytes + s.size());
+            const std::size_t n = TextEncoding::Utf8SequenceLength(bytes + i, bytes + s.size());
             if (n == 0) throw RecordError("a text is not valid UTF-8");
             i += n - 1;
             continue;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/io/JsonFwd.h"
+#include "engine/io/TextEncoding.h"
 
 namespace engine::json {
 
@@ -222,36 +223,10 @@ private:
     // One well-formed UTF-8 sequence of two to four bytes (no overlong forms, no surrogates, nothing
     // above U+10FFFF), as the parser requires.
     bool Utf8Sequence() {
-        const auto byte = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-        const auto in = [](unsigned char b, unsigned char lo, unsigned char hi) {
-            return b >= lo && b <= hi;
-        };
-        const std::ptrdiff_t left = end_ - p_;
-        const unsigned char c = byte(0);
-        std::ptrdiff_t n = 0;
-        unsigned char lo = 0x80, hi = 0xbf;
-        if (in(c, 0xc2, 0xdf)) {
-            n = 2;
-        } else if (c == 0xe0) {
-            n = 3, lo = 0xa0;
-        } else if (in(c, 0xe1, 0xec) || in(c, 0xee, 0xef)) {
-            n = 3;
-        } else if (c == 0xed) {
-            n = 3, hi = 0x9f;
-        } else if (c == 0xf0) {
-            n = 4, lo = 0x90;
-        } else if (in(c, 0xf1, 0xf3)) {
-            n = 4;
-        } else if (c == 0xf4) {
-            n = 4, hi = 0x8f;
-        } else {
-            return false;
-        }
-        if (left < n || !in(byte(1), lo, hi)) return false;
-        for (std::ptrdiff_t i = 2; i < n; ++i)
-            if (!in(byte(i), 0x80, 0xbf)) return false;
+        const std::size_t n = TextEncoding::Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p_),
+                                                               reinterpret_cast<const unsigned char*>(end_));
         p_ += n;
-        return true;
+        return n != 0;
     }
 
     static void AppendUtf8(std::string& out, char32_t c) {

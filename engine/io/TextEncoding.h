@@ -35,6 +35,10 @@ struct Replaced {
 // U+FFFD and the rest kept. Throws EncodingError only for a character set this system cannot read.
 Replaced ToUtf8Replacing(std::string_view bytes, const char* charset);
 
+// The length of the well-formed UTF-8 sequence of two to four bytes at `p` (no overlong forms, no
+// surrogates, nothing above U+10FFFF; `p` < `end`), or 0 where none starts there.
+std::size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end);
+
 // GB 2312 (the Simplified-Chinese set, EUC-CN bytes; ASCII stays as it is) as UTF-8.
 inline std::string Gb2312ToUtf8(std::string_view bytes) {
     return ToUtf8(bytes, "GB2312");
