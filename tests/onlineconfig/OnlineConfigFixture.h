@@ -5,8 +5,6 @@
 
 #include <iconv.h>
 #include <png.h>
-// jpeglib.h needs FILE and size_t declared before it.
-#include <jpeglib.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +28,7 @@
 #include "game/onlineconfig/MultiAppRecommend_ListPanel.h"
 #include "game/onlineconfig/OnlineConfigManager.h"
 #include "game/onlineconfig/OnlineConfigTemplates.h"
+#include "tests/support/JpegFiles.h"
 #include "tests/support/TestWorld.h"
 
 namespace onlineconfigtest {
@@ -68,33 +67,11 @@ inline std::string SolidPng(int width, int height, std::uint8_t r, std::uint8_t 
     return out;
 }
 
-// A `width` x `height` JPEG of one RGB colour, written with libjpeg.
+// A `width` x `height` JPEG of one RGB colour.
 inline std::string SolidJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row;
-    for (int i = 0; i < width; ++i) row.insert(row.end(), {r, g, b});
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&info, &p, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    return bytes;
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {r, g, b});
+    return testsupport::EncodeJpeg(width, height, 3, pixels);
 }
 
 // Recommendation data of two apps, each with texts for two languages and one download address.
