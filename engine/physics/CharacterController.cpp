@@ -25,11 +25,18 @@ constexpr int kMaxSubSteps = 256;
 constexpr float kContactSkin = 0.01f;
 
 struct Solid {
-    Shape shape;
+    const Shape* shape;  // the collider's placement, which stays put while this mover moves
     Vector3 min, max;
     bool mover;  // another character mover: an upright capsule, see SidewaysPush
     const Collider* collider = nullptr;
     float allowed = 0;  // for a mover: how deep this one may stay in it (see Move)
+};
+
+// The moving capsule at one place, with its bounds.
+struct Body {
+    Shape shape;
+    Vector3 lo, hi;
+    explicit Body(const Shape& s) : shape(s), lo(s.Min()), hi(s.Max()) {}
 };
 
 Vector3 Lowest(Vector3 a, Vector3 b) {
@@ -45,14 +52,10 @@ bool BoxesMeet(Vector3 lo, Vector3 hi, const Solid& solid) {
            lo.z <= solid.max.z && solid.min.z <= hi.z;
 }
 
-bool BoundsMeet(const Shape& s, const Solid& solid) {
-    return BoxesMeet(s.Min(), s.Max(), solid);
-}
-
 // How deep two upright capsules overlap sideways (below 0: how far apart they are); none when their
 // heights do not meet. `apart` gets the horizontal offset from the other's axis to this one's.
-std::optional<float> SidewaysOverlap(const Shape& me, const Solid& other, Vector3& apart) {
-    const Vector3 lo = me.Min(), hi = me.Max();
+std::optional<float> SidewaysOverlap(const Body& me, const Solid& other, Vector3& apart) {
+    const Vector3 lo = me.lo, hi = me.hi;
     if (hi.y <= other.min.y || other.max.y <= lo.y) return std::nullopt;
     const float r1 = (hi.x - lo.x) * 0.5f, r2 = (other.max.x - other.min.x) * 0.5f;
     apart = {(lo.x + hi.x - other.min.x - other.max.x) * 0.5f, 0,
@@ -63,7 +66,7 @@ std::optional<float> SidewaysOverlap(const Shape& me, const Solid& other, Vector
 // Out of another mover, sideways only: one mover never stands on another nor is lifted by it, so an
 // enemy that drops or rises onto the player pushes it aside rather than carrying it. The first
 // `other.allowed` of the overlap stays. Coinciding axes part along `fallback`.
-Vector3 SidewaysPush(const Shape& me, const Solid& other, Vector3 fallback) {
+Vector3 SidewaysPush(const Body& me, const Solid& other, Vector3 fallback) {
     Vector3 d;
     const std::optional<float> overlap = SidewaysOverlap(me, other, d);
     if (!overlap || *overlap <= other.allowed) return {};
@@ -126,11 +129,8 @@ void CharacterController::Move(Vector3 motion) {
     for (const Collider* c : near) {
         if (c->isTrigger || c->transform().IsChildOf(own)) continue;
         const Collider::Placed& placed = c->Placement();
-        Solid s{placed.shape, placed.min, placed.max, false};
-        if (!BoxesMeet(reachMin, reachMax, s)) continue;
-        s.mover = dynamic_cast<const CharacterController*>(c) != nullptr;
-        s.collider = c;
-        solids.push_back(s);
+        Solid s{&placed.shape, placed.min, placed.max, c->isCharacterMover(), c};
+        if (BoxesMeet(reachMin, reachMax, s)) solids.push_back(s);
     }
     // Another mover set onto this one (moved there, not walking in: a flyer landing) pushes it out once
     // per contact. While the contact lasts the overlap it has is left as it is, and only this mover's
@@ -139,7 +139,7 @@ void CharacterController::Move(Vector3 motion) {
         if (!s.mover || std::find(contacts_.begin(), contacts_.end(), s.collider) == contacts_.end())
             continue;
         Vector3 unused;
-        s.allowed = std::max(0.0f, SidewaysOverlap(capsule.At(start), s, unused).value_or(0.0f));
+        s.allowed = std::max(0.0f, SidewaysOverlap(Body(from), s, unused).value_or(0.0f));
     }
 
     Vector3 apart{-motion.x, 0, -motion.z};
@@ -148,13 +148,13 @@ void CharacterController::Move(Vector3 motion) {
     auto settle = [&](Vector3& pos) {
         for (int pass = 0; pass < kPasses; ++pass) {
             bool pushed = false;
-            Shape me = capsule.At(pos);
+            Body me(capsule.At(pos));
             for (const Solid& s : solids) {
-                if (!BoundsMeet(me, s)) continue;
-                const Vector3 push = s.mover ? SidewaysPush(me, s, apart) : Separation(me, s.shape);
+                if (!BoxesMeet(me.lo, me.hi, s)) continue;
+                const Vector3 push = s.mover ? SidewaysPush(me, s, apart) : Separation(me.shape, *s.shape);
                 if (push.SqrMagnitude() > 0) {
                     pos += push;
-                    me = capsule.At(pos);
+                    me = Body(capsule.At(pos));
                     pushed = true;
                 }
             }
@@ -180,10 +180,10 @@ void CharacterController::Move(Vector3 motion) {
 
     grounded_ = pos.y + capsule.offset.y - capsule.halfSegment - capsule.radius <= kGroundSkin;
     if (!grounded_) {
-        const Shape probe = capsule.At(pos - Vector3::Up() * kGroundSkin);
+        const Body probe(capsule.At(pos - Vector3::Up() * kGroundSkin));
         for (const Solid& s : solids) {
-            if (s.mover || !BoundsMeet(probe, s)) continue;
-            const Vector3 push = Separation(probe, s.shape);
+            if (s.mover || !BoxesMeet(probe.lo, probe.hi, s)) continue;
+            const Vector3 push = Separation(probe.shape, *s.shape);
             if (push.SqrMagnitude() > 0 && push.y >= kGroundNormalY * push.Magnitude()) {
                 grounded_ = true;
                 break;
@@ -193,7 +193,7 @@ void CharacterController::Move(Vector3 motion) {
     if (grounded_) fallSpeed_ = 0;
     own.SetPosition(pos);
     contacts_.clear();
-    const Shape end = capsule.At(pos);
+    const Body end(capsule.At(pos));
     for (const Solid& s : solids) {
         Vector3 unused;
         if (s.mover && SidewaysOverlap(end, s, unused).value_or(-1.0f) > -kContactSkin)

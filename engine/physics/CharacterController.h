@@ -20,7 +20,7 @@ struct Pose;
 
 class CharacterController final : public Collider {
 public:
-    CharacterController() = default;
+    CharacterController() : Collider(CharacterMoverTag{}) {}
     // A copy starts at rest.
 
     static constexpr float kGravity = -9.81f;  // units per second squared, along y

@@ -96,8 +96,13 @@ public:
     bool inWorld() const { return inWorld_; }
     // Creation order (a clone is created when it is copied); queries return colliders in this order.
     std::uint64_t creationIndex() const { return serial_; }
+    // A character mover (which other movers push sideways only), told without a cast.
+    bool isCharacterMover() const { return characterMover_; }
 
 protected:
+    struct CharacterMoverTag {};
+    explicit Collider(CharacterMoverTag) : Collider() { characterMover_ = true; }
+
     // What the shape is made of besides the transform; equal settings make the same shape.
     struct Settings {
         Vector3 center, size;
@@ -115,6 +120,7 @@ private:
     friend class detail::PhysicsWorld;
     friend class detail::BroadPhase;
     static std::uint64_t NextSerial();
+    bool characterMover_ = false;
     RunTime<std::uint64_t, &Collider::NextSerial> serial_;
     RunTime<bool> inWorld_;
     // Where the broad phase keeps it: the cells its bounds cover, or the list of the very large.
