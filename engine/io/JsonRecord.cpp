@@ -114,18 +114,6 @@ void AppendDouble(std::string& out, double d) {
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
-void AppendInteger(std::string& out, std::int64_t n) {
-    char buf[24];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, end);
-}
-
-void AppendUnsigned(std::string& out, std::uint64_t n) {
-    char buf[24];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, end);
-}
-
 namespace {
 
 // Builds the value as the library's own parser does (a repeated member keeps its first place and

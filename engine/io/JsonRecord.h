@@ -12,6 +12,7 @@
 // list element or map entry of the wrong kind is left out, each noted, while everything else is
 // read; only a record that is not an object at all still throws.
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -45,8 +46,15 @@ void ExpectObject(const Json& j, const char* type);
 // floating ("2.0"), null when not finite.
 void AppendQuoted(std::string& out, std::string_view s);
 void AppendDouble(std::string& out, double d);
-void AppendInteger(std::string& out, std::int64_t n);
-void AppendUnsigned(std::string& out, std::uint64_t n);
+// Inline: a record writes one for every number it holds.
+inline void AppendInteger(std::string& out, std::int64_t n) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+inline void AppendUnsigned(std::string& out, std::uint64_t n) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
 
 // Parses outside text, keeping member order, in time linear in its size (the library's own parser
 // looks each member of an ordered object up from the start). Throws nlohmann::json::exception

@@ -95,32 +95,4 @@ Replaced ToUtf8Replacing(std::string_view bytes, const char* charset) {
     return r;
 }
 
-std::size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
-    const auto in = [](unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; };
-    const unsigned char c = *p;
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xbf;
-    if (in(c, 0xc2, 0xdf)) {
-        n = 2;
-    } else if (c == 0xe0) {
-        n = 3, lo = 0xa0;
-    } else if (in(c, 0xe1, 0xec) || in(c, 0xee, 0xef)) {
-        n = 3;
-    } else if (c == 0xed) {
-        n = 3, hi = 0x9f;
-    } else if (c == 0xf0) {
-        n = 4, lo = 0x90;
-    } else if (in(c, 0xf1, 0xf3)) {
-        n = 4;
-    } else if (c == 0xf4) {
-        n = 4, hi = 0x8f;
-    } else {
-        return 0;
-    }
-    if (static_cast<std::size_t>(end - p) < n || !in(p[1], lo, hi)) return 0;
-    for (std::size_t i = 2; i < n; ++i)
-        if (!in(p[i], 0x80, 0xbf)) return 0;
-    return n;
-}
-
 }  // namespace engine::TextEncoding
