@@ -2,8 +2,9 @@
 // one frame played) against a hello world that opens an SQLite database and reads a row, each as a
 // whole process started and waited for. The data folder is warm (a run before the rounds made the
 // save and the navigation mesh's cache), as on every start but a player's first. Each round starts
-// both, one after the other (alternating which goes first); the figure is the median of the rounds'
-// ratios.
+// each program once, in an order that turns from round to round; the figures are the medians of the
+// rounds' ratios. Beside them, the same hello world with the game's other shared libraries loaded
+// shows the part of the start that any program linked like the game pays before its own code runs.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -70,39 +71,45 @@ int main() {
     std::string folder = (std::filesystem::temp_directory_path() / "daynight-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data())) return 1;
     const std::string data = folder + "/data", database = folder + "/hello.db";
-    const std::vector<std::string> game{DAYNIGHT_PROGRAM, "--scene", "Main", "--frames", "1",
-                                        "--data-dir",     data};
-    const std::vector<std::string> hello{HELLO_SQLITE_PROGRAM, database};
+    // The game first, then the hello world it is measured against, then the floor of its libraries.
+    const std::vector<std::string> programs[] = {
+        {DAYNIGHT_PROGRAM, "--scene", "Main", "--frames", "1", "--data-dir", data},
+        {HELLO_SQLITE_PROGRAM, database},
+        {HELLO_LIBRARIES_PROGRAM, database},
+    };
+    constexpr int kPrograms = 3;
 
     int code = 0;
-    std::vector<double> ratios, cpuRatios, gameTimes, helloTimes;
-    if (!MakeDatabase(database) || Run(game).wall < 0 || Run(hello).wall < 0) {
+    std::vector<double> ratios, cpuRatios, floorRatios, times[kPrograms];
+    bool ran = MakeDatabase(database);
+    for (const auto& argv : programs) ran = ran && Run(argv).wall >= 0;
+    if (!ran) {
         std::printf("start-up: the programs could not run\n");
         code = 1;
     } else {
         for (int round = 0; round < kRounds; ++round) {
-            Times g, h;
-            if (round % 2 == 0) {
-                g = Run(game);
-                h = Run(hello);
-            } else {
-                h = Run(hello);
-                g = Run(game);
+            Times t[kPrograms];
+            for (int i = 0; i < kPrograms; ++i) {
+                const int which = (round + i) % kPrograms;
+                t[which] = Run(programs[which]);
             }
-            if (g.wall <= 0 || h.wall <= 0) continue;
-            ratios.push_back(g.wall / h.wall);
-            if (h.cpu > 0) cpuRatios.push_back(g.cpu / h.cpu);
-            gameTimes.push_back(g.wall * 1000);
-            helloTimes.push_back(h.wall * 1000);
+            if (t[0].wall <= 0 || t[1].wall <= 0 || t[2].wall <= 0) continue;
+            ratios.push_back(t[0].wall / t[1].wall);
+            floorRatios.push_back(t[2].wall / t[1].wall);
+            if (t[1].cpu > 0) cpuRatios.push_back(t[0].cpu / t[1].cpu);
+            for (int i = 0; i < kPrograms; ++i) times[i].push_back(t[i].wall * 1000);
         }
     }
     if (code == 0) {
-        bench::detail::PrintMedian("start-up --scene Main --frames 1, whole process", gameTimes, " ms", "");
-        bench::detail::PrintMedian("SQLite hello world, whole process", helloTimes, " ms", "");
+        bench::detail::PrintMedian("start-up --scene Main --frames 1, whole process", times[0], " ms", "");
+        bench::detail::PrintMedian("SQLite hello world, whole process", times[1], " ms", "");
+        bench::detail::PrintMedian("the same with the game's shared libraries loaded", times[2], " ms", "");
         bench::detail::PrintMedian("start-up --scene Main --frames 1 / SQLite hello world", ratios, "x",
                                    "at most 2x");
         // Less moved by other work on the machine than the times from start to end.
         bench::detail::PrintMedian("the same, processor time", cpuRatios, "x", "");
+        bench::detail::PrintMedian("hello world with the game's shared libraries / SQLite hello world",
+                                   floorRatios, "x", "");
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
