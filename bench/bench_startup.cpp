@@ -4,7 +4,8 @@
 // save and the navigation mesh's cache), as on every start but a player's first. Each round starts
 // each program once, in an order that turns from round to round; the figures are the medians of the
 // rounds' ratios. Beside them, the same hello world with the game's other shared libraries loaded
-// shows the part of the start that any program linked like the game pays before its own code runs.
+// shows the part of the start that any program linked like the game pays before its own code runs, and
+// that one saving a changed value as the save store does adds what any start that saves pays.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -70,18 +71,20 @@ bool MakeDatabase(const std::string& path) {
 int main() {
     std::string folder = (std::filesystem::temp_directory_path() / "daynight-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data())) return 1;
-    const std::string data = folder + "/data", database = folder + "/hello.db";
+    const std::string data = folder + "/data", database = folder + "/hello.db",
+                      written = folder + "/written.db";
     // The game first, then the hello world it is measured against, then the floor of its libraries.
     const std::vector<std::string> programs[] = {
         {DAYNIGHT_PROGRAM, "--scene", "Main", "--frames", "1", "--data-dir", data},
         {HELLO_SQLITE_PROGRAM, database},
         {HELLO_LIBRARIES_PROGRAM, database},
+        {HELLO_LIBRARIES_PROGRAM, written, "write"},
     };
-    constexpr int kPrograms = 3;
+    constexpr int kPrograms = 4;
 
     int code = 0;
-    std::vector<double> ratios, cpuRatios, floorRatios, times[kPrograms];
-    bool ran = MakeDatabase(database);
+    std::vector<double> ratios, cpuRatios, floorRatios, savingRatios, times[kPrograms];
+    bool ran = MakeDatabase(database) && MakeDatabase(written);
     for (const auto& argv : programs) ran = ran && Run(argv).wall >= 0;
     if (!ran) {
         std::printf("start-up: the programs could not run\n");
@@ -93,9 +96,10 @@ int main() {
                 const int which = (round + i) % kPrograms;
                 t[which] = Run(programs[which]);
             }
-            if (t[0].wall <= 0 || t[1].wall <= 0 || t[2].wall <= 0) continue;
+            if (t[0].wall <= 0 || t[1].wall <= 0 || t[2].wall <= 0 || t[3].wall <= 0) continue;
             ratios.push_back(t[0].wall / t[1].wall);
             floorRatios.push_back(t[2].wall / t[1].wall);
+            savingRatios.push_back(t[3].wall / t[1].wall);
             if (t[1].cpu > 0) cpuRatios.push_back(t[0].cpu / t[1].cpu);
             for (int i = 0; i < kPrograms; ++i) times[i].push_back(t[i].wall * 1000);
         }
@@ -104,12 +108,15 @@ int main() {
         bench::detail::PrintMedian("start-up --scene Main --frames 1, whole process", times[0], " ms", "");
         bench::detail::PrintMedian("SQLite hello world, whole process", times[1], " ms", "");
         bench::detail::PrintMedian("the same with the game's shared libraries loaded", times[2], " ms", "");
+        bench::detail::PrintMedian("the same, saving a value as the save store does", times[3], " ms", "");
         bench::detail::PrintMedian("start-up --scene Main --frames 1 / SQLite hello world", ratios, "x",
                                    "at most 2x");
         // Less moved by other work on the machine than the times from start to end.
         bench::detail::PrintMedian("the same, processor time", cpuRatios, "x", "");
         bench::detail::PrintMedian("hello world with the game's shared libraries / SQLite hello world",
                                    floorRatios, "x", "");
+        bench::detail::PrintMedian("the same saving a value as the save store does / SQLite hello world",
+                                   savingRatios, "x", "");
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
