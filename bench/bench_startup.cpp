@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -73,7 +74,8 @@ int main() {
     if (!::mkdtemp(folder.data())) return 1;
     const std::string data = folder + "/data", database = folder + "/hello.db",
                       written = folder + "/written.db";
-    // The game first, then the hello world it is measured against, then the floor of its libraries.
+    // The game, the hello world it is measured against, then the two floors: the hello world with the
+    // game's libraries, and that one saving a value.
     const std::vector<std::string> programs[] = {
         {DAYNIGHT_PROGRAM, "--scene", "Main", "--frames", "1", "--data-dir", data},
         {HELLO_SQLITE_PROGRAM, database},
@@ -96,7 +98,7 @@ int main() {
                 const int which = (round + i) % kPrograms;
                 t[which] = Run(programs[which]);
             }
-            if (t[0].wall <= 0 || t[1].wall <= 0 || t[2].wall <= 0 || t[3].wall <= 0) continue;
+            if (std::any_of(std::begin(t), std::end(t), [](const Times& x) { return x.wall <= 0; })) continue;
             ratios.push_back(t[0].wall / t[1].wall);
             floorRatios.push_back(t[2].wall / t[1].wall);
             savingRatios.push_back(t[3].wall / t[1].wall);
